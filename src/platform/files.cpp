@@ -1,0 +1,285 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/flow.h"
+
+namespace ks {
+
+int diskErrorNumber(int e) {
+  switch (e) {
+    case ENOENT: return err::FileNotFound;
+    case ENOTDIR: return err::PathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::DiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return err::BadFileName;
+    case EMFILE:
+    case ENFILE: return err::TooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return err::PermissionDenied;
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV: return err::DiskNotReady;
+    case EIO: return err::DiskMediaError;
+    default: return err::PathFileAccess;
+  }
+}
+
+namespace {
+
+[[noreturn]] void diskFailure(int e, std::string_view spec) {
+  throw DeviceError{diskErrorNumber(e), std::string(spec)};
+}
+
+// Path not found is told from file not found by whether the directory exists.
+[[noreturn]] void openFailure(int e, const std::string& path, std::string_view spec) {
+  if (e == ENOENT) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(spec)};
+  }
+  diskFailure(e, spec);
+}
+
+void writeAll(int fd, std::string_view bytes, const std::function<void(int)>& fail) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+      return;
+    }
+    if (n == 0) {
+      fail(ENOSPC);
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+class FdChannel : public OutputChannel {
+ public:
+  FdChannel(int fd, std::string device, bool isPort) : fd_(fd), device_(std::move(device)), port_(isPort) {}
+  ~FdChannel() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void write(std::string_view bytes) override {
+    writeAll(fd_, bytes, [&](int e) { fail(e); });
+  }
+  void close() override {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  }
+
+ private:
+  [[noreturn]] void fail(int e) {
+    if (port_) throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device_};
+    diskFailure(e, device_);
+  }
+  int fd_;
+  std::string device_;
+  bool port_;
+};
+
+// A spool command that receives the bytes on its standard input.
+class CommandChannel : public OutputChannel {
+ public:
+  CommandChannel(pid_t pid, int fd, std::string device) : pid_(pid), fd_(fd), device_(std::move(device)) {}
+  ~CommandChannel() override { finish(); }
+  void write(std::string_view bytes) override {
+    writeAll(fd_, bytes, [&](int) {
+      finish();
+      throw DeviceError{err::DeviceFault, device_};
+    });
+  }
+  void close() override {
+    if (!finish()) throw DeviceError{err::DeviceFault, device_};
+  }
+
+ private:
+  // Closes the pipe and waits for the command; true when it ended well.
+  bool finish() {
+    if (pid_ < 0) return true;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  pid_t pid_;
+  int fd_;
+  std::string device_;
+};
+
+}  // namespace
+
+std::string findIgnoringCase(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return path;
+  // Walk the components, matching each one without regard to letter case.
+  std::string resolved = path.starts_with('/') ? "" : ".";
+  std::size_t i = path.starts_with('/') ? 1 : 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) continue;
+    std::string candidate = resolved + "/" + part;
+    if (::lstat(candidate.c_str(), &st) != 0) {
+      DIR* d = ::opendir(resolved.empty() ? "/" : resolved.c_str());
+      if (!d) return path;
+      std::string found;
+      while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, part.c_str()) == 0) {
+          found = e->d_name;
+          break;
+        }
+      }
+      ::closedir(d);
+      if (found.empty()) return path;
+      candidate = resolved + "/" + found;
+    }
+    resolved = candidate;
+  }
+  if (!path.starts_with('/') && resolved.starts_with("./")) resolved.erase(0, 2);
+  return resolved;
+}
+
+HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env)
+    : startDir_(std::move(startDir)), env_(std::move(env)) {
+  while (startDir_.size() > 1 && startDir_.ends_with('/')) startDir_.pop_back();
+}
+
+std::string HostFiles::hostPath(std::string_view spec) const {
+  std::string_view rest = spec;
+  auto colon = spec.find(':');
+  if (colon != std::string_view::npos) {
+    std::string_view drive = spec.substr(0, colon);
+    bool letter = drive.size() == 1 && ((drive[0] >= 'A' && drive[0] <= 'Z') || (drive[0] >= 'a' && drive[0] <= 'z'));
+    if (!letter) throw DeviceError{err::BadFileName, std::string(spec)};
+    rest = spec.substr(colon + 1);
+  }
+  std::string path = startDir_;
+  std::string part;
+  for (char c : rest) {
+    if (c == '\0') throw DeviceError{err::BadFileName, std::string(spec)};
+    part += c == '\\' ? '/' : c;
+  }
+  while (part.starts_with('/')) part.erase(0, 1);
+  if (part.empty() || part.ends_with('/')) throw DeviceError{err::BadFileName, std::string(spec)};
+  return path + "/" + part;
+}
+
+std::string HostFiles::read(std::string_view spec, std::size_t limit) {
+  std::string path = findIgnoringCase(hostPath(spec));
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) openFailure(errno, path, spec);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw DeviceError{err::PathFileAccess, std::string(spec)};
+  }
+  std::string out;
+  char buf[65536];
+  while (out.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      diskFailure(e == EISDIR ? ENOTDIR : e, spec);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+void HostFiles::replace(std::string_view spec, std::string_view bytes) {
+  std::string path = findIgnoringCase(hostPath(spec));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw DeviceError{err::PathFileAccess, std::string(spec)};
+  std::string temp = path + ".new~";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) openFailure(errno, temp, spec);
+  auto fail = [&](int e) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    diskFailure(e, spec);
+  };
+  writeAll(fd, bytes, fail);
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(temp.c_str());
+    diskFailure(e, spec);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temp.c_str());
+    diskFailure(e, spec);
+  }
+}
+
+std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view spec) {
+  std::string path = findIgnoringCase(hostPath(spec));
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) openFailure(errno == EISDIR ? EISDIR : errno, path, spec);
+  return std::make_unique<FdChannel>(fd, std::string(spec), false);
+}
+
+std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
+  std::string device = "LPT" + std::to_string(port);
+  std::string var = "KEYSTRIP_" + device;
+  const char* target = env_ ? env_(var.c_str()) : nullptr;
+  std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
+  if (where.starts_with('|')) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw DeviceError{err::DeviceFault, device};
+    pid_t pid = ::fork();
+    if (pid < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      throw DeviceError{err::DeviceFault, device};
+    }
+    if (pid == 0) {
+      ::dup2(fds[0], 0);
+      int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::execl("/bin/sh", "sh", "-c", where.c_str() + 1, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    return std::make_unique<CommandChannel>(pid, fds[1], device);
+  }
+  // A file named in the environment is created as needed; a device is never created.
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (target && *target ? O_CREAT | O_TRUNC : 0);
+  int fd = ::open(where.c_str(), flags, 0644);
+  if (fd < 0) throw DeviceError{errno == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+  return std::make_unique<FdChannel>(fd, device, true);
+}
+
+}  // namespace ks

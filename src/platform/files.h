@@ -1,0 +1,67 @@
+#pragma once
+// The host's files standing in for the PC's drives and printer ports.
+//  - A drive letter (A to Z, either case) stands for the directory the program started in;
+//    the path below it uses "\" ("/" is accepted too). A bare name is looked up there too.
+//  - Reading finds a file whose name differs only in letter case when the exact one is
+//    missing, as a DOS user expects.
+//  - LPT1..LPT4 are /dev/lp0../dev/lp3 unless KEYSTRIP_LPT1..KEYSTRIP_LPT4 names another
+//    device or file, or a command after a leading "|" that receives the bytes.
+// Every failure is raised as a DeviceError in the PC numbering.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+// Where the printed template goes: a disk file, a printer device or a spool command.
+class OutputChannel {
+ public:
+  virtual ~OutputChannel() = default;
+  virtual void write(std::string_view bytes) = 0;  // throws DeviceError
+  virtual void close() = 0;                        // throws DeviceError; safe to call twice
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // Reads at most `limit` bytes of the file (a larger file is cut there).
+  virtual std::string read(std::string_view spec, std::size_t limit) = 0;
+  // Writes a new file beside the old one and renames it over the old one only when it is
+  // complete, so a failure part way leaves the old file whole.
+  virtual void replace(std::string_view spec, std::string_view bytes) = 0;
+  // Creates or empties a disk file for the printed template.
+  virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) = 0;
+  // Opens printer port 1 to 4.
+  virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
+};
+
+class HostFiles : public Files {
+ public:
+  // `startDir` is the directory the drive letters stand for; `env` looks up environment
+  // variables (for the printer ports).
+  HostFiles(std::string startDir, std::function<const char*(const char*)> env);
+
+  std::string read(std::string_view spec, std::size_t limit) override;
+  void replace(std::string_view spec, std::string_view bytes) override;
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override;
+  std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
+
+  // The host path a file specification stands for. Throws DeviceError 64 for a drive
+  // part that is not a letter.
+  std::string hostPath(std::string_view spec) const;
+  const std::string& startDir() const { return startDir_; }
+
+ private:
+  std::string startDir_;
+  std::function<const char*(const char*)> env_;
+};
+
+// The PC error number for a host errno on a disk file.
+int diskErrorNumber(int errnoValue);
+// Finds an existing path that differs from `path` only in the letter case of its
+// components; returns `path` unchanged when there is none.
+std::string findIgnoringCase(const std::string& path);
+
+}  // namespace ks

@@ -1,0 +1,153 @@
+#include "platform/record.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ks {
+
+namespace {
+constexpr char kEof = 26;
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+RecordReader::RecordReader(std::string_view data) : data_(data) {
+  // Everything from the first byte 26 on is beyond the end of the file.
+  if (auto eof = data_.find(kEof); eof != std::string_view::npos) data_ = data_.substr(0, eof);
+}
+
+void RecordReader::skipLeading() {
+  while (!atEof() && (isBlank(data_[pos_]) || isLineEnd(data_[pos_]))) ++pos_;
+}
+
+// After an item: blanks, then one comma or one line end (CR LF counts as one).
+void RecordReader::skipSeparator() {
+  while (!atEof() && isBlank(data_[pos_])) ++pos_;
+  if (atEof()) return;
+  if (data_[pos_] == ',') {
+    ++pos_;
+  } else if (data_[pos_] == '\r') {
+    ++pos_;
+    if (!atEof() && data_[pos_] == '\n') ++pos_;
+  } else if (data_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
+bool RecordReader::atEnd() {
+  skipLeading();
+  return atEof();
+}
+
+std::optional<std::string> RecordReader::readText() {
+  skipLeading();
+  if (atEof()) return std::nullopt;
+  std::string out;
+  if (data_[pos_] == '"') {
+    ++pos_;
+    while (!atEof() && data_[pos_] != '"') {
+      if (data_[pos_] != '\0') out += data_[pos_];
+      ++pos_;
+    }
+    if (!atEof()) ++pos_;  // the closing quote
+    // Anything between the closing quote and the separator is not part of the text.
+    while (!atEof() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+  } else {
+    while (!atEof() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) {
+      if (data_[pos_] != '\0') out += data_[pos_];
+      ++pos_;
+    }
+    while (!out.empty() && isBlank(out.back())) out.pop_back();
+  }
+  skipSeparator();
+  return out;
+}
+
+std::optional<double> RecordReader::readNumber() {
+  skipLeading();
+  if (atEof()) return std::nullopt;
+  std::size_t start = pos_;
+  bool quoted = data_[pos_] == '"';
+  if (quoted) ++start, ++pos_;
+  // A number ends at a comma, a blank or a line end (or its closing quote).
+  while (!atEof() && data_[pos_] != ',' && !isBlank(data_[pos_]) && !isLineEnd(data_[pos_]) &&
+         !(quoted && data_[pos_] == '"'))
+    ++pos_;
+  double v = parseLeadingNumber(data_.substr(start, pos_ - start));
+  if (quoted && !atEof() && data_[pos_] == '"') ++pos_;
+  while (!atEof() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+  skipSeparator();
+  return v;
+}
+
+double parseLeadingNumber(std::string_view s, std::size_t* used) {
+  std::size_t i = 0;
+  std::string num;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  std::size_t digits = 0;
+  while (i < s.size() && isDigit(s[i])) num += s[i++], ++digits;
+  if (i < s.size() && s[i] == '.') {
+    num += s[i++];
+    while (i < s.size() && isDigit(s[i])) num += s[i++], ++digits;
+  }
+  if (digits == 0) {
+    if (used) *used = 0;
+    return 0.0;
+  }
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exp = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    std::size_t expDigits = 0;
+    while (j < s.size() && isDigit(s[j])) exp += s[j++], ++expDigits;
+    if (expDigits > 0) {
+      num += exp;
+      i = j;
+    } else if (exp.size() == 1) {
+      i = j;  // "1E" reads as 1, with the E taken as part of the number
+    }
+  }
+  if (used) *used = i;
+  return std::strtod(num.c_str(), nullptr);
+}
+
+std::string shortestNumber(double v) {
+  if (v == 0) return "0";  // also -0
+  if (std::isnan(v)) return "0";
+  if (std::isinf(v)) return v > 0 ? "1E+38" : "-1E+38";
+  char buf[64];
+  for (int prec = 1; prec <= 17; ++prec) {
+    std::snprintf(buf, sizeof buf, "%.*G", prec, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+void RecordWriter::separate() {
+  if (inRecord_) out_ += ',';
+  inRecord_ = true;
+}
+
+RecordWriter& RecordWriter::number(double v) {
+  separate();
+  out_ += shortestNumber(v);
+  return *this;
+}
+
+RecordWriter& RecordWriter::text(std::string_view bytes) {
+  separate();
+  out_ += '"';
+  out_ += bytes;
+  out_ += '"';
+  return *this;
+}
+
+RecordWriter& RecordWriter::endRecord() {
+  out_ += "\r\n";
+  inRecord_ = false;
+  return *this;
+}
+
+}  // namespace ks

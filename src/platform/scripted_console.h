@@ -1,0 +1,44 @@
+#pragma once
+// A console for tests: keys come from a queue, pauses take no time but are recorded, the
+// bell is counted. Waiting for a key on an empty queue ends the run with ScriptEnded.
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace ks {
+
+struct ScriptEnded {};
+
+class ScriptedConsole : public Console {
+ public:
+  // Queues each byte as an ordinary key.
+  ScriptedConsole& type(std::string_view chars);
+  ScriptedConsole& press(Key k);
+  ScriptedConsole& press(std::initializer_list<Key> ks);
+  std::size_t pending() const { return keys_.size(); }
+
+  std::optional<Key> pollKey() override;
+  Key waitKey() override;
+  std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) override;
+  void bell() override { ++bells; }
+  void pause(int counts) override { pauses.push_back(counts); }
+  bool runShell(std::string& why) override;
+
+  int bells = 0;
+  std::vector<int> pauses;
+  std::vector<std::chrono::milliseconds> timedWaits;
+  int shellRuns = 0;
+  // What the shell does; by default it starts and returns at once.
+  std::function<bool(std::string&)> shell;
+  // Called before each key is handed out, so a test can look at the screen at that moment.
+  std::function<void(const Screen&)> beforeKey;
+
+ private:
+  std::deque<Key> keys_;
+};
+
+}  // namespace ks

@@ -1,0 +1,13 @@
+#pragma once
+// Choosing where the printed template goes.
+#include "shell/state.h"
+
+namespace ks {
+
+// Shows the device menu in the right box, opens file 1 and prepares the name field.
+void selectOutputDevice(State& st);
+// Continue point after a drive error on the disk output: asks for the file again and
+// goes on with the print to its end.
+void diskOutputRetry(State& st);
+
+}  // namespace ks

@@ -1,0 +1,57 @@
+#pragma once
+// The printed template: control strings, the cutting instructions and the framed drawing
+// with the legends, the program name and the key explanation, line by line.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/printer_codes.h"
+#include "template/template_data.h"
+
+namespace ks {
+
+struct State;
+
+// A text brought to `width` columns, blanks added alternately at the end and the start
+// (the odd one at the end); a text at or over the width is unchanged.
+std::string centreText(std::string_view text, int width);
+
+// What a line of the printed stream is, for the ones that show it other than as bytes
+// (the text preview and the PDF).
+enum class LineRole {
+  ResetString,  // the reset string of the previous print
+  Heading,      // the cutting instructions, at the printer's ordinary pitch and spacing
+  HeadingGap,   // the six empty lines after it, at 1/6 inch
+  StartString,  // the start string of this print
+  Body,         // a line of the drawing (also its empty and spacing lines), fine spacing
+  EndString,    // the end string of this print
+};
+
+struct PrintedLine {
+  LineRole role;
+  std::string bytes;  // without the CR LF that ends every line
+  bool spacing = false;  // an extra empty line written only at line spacing 72
+};
+
+struct RenderInput {
+  const TemplateData& tpl;
+  const std::array<std::string, 41>& centred;  // centred legend table
+  const std::string& nameField;                // program name centred to 40
+  const PrinterCodes& codes;
+  int previousPitchEntry;  // 0 before the first print of a run
+};
+
+// Every line of the printed template, in order.
+std::vector<PrintedLine> renderLines(const RenderInput& in);
+// The bytes of the whole stream: every line followed by CR LF.
+std::string streamBytes(const std::vector<PrintedLine>& lines);
+
+// Fills the centred legend table / the name field of the state.
+void prepareCentredLegends(State& st);
+void prepareNameField(State& st);
+// Writes the whole template to file 1, line by line, and closes it. Sets the last pitch
+// entry when the start string is reached.
+void renderTemplate(State& st);
+
+}  // namespace ks

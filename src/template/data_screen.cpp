@@ -1,0 +1,57 @@
+#include "template/data_screen.h"
+
+#include <string>
+
+#include "ui/kit.h"
+
+namespace ks {
+
+void drawDataScreen(State& st) {
+  const FrameSet& f = st.frames;
+  const TemplateData& t = st.tpl;
+  normalColours(st);
+
+  writeAt(st, 1, 1, f.topLeft);
+  st.scr().write(f.horizontal);
+  st.scr().write(f.topRight);
+  for (int row = 2; row <= 15; ++row) {
+    writeAt(st, row, 1, f.side);
+    writeAt(st, row, 80, f.side);
+  }
+  writeAt(st, 16, 1, f.bottomLeft);
+  st.scr().write(f.horizontal);
+  st.scr().write(f.bottomRight);
+
+  blankAt(st, 2, 2, 78);
+  highlightAt(st, 2, 3, "PROGRAM NAME: ");
+  st.scr().write(t.programName);
+  highlightAt(st, 2, 42, "PRINT SIZE: ");
+  st.scr().write(t.printSizeText);
+
+  highlightAt(st, 4, 10, "FUNCTION");
+  highlightAt(st, 4, 27, "CONTROL");
+  highlightAt(st, 4, 44, "SHIFT");
+  highlightAt(st, 4, 61, "ALT");
+
+  // Blanks after each legend, so a shorter legend covers what was there before.
+  const int after = t.printSizeCode == 0 ? 2 : t.printSizeCode == 2 ? 3 : 0;
+  for (int n = 1; n <= 10; ++n) {
+    const int row = 5 + n;
+    highlightAt(st, row, 3, "F");
+    highlightAt(st, row, 4, " " + std::to_string(n));
+    writeAt(st, row, 7, ":");
+    for (int s = 0; s < 4; ++s) {
+      const std::string& legend = t.legend[n + 10 * s];
+      std::string cell = legend;
+      if (legend.empty()) cell.append(10, ' ');
+      cell.append(static_cast<std::size_t>(after), ' ');
+      // The rest of the cell's 17 columns is blanked too, so no tail of a longer legend
+      // drawn earlier (from a data file, or before clear memory) stays visible.
+      if (cell.size() < 17) cell.resize(17, ' ');
+      writeAt(st, row, 10 + 17 * s, cell);
+    }
+  }
+  normalColours(st);
+}
+
+}  // namespace ks

@@ -1,0 +1,125 @@
+#include "ui/kit.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "platform/flow.h"
+
+namespace ks {
+
+int roundHalfEven(double v) {
+  if (!std::isfinite(v)) return INT_MIN;
+  double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
+  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
+  return static_cast<int>(r);
+}
+
+bool ansiGraphics(const State& st) { return roundHalfEven(st.displayMode) == 2; }
+
+void normalColours(State& st) { st.scr().setColours(colour::LightGrey, colour::Black); }
+
+void highlight(State& st, std::string_view text) {
+  Screen& s = st.scr();
+  if (ansiGraphics(st)) {
+    s.setColours(colour::BrightWhite, colour::Black);
+    s.write(text);
+    s.setColours(colour::LightGrey, colour::Black);
+  } else if (st.bracketFlag == 2) {
+    s.write("<");
+    s.write(text);
+    s.write(">");
+  } else {
+    s.write(text);
+  }
+}
+
+void frameSetup(State& st) {
+  FrameSet& f = st.frames;
+  if (ansiGraphics(st)) {
+    f = FrameSet{"\xC9", "\xBB", "\xC8", "\xBC", "\xBA", "\xCC", "\xB9", ""};
+    for (int i = 0; i < 78; ++i) f.horizontal += '\xCD';
+  } else {
+    f = FrameSet{" ", " ", "|", "|", "|", "|", "|", std::string(78, '_')};
+  }
+}
+
+void writeAt(State& st, int row, int col, std::string_view text) {
+  st.scr().moveTo(row, col);
+  st.scr().write(text);
+}
+
+void highlightAt(State& st, int row, int col, std::string_view text) {
+  st.scr().moveTo(row, col);
+  highlight(st, text);
+}
+
+void blankAt(State& st, int row, int col, int n) { writeAt(st, row, col, std::string(static_cast<std::size_t>(n), ' ')); }
+
+void yesNoChoice(State& st, int row, int col) {
+  writeAt(st, row, col, "(");
+  highlight(st, "Y");
+  st.scr().write(" or ");
+  highlight(st, "N");
+  st.scr().write(")");
+}
+
+namespace {
+
+void box(State& st, int left) {
+  const FrameSet& f = st.frames;
+  std::string_view line = std::string_view(f.horizontal).substr(0, 38);
+  writeAt(st, 17, left, f.topLeft);
+  st.scr().write(line);
+  st.scr().write(f.topRight);
+  for (int row = 18; row <= 24; ++row) {
+    writeAt(st, row, left, f.side);
+    writeAt(st, row, left + 39, f.side);
+  }
+  writeAt(st, 25, left, f.bottomLeft);
+  st.scr().write(line);
+  st.scr().write(f.bottomRight);
+}
+
+void clearPanel(State& st, int first, int n) {
+  for (int row = 17; row <= 25; ++row) blankAt(st, row, first, n);
+}
+
+}  // namespace
+
+void leftBox(State& st) { box(st, 1); }
+void rightBox(State& st) { box(st, 41); }
+void centreBox(State& st) { box(st, 21); }
+void clearLeftPanel(State& st) { clearPanel(st, 1, 40); }
+void clearRightPanel(State& st) { clearPanel(st, 41, 40); }
+void clearCentrePanel(State& st) { clearPanel(st, 21, 40); }
+void clearLowerArea(State& st) { clearPanel(st, 1, 80); }
+
+void areYouSure(State& st) {
+  writeAt(st, 22, 14, "ARE YOU SURE");
+  yesNoChoice(st, 23, 16);
+}
+
+void keyWait(State& st) { st.lastKey = st.con.waitKey(); }
+
+void keyWaitFor(State& st, std::string_view accepted) {
+  do keyWait(st);
+  while (!st.lastKey.isOneOf(accepted));
+}
+
+void confirmYesNo(State& st) {
+  keyWaitFor(st, "YyNn");
+  if (st.lastKey.isOneOf("Nn")) {
+    clearLeftPanel(st);
+    throw Abandon{};
+  }
+}
+
+void commandOpening(State& st, std::string_view heading, int col) {
+  leftBox(st);
+  highlightAt(st, 20, col, heading);
+  areYouSure(st);
+  confirmYesNo(st);
+}
+
+}  // namespace ks

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Helpers for the end-to-end journeys: the real binary in tmux at 80 x 25.
+#   source "$(dirname "$0")/lib.sh" "$@"    # $1 is the keystrip binary
+#   e2e_dir                 a fresh working folder with the shipped settings (in $E2E_DIR)
+#   e2e_start [VAR=value..] starts a shell in tmux at 80 x 25 in $E2E_DIR and runs keystrip there
+#   e2e_keys KEY..          tmux key names: Enter Escape Up Down Left Right F1 BSpace ...
+#   e2e_type TEXT           types TEXT literally
+#   e2e_screen              prints the screen (25 rows)
+#   e2e_row N               prints row N (1-based) without trailing blanks
+#   e2e_wait_for TEXT [S]   waits (up to S seconds, default 10) until TEXT is on the screen
+#   e2e_expect_row N TEXT   row N must read TEXT (trailing blanks ignored)
+#   e2e_wait_exit           waits until keystrip has ended and the shell prompt is back
+#   e2e_fail MESSAGE        ends the test with a message and the screen
+set -euo pipefail
+
+KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
+E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+E2E_SOCKET="keystrip-e2e-$$-$RANDOM"
+E2E_SESSION="journey"
+E2E_DIR=""
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_dir() {
+  E2E_DIR="$(mktemp -d /tmp/keystrip-e2e.XXXXXX)"
+  cp "$E2E_ROOT/share/SETUP.PRT" "$E2E_ROOT/share/SETUP.MON" "$E2E_DIR/"
+}
+
+e2e_start() {
+  [ -n "$E2E_DIR" ] || e2e_dir
+  local envs=("TERM=xterm-256color" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "$@")
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$E2E_DIR" \
+    "env PS1='e2e\$ ' ${envs[*]} bash --norc --noprofile -i"
+  e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
+  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
+  e2e_wait_for 'e2e$' 10
+  E2E_STTY_BEFORE="$(e2e_stty)"
+  e2e_type "exec_keystrip() { \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; exec_keystrip"
+  e2e_keys Enter
+}
+
+# The terminal settings of the pane, as the shell sees them.
+e2e_stty() {
+  local out="$E2E_DIR/.stty"
+  rm -f "$out"
+  e2e_type " stty -g > '$out'"
+  e2e_keys Enter
+  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  cat "$out" 2>/dev/null || true
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION" -S 0 -E 24; }
+e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "----- screen -----" >&2
+  e2e_screen >&2 || true
+  echo "------------------" >&2
+  exit 1
+}
+
+e2e_wait_for() {
+  local text="$1" limit="${2:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for: $text"
+}
+
+e2e_expect_row() {
+  local n="$1" want="$2" got
+  want="$(printf '%s' "$want" | sed 's/[[:space:]]*$//')"
+  got="$(e2e_row "$n")"
+  [ "$got" == "$want" ] || e2e_fail "row $n: expected [$want] got [$got]"
+}
+
+e2e_wait_exit() {
+  e2e_wait_for "EXIT=" "${1:-10}"
+}
+
+# The terminal must be as it was before the program started.
+e2e_expect_terminal_restored() {
+  local after
+  after="$(e2e_stty)"
+  [ "$after" == "$E2E_STTY_BEFORE" ] || e2e_fail "stty changed: before [$E2E_STTY_BEFORE] after [$after]"
+}

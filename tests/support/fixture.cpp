@@ -1,0 +1,122 @@
+#include "support/fixture.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "files/printer_codes.h"
+#include "shell/program.h"
+#include "template/data_screen.h"
+#include "ui/kit.h"
+
+namespace ks::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (;;) {
+    path_ = fs::temp_directory_path() / ("keystrip-test-" + std::to_string(rd()));
+    if (fs::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  fs::path p = path_ / name;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::string shippedFile(const std::string& name) {
+  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "share" / name, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ProgramTest::ProgramTest()
+    : files(dir.path().string(),
+            [this](const char* name) -> const char* {
+              auto it = env.find(name);
+              return it == env.end() ? nullptr : it->second.c_str();
+            }),
+      st(con, files) {}
+
+void ProgramTest::ready(double displayMode) {
+  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), st.codes));
+  st.displayMode = displayMode;
+  st.errorContext = 5;
+  frameSetup(st);
+  normalColours(st);
+  con.screen().clear();
+  templateReset(st.tpl);
+  drawDataScreen(st);
+  writeAt(st, 16, 1, st.frames.bottomLeft);
+  writeAt(st, 16, 80, st.frames.bottomRight);
+}
+
+Outcome ProgramTest::run(const Operation& op) {
+  try {
+    runGuarded(st, op);
+    return Outcome::Returned;
+  } catch (const Abandon&) {
+    return Outcome::Abandoned;
+  } catch (const ScriptEnded&) {
+    return Outcome::ScriptEnded;
+  } catch (const EndProgram& e) {
+    ended = e;
+    return Outcome::Ended;
+  }
+}
+
+Outcome ProgramTest::runWholeProgram() {
+  try {
+    runProgram(st);
+  } catch (const ScriptEnded&) {
+    return Outcome::ScriptEnded;
+  } catch (const EndProgram& e) {
+    ended = e;
+    return Outcome::Ended;
+  }
+}
+
+std::vector<std::string> ProgramTest::rows(int first, int last) const {
+  std::vector<std::string> out;
+  for (int r = first; r <= last; ++r) out.push_back(row(r));
+  return out;
+}
+
+bool ProgramTest::bright(int r, int c) const {
+  const Cell& cell = con.screen().at(r, c);
+  return cell.fg == colour::BrightWhite && cell.bg == colour::Black;
+}
+bool ProgramTest::field(int r, int c) const {
+  const Cell& cell = con.screen().at(r, c);
+  return cell.fg == colour::Black && cell.bg == colour::LightGrey;
+}
+bool ProgramTest::normal(int r, int c) const {
+  const Cell& cell = con.screen().at(r, c);
+  return cell.fg == colour::LightGrey && cell.bg == colour::Black;
+}
+
+std::string row80(const std::string& s) {
+  std::string out = s.substr(0, 80);
+  out.resize(80, ' ');
+  return out;
+}
+
+}  // namespace ks::test

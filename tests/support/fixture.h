@@ -1,0 +1,75 @@
+#pragma once
+// Shared pieces for the screen tests: a scratch directory standing in for the start-up
+// directory, the scripted console, the program state, and helpers to read the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/flow.h"
+#include "platform/scripted_console.h"
+#include "shell/error_recovery.h"
+#include "shell/state.h"
+
+namespace ks::test {
+
+// A fresh directory that is removed again at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The bytes of a file shipped in share/.
+std::string shippedFile(const std::string& name);
+
+// How a scripted run ended.
+enum class Outcome { Returned, Abandoned, ScriptEnded, Ended };
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest();
+
+  // The state a command finds when the menu starts it: settings loaded (the shipped
+  // SETUP.PRT), frames for the display mode, an empty template on the data screen, the
+  // lower area blank and row 16 closed by its corners.
+  void ready(double displayMode = 2);
+  // Runs an operation under the error recovery, as the menu does.
+  Outcome run(const Operation& op);
+  // Runs the whole program from launch until the script runs out or it ends.
+  Outcome runWholeProgram();
+
+  // Screen reading.
+  std::string text(int row, int col, int len) const { return con.screen().text(row, col, len); }
+  std::string row(int r) const { return con.screen().rowText(r); }
+  // Rows first..last, each as 80 characters.
+  std::vector<std::string> rows(int first, int last) const;
+  bool bright(int r, int c) const;   // bright white on black
+  bool field(int r, int c) const;    // black on light grey
+  bool normal(int r, int c) const;   // light grey on black
+
+  TempDir dir;
+  std::map<std::string, std::string> env;
+  ScriptedConsole con;
+  HostFiles files;
+  State st;
+  std::optional<EndProgram> ended;
+};
+
+// Pads or cuts a text to 80 columns (for comparing whole rows).
+std::string row80(const std::string& s);
+
+}  // namespace ks::test
