@@ -102,11 +102,9 @@ double parseLeadingNumber(std::string_view s, std::size_t* used) {
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
     std::size_t expDigits = 0;
     while (j < s.size() && isDigit(s[j])) exp += s[j++], ++expDigits;
-    if (expDigits > 0) {
+    if (expDigits > 0) {  // a dangling "E" or "E+" is not part of the number
       num += exp;
       i = j;
-    } else if (exp.size() == 1) {
-      i = j;  // "1E" reads as 1, with the E taken as part of the number
     }
   }
   if (used) *used = i;

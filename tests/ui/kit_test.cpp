@@ -1,0 +1,133 @@
+#include "ui/kit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "support/fixture.h"
+
+namespace ks::test {
+namespace {
+
+class KitTest : public ProgramTest {};
+
+TEST_F(KitTest, HighlightInEachModeAndBracketFlag) {
+  struct Case {
+    double mode;
+    int flag;
+    std::string written;
+    bool isBright;
+  } cases[] = {
+      {2, 1, "ab", true}, {2, 2, "ab", true}, {1, 1, "ab", false}, {1, 2, "<ab>", false},
+      {0, 2, "<ab>", false}, {3, 1, "ab", false}, {2.4, 2, "ab", true}, {1.5, 2, "ab", true},
+      {2.5, 2, "ab", true}, {3.5, 2, "<ab>", false},
+  };
+  for (const Case& c : cases) {
+    con.screen().clear();
+    st.displayMode = c.mode;
+    st.bracketFlag = c.flag;
+    con.screen().setColours(colour::Black, colour::LightGrey);  // whatever was set before
+    highlightAt(st, 5, 10, "ab");
+    EXPECT_EQ(text(5, 10, 4), row80(c.written).substr(0, 4)) << c.mode;
+    EXPECT_EQ(con.screen().col(), 10 + static_cast<int>(c.written.size()));
+    EXPECT_EQ(bright(5, 10), c.isBright) << c.mode;
+    if (c.isBright) {  // afterwards always light grey on black
+      EXPECT_EQ(con.screen().fg(), colour::LightGrey);
+      EXPECT_EQ(con.screen().bg(), colour::Black);
+    } else {  // plain mode leaves the colours alone
+      EXPECT_EQ(con.screen().fg(), colour::Black);
+    }
+  }
+}
+
+TEST_F(KitTest, BoxesInBothModes) {
+  struct Case {
+    double mode;
+    void (*box)(State&);
+    int left;
+    std::string top, side, bottom;
+  } cases[] = {
+      {1, leftBox, 1, " " + std::string(38, '_') + " ", "|", "|" + std::string(38, '_') + "|"},
+      {1, rightBox, 41, " " + std::string(38, '_') + " ", "|", "|" + std::string(38, '_') + "|"},
+      {2, centreBox, 21, "\xC9" + std::string(38, '\xCD') + "\xBB", "\xBA", "\xC8" + std::string(38, '\xCD') + "\xBC"},
+  };
+  for (const Case& c : cases) {
+    st.displayMode = c.mode;
+    frameSetup(st);
+    con.screen().clear();
+    writeAt(st, 20, c.left + 5, "inside");  // a box does not blank its inside
+    c.box(st);
+    EXPECT_EQ(text(17, c.left, 40), c.top);
+    for (int r = 18; r <= 24; ++r) {
+      EXPECT_EQ(text(r, c.left, 1), c.side);
+      EXPECT_EQ(text(r, c.left + 39, 1), c.side);
+    }
+    EXPECT_EQ(text(20, c.left + 5, 6), "inside");
+    EXPECT_EQ(text(25, c.left, 40), c.bottom);
+    // Nothing outside the box's columns.
+    if (c.left > 1) {
+      EXPECT_EQ(text(17, 1, c.left - 1), std::string(static_cast<std::size_t>(c.left - 1), ' '));
+    }
+  }
+  // Writing the last cell of row 25 did not scroll: row 1 is still blank, row 25 intact.
+  EXPECT_EQ(row(1), std::string(80, ' '));
+}
+
+TEST_F(KitTest, ClearingRoutinesBlankTheirColumnsOfRowsSeventeenToTwentyFive) {
+  struct Case {
+    void (*clear)(State&);
+    int first, last;
+  } cases[] = {{clearLeftPanel, 1, 40}, {clearRightPanel, 41, 80}, {clearCentrePanel, 21, 60}, {clearLowerArea, 1, 80}};
+  for (const Case& c : cases) {
+    for (int r = 16; r <= 25; ++r) writeAt(st, r, 1, std::string(80, '#'));
+    c.clear(st);
+    for (int r = 17; r <= 25; ++r) {
+      for (int col = 1; col <= 80; ++col) {
+        bool blanked = col >= c.first && col <= c.last;
+        EXPECT_EQ(text(r, col, 1), blanked ? " " : "#") << r << "," << col;
+      }
+    }
+    EXPECT_EQ(row(16), std::string(80, '#'));
+  }
+}
+
+TEST_F(KitTest, ConfirmationAcceptsOnlyYesAndNo) {
+  ready(2);
+  leftBox(st);
+  areYouSure(st);
+  EXPECT_EQ(text(22, 14, 12), "ARE YOU SURE");
+  EXPECT_EQ(text(23, 16, 8), "(Y or N)");
+  EXPECT_TRUE(bright(23, 17));
+  EXPECT_TRUE(bright(23, 22));
+  // Ignored keys leave the question; y comes back.
+  con.press({kEnter, kEscape, kSpace, fkey(1), kUp}).type("y");
+  EXPECT_EQ(run(confirmYesNo), Outcome::Returned);
+  EXPECT_EQ(con.pending(), 0u);
+  EXPECT_EQ(text(22, 14, 12), "ARE YOU SURE");
+  // n abandons and blanks the left panel.
+  con.type("Xn");
+  EXPECT_EQ(run(confirmYesNo), Outcome::Abandoned);
+  for (int r = 17; r <= 25; ++r) EXPECT_EQ(text(r, 1, 40), std::string(40, ' '));
+  EXPECT_EQ(con.bells, 0);
+}
+
+TEST_F(KitTest, KeyWaitKeepsTheKeyAsTyped) {
+  con.press({fkey(1), Key::ch('a')});
+  keyWait(st);
+  EXPECT_EQ(st.lastKey.text(), std::string("\0;", 2));
+  keyWait(st);
+  EXPECT_EQ(st.lastKey.text(), "a");
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    double v;
+    int want;
+  } cases[] = {{2.4, 2}, {2.5, 2}, {3.5, 4}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {12.5, 12}, {13.5, 14},
+               {1e40, INT_MIN}, {-1e40, INT_MIN}, {std::nan(""), INT_MIN}};
+  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.want) << c.v;
+}
+
+}  // namespace
+}  // namespace ks::test
