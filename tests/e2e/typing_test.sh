@@ -72,9 +72,13 @@ e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Up Right Space
 e2e_type "  Tab"
 e2e_keys Enter
-e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-sleep 0.3
-e2e_screen | grep -qF "MAX. LENGTH" && e2e_fail "the typed-ahead legend did not end"
+# The selecting help was on the screen before these keys too: wait for the field to go.
+for ((i = 0; i < 200; i++)); do
+  screen="$(e2e_screen)"
+  if ! grep -qF "MAX. LENGTH" <<<"$screen" && grep -qF "Tab" <<<"$screen"; then break; fi
+  sleep 0.05
+done
+[ "$i" -lt 200 ] || e2e_fail "the typed-ahead legend did not end"
 
 # Alt+F1, then against the right edge: the selection stays. ESC in the field keeps the
 # legend as it was (empty).
