@@ -226,6 +226,16 @@ std::vector<PrintedLine> renderLines(const RenderInput& in) {
   return lines;
 }
 
+std::vector<PrintedLine> renderLinesFor(const TemplateData& tpl, const PrinterCodes& codes, int previousPitchEntry) {
+  std::array<std::string, 41> centred{};
+  for (int i = 1; i <= kLegends; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    centred[k] = centreText(tpl.legend[k], legendMax(tpl, i));
+  }
+  const std::string nameField = centreText(tpl.programName, 40);
+  return renderLines(RenderInput{tpl, centred, nameField, codes, previousPitchEntry});
+}
+
 std::string streamBytes(const std::vector<PrintedLine>& lines) {
   std::string out;
   for (const PrintedLine& l : lines) {
@@ -236,6 +246,7 @@ std::string streamBytes(const std::vector<PrintedLine>& lines) {
 }
 
 void prepareCentredLegends(State& st) {
+  // In legend order: the left cell of a row, then its right cell.
   for (int i = 1; i <= kLegends; ++i) {
     auto k = static_cast<std::size_t>(i);
     st.centred[k] = centreText(st.tpl.legend[k], legendMax(st.tpl, i));

@@ -49,6 +49,9 @@ inline constexpr std::string_view kHeadingText = "Cut out along outside dotted l
 // Every line of the printed template, in order. Spacing lines are in the list only when
 // the line spacing setting is exactly 72, so every line listed is a line of the stream.
 std::vector<PrintedLine> renderLines(const RenderInput& in);
+// The same for a template as it stands, its legends and name centred as a print centres
+// them (for tools that turn a stored template into the stream).
+std::vector<PrintedLine> renderLinesFor(const TemplateData& tpl, const PrinterCodes& codes, int previousPitchEntry);
 // The bytes of the whole stream: every line followed by CR LF.
 std::string streamBytes(const std::vector<PrintedLine>& lines);
 

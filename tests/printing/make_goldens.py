@@ -210,10 +210,10 @@ def main():
                 legends = {"empty": {}, "full": full_legends(code), "mixed": mixed_legends(code)}[kind]
                 name = {"empty": " " * 20, "full": FULL_NAME, "mixed": "XYZ"}[kind]
                 data = render(code, legends, name, TEST_CODES, spacing, PREVIOUS[kind][code])
-                lines = data.count(b"\r\n")
-                # The control strings hold CR LF themselves; count the lines of the drawing.
+                # The control strings hold CR LF themselves, so the lines are counted
+                # knowing where they stand.
                 expected = 237 if spacing == 48 else 349
-                assert len(split_lines(data, code, PREVIOUS[kind][code])) == expected, (cpi, spacing, kind, lines)
+                assert len(split_lines(data, code, PREVIOUS[kind][code])) == expected, (cpi, spacing, kind)
                 write(f"{cpi}cpi_{spacing}_{kind}.prn", data)
 
     spacing, codes = shipped_codes()

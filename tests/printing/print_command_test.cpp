@@ -95,13 +95,7 @@ class PrintTest : public ProgramTest {
     st.tpl.evenMax = evenMaxFor(code);
   }
   // The stream of the template in memory, as the print that begins now makes it.
-  std::string expectedStream() {
-    std::array<std::string, 41> centred;
-    for (int i = 1; i <= kLegends; ++i)
-      centred[static_cast<std::size_t>(i)] = centreText(st.tpl.legend[static_cast<std::size_t>(i)], legendMax(st.tpl, i));
-    const std::string name = centreText(st.tpl.programName, 40);
-    return streamBytes(renderLines(RenderInput{st.tpl, centred, name, st.codes, st.lastPitchEntry}));
-  }
+  std::string expectedStream() { return streamBytes(renderLinesFor(st.tpl, st.codes, st.lastPitchEntry)); }
   int filesInDir() const {
     return static_cast<int>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
   }

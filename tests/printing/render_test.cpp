@@ -130,6 +130,7 @@ TEST_F(RenderTest, MatchesTheGoldenFilesAtEveryPrintSizeAndSpacing) {
         std::string out = print();
         EXPECT_TRUE(out == goldenFile(name)) << "the stream differs from the golden file";
         EXPECT_EQ(streamBytes(listed), out);
+        EXPECT_EQ(renderLinesFor(st.tpl, st.codes, k.previous[code]), listed);
         EXPECT_EQ(st.lastPitchEntry, code + 1);
         EXPECT_FALSE(st.file1);
       }
