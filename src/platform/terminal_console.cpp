@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/flow.h"
+#include "platform/terminal_text.h"
 
 namespace ks {
 
@@ -60,26 +60,6 @@ void removeHandlers() {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Plain characters that look most like each byte of the PC set, for terminals that cannot
-// show the real glyph.
-constexpr char kLowLookalike[33] = " oo*****#o#*****><|!PS_|^v><L-^v";
-constexpr char kHighLookalike[129] =
-    "CueaaaaceeeiiiAA"
-    "EaAooouuyOUcLYPf"
-    "aiounNao?--%%!<>"
-    "###|++++++|+++++"
-    "++++-++++++++=++"
-    "+++++++++++#####"
-    "aBGpSsutFOOd8fen"
-    "=+><||/~o..vn2# ";
-
-char lookalike(std::uint8_t b) {
-  if (b < 32) return kLowLookalike[b];
-  if (b == 127) return '^';
-  if (b < 127) return static_cast<char>(b);
-  return kHighLookalike[b - 128];
-}
-
 // The terminal's line-drawing set for a byte of the PC set, or 0 where it has nothing.
 chtype lineDrawing(std::uint8_t b) {
   switch (b) {
@@ -107,21 +87,6 @@ chtype lineDrawing(std::uint8_t b) {
     case 4: return ACS_DIAMOND;
     default: return 0;
   }
-}
-
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
 }
 
 bool glyphFits(char32_t cp) { return cp < 0x80 || ::wcwidth(static_cast<wchar_t>(cp)) == 1; }
@@ -232,7 +197,7 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
     mvwadd_wch(stdscr, row, col, &cc);
   } else {
     chtype ch = utf8_ ? 0 : lineDrawing(cell.ch);
-    if (!ch) ch = static_cast<unsigned char>(lookalike(cell.ch));
+    if (!ch) ch = static_cast<unsigned char>(asciiLookalike(cell.ch));
     // The bottom right cell of the terminal reports an error but is drawn.
     mvwaddch(stdscr, row, col, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
   }
@@ -291,7 +256,7 @@ void TerminalConsole::updateSize() {
   winsize ws{};
   if (ioctl(fileno(out_), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
       (ws.ws_row != LINES || ws.ws_col != COLS))
-    resize_term(ws.ws_row, ws.ws_col);
+    resizeterm(ws.ws_row, ws.ws_col);
   tooSmall_ = LINES < Screen::Rows || COLS < Screen::Cols;
   // Whatever the terminal shows now is drawn afresh.
   shownValid_ = false;
@@ -470,27 +435,6 @@ bool TerminalConsole::runShell(std::string& why) {
   return true;
 }
 
-std::string TerminalConsole::screenText() const {
-  std::vector<std::string> rows;
-  std::size_t used = 0;
-  for (int r = 1; r <= Screen::Rows; ++r) {
-    int last = 0;
-    for (int c = 1; c <= Screen::Cols; ++c) {
-      const std::uint8_t ch = screen_.at(r, c).ch;
-      if (ch != ' ' && ch != 0 && ch != 255) last = c;
-    }
-    std::string row;
-    for (int c = 1; c <= last; ++c) {
-      const std::uint8_t ch = screen_.at(r, c).ch;
-      const char32_t cp = cp437ToUnicode(ch);
-      row += utf8_ && glyphFits(cp) ? utf8Of(cp) : std::string(1, lookalike(ch));
-    }
-    if (last > 0) used = static_cast<std::size_t>(r);
-    rows.push_back(std::move(row));
-  }
-  std::string out;
-  for (std::size_t i = 0; i < used; ++i) out += rows[i] + "\n";
-  return out;
-}
+std::string TerminalConsole::screenText() const { return screenAsText(screen_, utf8_); }
 
 }  // namespace ks
