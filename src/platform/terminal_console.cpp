@@ -32,7 +32,39 @@ namespace {
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResized = 0;
 
-void onEndSignal(int sig) { gEndSignal = sig; }
+// For a second end signal that comes while the program has not got back to a wait (a write
+// to a printer that blocks, say): the terminal is put back right in the handler, with only
+// what is safe there, and the program ends.
+termios gShellTermios;
+bool gHaveShellTermios = false;
+int gOutFd = -1;
+char gLeaveScreen[256];
+std::size_t gLeaveScreenLen = 0;
+
+void onEndSignal(int sig) {
+  if (gEndSignal) {
+    if (gHaveShellTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gShellTermios);
+    if (gOutFd >= 0 && gLeaveScreenLen > 0) {
+      ssize_t ignored = write(gOutFd, gLeaveScreen, gLeaveScreenLen);
+      (void)ignored;
+    }
+    _exit(128 + sig);
+  }
+  gEndSignal = sig;
+}
+
+// Normal colours, the cursor shown, the ordinary screen back: what endwin would send.
+void prepareLeaveScreen() {
+  gLeaveScreenLen = 0;
+  for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+    const char* str = tigetstr(const_cast<char*>(cap));
+    if (!str || str == reinterpret_cast<const char*>(-1) || std::strstr(str, "$<")) continue;
+    const std::size_t n = std::strlen(str);
+    if (gLeaveScreenLen + n > sizeof gLeaveScreen) break;
+    std::memcpy(gLeaveScreen + gLeaveScreenLen, str, n);
+    gLeaveScreenLen += n;
+  }
+}
 void onResize(int) { gResized = 1; }
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -146,6 +178,11 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
     colour_ = true;
     brightColours_ = COLORS >= 16;
   }
+  gShellTermios = savedTermios_;
+  gHaveShellTermios = haveTermios_;
+  gOutFd = fileno(out_);
+  prepareLeaveScreen();
+  gEndSignal = 0;
   installHandlers();
   updateSize();
 }
