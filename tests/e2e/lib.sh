@@ -94,7 +94,13 @@ e2e_expect_row() {
 }
 
 e2e_wait_exit() {
-  e2e_wait_for "EXIT=" "${1:-10}"
+  # A line of its own: the typed command line holds the text EXIT= too.
+  local limit="${1:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qE -- '^EXIT=[0-9]+$'; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for keystrip to end"
 }
 
 e2e_wait_gone() {
@@ -124,7 +130,7 @@ e2e_expect_screen() {
 }
 
 e2e_exit_status() {
-  e2e_screen | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1
+  e2e_screen | sed -n 's/^EXIT=\([0-9][0-9]*\)$/\1/p' | tail -1
 }
 
 e2e_pid() {
