@@ -4,6 +4,11 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <term.h>
+// term.h names every terminal capability as a macro; these clash with the program's words.
+#undef bell
+#undef lines
+#undef columns
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -148,23 +153,27 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
     if (!out_) throw TerminalUnavailable("cannot open the terminal for output");
     ownOut_ = true;
   }
-  term_ = newterm(term, out_, stdin);
-  if (!term_) {
+  // Look the type up first: a failed newterm leaves memory behind, setupterm does not.
+  int lookup = 0;
+  if (setupterm(term, fileno(out_), &lookup) != OK) {
     if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) is not known to the terminal database");
   }
-  set_term(term_);
   const char* cup = tigetstr(const_cast<char*>("cup"));
-  if (!cup || cup == reinterpret_cast<const char*>(-1)) {
-    endwin();
-    delscreen(term_);
-    term_ = nullptr;
-    if (haveTermios_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios_);
+  const bool canPlaceCursor = cup && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!canPlaceCursor) {
     if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) cannot place the cursor, which a full-screen program needs");
   }
+  term_ = newterm(term, out_, stdin);
+  if (!term_) {
+    if (ownOut_) std::fclose(out_);
+    throw TerminalUnavailable(std::string("cannot set up the terminal of type '") + term + "'");
+  }
+  set_term(term_);
   active_ = true;
 
   // Raw: Ctrl-C, Ctrl-S and Ctrl-Z arrive as keys; nothing typed is echoed.
