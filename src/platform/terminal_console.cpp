@@ -36,6 +36,7 @@ namespace {
 // Set by the signal handlers, looked at whenever a wait wakes up.
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gInShell = 0;  // the terminal belongs to the shell of jump to DOS
 
 // For a second end signal that comes while the program has not got back to a wait (a write
 // to a printer that blocks, say): the terminal is put back right in the handler, with only
@@ -47,7 +48,7 @@ char gLeaveScreen[256];
 std::size_t gLeaveScreenLen = 0;
 
 void onEndSignal(int sig) {
-  if (gEndSignal) {
+  if (gEndSignal && !gInShell) {
     if (gHaveShellTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gShellTermios);
     if (gOutFd >= 0 && gLeaveScreenLen > 0) {
       ssize_t ignored = write(gOutFd, gLeaveScreen, gLeaveScreenLen);
@@ -423,6 +424,7 @@ bool TerminalConsole::runShell(std::string& why) {
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
+  gInShell = 1;
   const pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
@@ -452,6 +454,7 @@ bool TerminalConsole::runShell(std::string& why) {
     }
   }
   close(report[0]);
+  gInShell = 0;
 
   // A shell with job control may leave the terminal to its own process group: take it back.
   if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) != getpgrp()) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Jump to DOS hands the terminal to a shell and takes it back with the whole screen drawn
-# afresh; a shell that cannot be started is reported and the program goes on.
+# afresh; a shell that cannot be started is reported and the program goes on; an end
+# signal that comes meanwhile ends the program once the shell is left.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_start SHELL=/bin/sh
@@ -40,4 +41,25 @@ e2e_type "y"
 e2e_wait_exit
 [ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
 e2e_expect_terminal_restored
+e2e_stop
+
+# SIGTERM while the shell runs: the shell keeps the terminal; when it is left, the program
+# ends with the terminal restored.
+e2e_start SHELL=/bin/sh
+e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+e2e_keys Space
+e2e_wait_for "PICK A NUMBER"
+e2e_type "9"
+e2e_wait_gone "PICK A NUMBER"
+e2e_wait_for "e2e\$"
+kill -TERM "$(e2e_pid)"
+e2e_type "echo still-\$((40 + 2))"
+e2e_keys Enter
+e2e_wait_for "still-42"
+e2e_type "exit"
+e2e_keys Enter
+e2e_wait_exit
+[ "$(e2e_exit_status)" = 143 ] || e2e_fail "SIGTERM in the shell: exit status $(e2e_exit_status), expected 143"
+e2e_expect_terminal_restored
+e2e_expect_shell_usable
 echo "ok"
