@@ -355,15 +355,6 @@ TEST_F(TemplateFileTest, ClearMemoryQuestionAfterStoring) {
 }
 
 TEST_F(TemplateFileTest, ClearMemoryYesRunsTheClearingStep) {
-  {
-    // The clearing step is built elsewhere; until it is, there is nothing to see here.
-    ScriptedConsole other;
-    State probe(other, inj);
-    probe.tpl = tabulo();
-    frameSetup(probe);
-    clearingStep(probe);
-    if (probe.tpl == tabulo()) GTEST_SKIP() << "the clearing step is not built yet";
-  }
   ready();
   st.tpl = tabulo();
   storeAs("CLEAR.TPL", 'Y');
