@@ -20,6 +20,10 @@
 #   e2e_stop                ends the tmux session, so that e2e_start can begin a new one
 #   e2e_expect_terminal_restored   stty settings as before keystrip started
 #   e2e_expect_shell_usable        the shell takes and runs a command again
+#   e2e_pane_modes          the pane's title and terminal modes as tmux keeps them
+#   e2e_send_bytes HEX..    sends raw bytes (two hex digits each) to the program
+#   e2e_wait_quiet          waits until the screen has not changed for a moment
+# KEYSTRIP_E2E_WRAPPER, when set, is put before the binary (for example a valgrind command).
 set -euo pipefail
 
 KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
@@ -50,7 +54,7 @@ e2e_start() {
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
   e2e_wait_for 'e2e$' 10
   E2E_STTY_BEFORE="$(e2e_stty)"
-  e2e_type "exec_keystrip() { \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; exec_keystrip"
+  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; exec_keystrip"
   e2e_keys Enter
 }
 
@@ -136,7 +140,8 @@ e2e_exit_status() {
 e2e_pid() {
   local shell_pid
   shell_pid="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
-  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 == "keystrip" { print $1 }'
+  # The program is the shell's one child while it runs (under a wrapper it has another name).
+  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 != "ps" { print $1; exit }'
 }
 
 e2e_stop() {
@@ -161,4 +166,24 @@ e2e_expect_shell_usable() {
   e2e_type " echo usable-\$((6 * 7))"
   e2e_keys Enter
   e2e_wait_for "usable-42" 5
+}
+
+# The pane's title and the modes a program may switch on, as tmux keeps them.
+e2e_pane_modes() {
+  e2e_tmux display-message -p -t "$E2E_SESSION" \
+    'title=#{pane_title} alt=#{alternate_on} cursor=#{cursor_flag} insert=#{insert_flag} keypad=#{keypad_flag} keypadcursor=#{keypad_cursor_flag} mouse=#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_utf8_flag}#{mouse_sgr_flag} origin=#{origin_flag} wrap=#{wrap_flag} scroll=#{scroll_region_upper}-#{scroll_region_lower}'
+}
+
+e2e_send_bytes() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
+
+e2e_wait_quiet() {
+  local last now i
+  last="$(e2e_screen)"
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.1
+    now="$(e2e_screen)"
+    [ "$now" == "$last" ] && return 0
+    last="$now"
+  done
+  e2e_fail "the screen did not settle"
 }

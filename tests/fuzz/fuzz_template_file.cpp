@@ -1,0 +1,42 @@
+// A template data file as retrieve reads it: any bytes either are refused, leaving the
+// template untouched, or give a template that stores to a file which retrieves to the
+// same template, and whose values every user of the template can take.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "files/template_file.h"
+#include "printing/render.h"
+#include "template/template_data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ks::TemplateData before;
+  ks::templateReset(before);
+  ks::TemplateData t = before;
+  if (!ks::parseTemplateFile(bytes, t)) {
+    FUZZ_CHECK(t == before);
+    return 0;
+  }
+  FUZZ_CHECK(t.printSizeText == ks::printSizeTextFor(t.printSizeCode));
+  FUZZ_CHECK(t.oddMax >= 1 && t.evenMax >= 1);
+  for (int i = 1; i <= ks::kLegends; ++i) FUZZ_CHECK(t.legend[i].find('"') == std::string::npos);
+
+  const std::string stored = ks::formatTemplateFile(t);
+  ks::TemplateData back;
+  FUZZ_CHECK(ks::parseTemplateFile(stored, back));
+  FUZZ_CHECK(back == t);
+  FUZZ_CHECK(ks::formatTemplateFile(back) == stored);
+
+  // The printed stream of whatever was read: the entry stays inside the table.
+  const int entry = ks::pitchEntryOf(t.printSizeCode);
+  FUZZ_CHECK(entry >= 1 && entry <= 3);
+  if (size < 4096) {
+    ks::PrinterCodes codes;
+    codes.lineSpacing = 72;
+    const auto lines = ks::renderLinesFor(t, codes, 0);
+    FUZZ_CHECK(lines.size() == 349);
+  }
+  return 0;
+}
