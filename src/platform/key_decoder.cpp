@@ -60,6 +60,19 @@ void KeyDecoder::feed(std::uint8_t b) {
       if (--remaining_ == 0) state_ = State::Ground;
       break;
     case State::Utf8: utf8(b); break;
+    case State::OscString:
+      // Swallowed up to its end; a reply never ends in the middle of a read, and the
+      // escape delay ends one that breaks off (Alt with "]" and the keys after it).
+      if (b == 7 || b == 0x18 || b == 0x1A) state_ = State::Ground;
+      if (b == ESC) state_ = State::OscEscape;
+      break;
+    case State::OscEscape:
+      state_ = State::Ground;
+      if (b != '\\') {
+        state_ = State::Escape;
+        escape(b);
+      }
+      break;
     case State::Swallow:
       if ((b & 0xC0) == 0x80) {
         if (--remaining_ == 0) state_ = State::Ground;
@@ -99,6 +112,9 @@ void KeyDecoder::escape(std::uint8_t b) {
     state_ = b == '[' ? State::Csi : State::Ss3;
   } else if (b == ESC) {
     state_ = State::EscapeEscape;
+  } else if (b == ']') {
+    // An operating system command: a terminal's reply to a query (its colours, say).
+    state_ = State::OscString;
   } else if (utf8_ && b >= 0xC2 && b <= 0xF4) {
     // Alt with a character of several bytes: swallow the whole character.
     remaining_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;

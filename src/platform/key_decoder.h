@@ -9,8 +9,9 @@
 // into the Escape key and drops an unfinished sequence.
 //
 // Sequences it does not know (mouse reports, focus reports, paste markers, keys with Ctrl,
-// Shift or Alt held, Alt with a letter, garbage) are swallowed whole: they never turn into
-// stray characters. Memory stays bounded whatever arrives.
+// Shift or Alt held, Alt with a letter, a terminal's replies as operating system commands,
+// garbage) are swallowed whole: they never turn into stray characters. Memory stays bounded
+// whatever arrives.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -50,6 +51,8 @@ class KeyDecoder {
     MouseBytes,    // ESC [ M and its three raw bytes
     Utf8,          // inside a multi-byte character
     Swallow,       // the rest of a character typed with Alt
+    OscString,     // ESC ] and a text up to BEL or ESC \\ (a terminal's reply)
+    OscEscape,     // ESC inside it: the string terminator, or a new sequence
   };
 
   void ground(std::uint8_t b);

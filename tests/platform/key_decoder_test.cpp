@@ -96,6 +96,10 @@ const std::vector<Case> kCases = {
     {"sgr mouse report", {"\x1b[<0;12;5M\x1b[<0;12;5m"}, {}},
     {"urxvt mouse report", {"\x1b[32;12;5M"}, {}},
     {"focus reports", {"\x1b[I\x1b[O"}, {}},
+    {"terminal reply ended by BEL", {"\x1b]11;rgb:0000/0000/0000\x07x"}, {ch('x')}},
+    {"terminal reply ended by ST", {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\y"}, {ch('y')}},
+    {"terminal reply broken off by a new sequence", {"\x1b]0;ab\x1b[A"}, {kUp}},
+    {"alt with ], then a key after the delay", {"\x1b]", "1"}, {ch('1')}},
     {"bracketed paste delivers its text", {"\x1b[200~hi\r\x1b[201~"}, {ch('h'), ch('i'), kEnter}},
     // Malformed sequences are swallowed; an ESC inside starts a new one.
     {"control byte inside a sequence", {"\x1b[1\rq"}, {ch('q')}},
