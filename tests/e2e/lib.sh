@@ -23,6 +23,9 @@
 #   e2e_pane_modes          the pane's title and terminal modes as tmux keeps them
 #   e2e_send_bytes HEX..    sends raw bytes (two hex digits each) to the program
 #   e2e_wait_quiet          waits until the screen has not changed for a moment
+#   e2e_expect_screen_file F   the whole screen must read as the 25 rows of file F (in
+#                           tests/e2e/screens/); with KEYSTRIP_E2E_RECORD=1 the screen is
+#                           written to F instead, to be read over before it is committed
 # KEYSTRIP_E2E_WRAPPER, when set, is put before the binary (for example a valgrind command).
 set -euo pipefail
 
@@ -186,4 +189,15 @@ e2e_wait_quiet() {
     last="$now"
   done
   e2e_fail "the screen did not settle"
+}
+
+e2e_expect_screen_file() {
+  local file="$E2E_ROOT/tests/e2e/screens/$1"
+  if [ "${KEYSTRIP_E2E_RECORD:-}" = 1 ]; then
+    mkdir -p "$(dirname "$file")"
+    e2e_screen | sed 's/[[:space:]]*$//' >"$file"
+    return 0
+  fi
+  [ -f "$file" ] || e2e_fail "no expected screen $file"
+  e2e_expect_screen <"$file"
 }
