@@ -27,6 +27,7 @@
 #                           tests/e2e/screens/); with KEYSTRIP_E2E_RECORD=1 the screen is
 #                           written to F instead, to be read over before it is committed
 # KEYSTRIP_E2E_WRAPPER, when set, is put before the binary (for example a valgrind command).
+# E2E_PRELUDE, when set, is a shell command run in the pane just before the program starts.
 set -euo pipefail
 
 KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
@@ -57,7 +58,7 @@ e2e_start() {
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
   e2e_wait_for 'e2e$' 10
   E2E_STTY_BEFORE="$(e2e_stty)"
-  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; exec_keystrip"
+  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; ${E2E_PRELUDE:+$E2E_PRELUDE; }exec_keystrip"
   e2e_keys Enter
 }
 
