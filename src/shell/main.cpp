@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "platform/files.h"
@@ -29,7 +28,10 @@ int main() {
     std::fprintf(stderr, "keystrip: %s\n", e.what());
     return 1;
   }
-  ks::HostFiles files(std::filesystem::current_path().string(), [](const char* n) { return std::getenv(n); });
+  // The drives stand for the directory the program was started in, named as "." so that a
+  // directory deeper than the longest path the system takes, or one that is gone, still
+  // works or fails like any missing file, instead of failing to be named at all.
+  ks::HostFiles files(".", [](const char* n) { return std::getenv(n); });
   ks::State st(*console, files);
   try {
     ks::runProgram(st);
