@@ -30,6 +30,9 @@ class Console {
   // Runs the command interpreter interactively and returns when the user leaves it.
   // Returns false, with a reason in `why`, when it could not be started.
   virtual bool runShell(std::string& why) = 0;
+  // Shows the screen as it stands, before a step that may take a while without reading a
+  // key (a print to a slow printer), so that its progress message can be seen meanwhile.
+  virtual void show() {}
 
  protected:
   Screen screen_;

@@ -37,6 +37,7 @@ class TerminalConsole : public Console {
   void bell() override;
   void pause(int counts) override;
   bool runShell(std::string& why) override;
+  void show() override { present(); }
 
   // Gives the terminal back as it was found. Safe to call more than once.
   void restore();

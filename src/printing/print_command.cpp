@@ -69,6 +69,7 @@ void printAfterOutputChoice(State& st) {
   }
   centreBox(st);
   highlightAt(st, 21, 24, "PRINTING...");
+  st.con.show();
   prepareCentredLegends(st);
   renderTemplate(st);
   clearCentrePanel(st);
