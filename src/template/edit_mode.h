@@ -1,5 +1,6 @@
 #pragma once
-// Edit mode: walking the forty cells and retyping legends.
+// Edit mode: walking a highlight over the forty cells of the data screen with the cursor
+// keys and retyping the selected legend.
 #include "shell/state.h"
 
 namespace ks {

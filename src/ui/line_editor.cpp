@@ -1,5 +1,7 @@
 #include "ui/line_editor.h"
 
+#include <algorithm>
+
 #include "ui/kit.h"
 
 namespace ks {
@@ -8,15 +10,21 @@ namespace {
 
 void fieldColours(State& st) { st.scr().setColours(colour::Black, colour::LightGrey); }
 
+// The columns of the field that are on the screen. A maximum only comes from the callers'
+// fixed values or from a template data file; one below 1 or past column 80 from a file
+// must neither crash the editor nor draw outside the row.
+int shownWidth(const FieldSpec& f) { return std::clamp(f.maxLength, 0, Screen::Cols + 1 - f.col); }
+
+// From the field position: the text, then one filler dot for each place still free.
 void drawField(State& st, const FieldSpec& f, const std::string& text) {
   Screen& s = st.scr();
   s.moveTo(f.row, f.col);
   s.write(text);
-  int dots = f.maxLength - static_cast<int>(text.size());
+  int dots = shownWidth(f) - static_cast<int>(text.size());
   if (dots > 0) s.write(std::string(static_cast<std::size_t>(dots), static_cast<char>(kFillerDot)));
 }
 
-void blankField(State& st, const FieldSpec& f) { blankAt(st, f.row, f.col, f.maxLength); }
+void blankField(State& st, const FieldSpec& f) { blankAt(st, f.row, f.col, shownWidth(f)); }
 
 void tooLongNotice(State& st, const FieldSpec& f) {
   st.con.bell();
@@ -27,14 +35,13 @@ void tooLongNotice(State& st, const FieldSpec& f) {
   fieldColours(st);
 }
 
+// Blank to tilde, unless the caller refuses the character. Extended keys (code 0),
+// control characters, DEL and the bytes above 126 are never taken.
 bool printable(const Key& k, std::string_view refused) {
   return !k.extended() && k.code >= 32 && k.code <= 126 && !k.isOneOf(refused);
 }
 
-Key readKey(State& st, const FieldSpec& f) {
-  st.scr().moveTo(f.row, f.col);
-  return st.con.waitKey();
-}
+bool tooLong(const FieldSpec& f, const std::string& text) { return static_cast<int>(text.size()) > f.maxLength; }
 
 }  // namespace
 
@@ -50,20 +57,26 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
     return result;
   };
 
-  // First key: nothing typed yet; backspace and other control keys do nothing.
+  // First key: nothing typed yet, so backspace and the other control keys do nothing.
   for (;;) {
-    Key k = readKey(st, f);
+    s.moveTo(f.row, f.col);
+    Key k = st.con.waitKey();
     if (k == kEscape) return finish(kept);
     if (k == kEnter) return finish("");
     if (!printable(k, refused)) continue;
     text = std::string(1, static_cast<char>(k.code));
+    if (tooLong(f, text)) {  // only with a maximum below 1, from a data file
+      tooLongNotice(st, f);
+      text.clear();
+      drawField(st, f, text);
+      continue;
+    }
     blankField(st, f);
-    fieldColours(st);
     drawField(st, f, text);
     break;
   }
 
-  // Following keys.
+  // Following keys. The cursor stands just after the text, where the next character goes.
   for (;;) {
     s.moveTo(f.row, f.col + static_cast<int>(text.size()));
     Key k = st.con.waitKey();
@@ -73,7 +86,6 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
         blankField(st, f);
         text.pop_back();
       }
-      fieldColours(st);
       drawField(st, f, text);
       continue;
     }
@@ -81,7 +93,7 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
     if (!printable(k, refused)) continue;
     std::string before = text;
     text += static_cast<char>(k.code);
-    if (static_cast<int>(text.size()) > f.maxLength) {
+    if (tooLong(f, text)) {
       tooLongNotice(st, f);
       text = before;
     }

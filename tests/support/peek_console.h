@@ -1,0 +1,46 @@
+#pragma once
+// A scripted console that also keeps a copy of the screen at every pause, so a test can
+// see a notice that is shown for a pause and erased again before the next key is read.
+#include <vector>
+
+#include "platform/scripted_console.h"
+#include "support/fixture.h"
+#include "template/data_screen.h"
+#include "ui/kit.h"
+
+namespace ks::test {
+
+class PeekConsole : public ScriptedConsole {
+ public:
+  void pause(int counts) override {
+    ScriptedConsole::pause(counts);
+    atPause.push_back(screen());
+  }
+  std::vector<Screen> atPause;
+};
+
+// The program state on a PeekConsole.
+class PeekTest : public ::testing::Test {
+ protected:
+  PeekTest() : files(dir.path().string(), [](const char*) -> const char* { return nullptr; }), st(con, files) {}
+
+  // An empty template on the data screen and a blank lower area, as a command finds it.
+  void ready(double displayMode = 2) {
+    st.displayMode = displayMode;
+    frameSetup(st);
+    normalColours(st);
+    con.screen().clear();
+    templateReset(st.tpl);
+    drawDataScreen(st);
+  }
+
+  std::string text(int row, int col, int len) const { return con.screen().text(row, col, len); }
+  std::string row(int r) const { return con.screen().rowText(r); }
+
+  TempDir dir;
+  PeekConsole con;
+  HostFiles files;
+  State st;
+};
+
+}  // namespace ks::test
