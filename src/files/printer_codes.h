@@ -26,8 +26,12 @@ struct PrinterCodes {
 };
 
 // Reads the 13 items of SETUP.PRT. Returns false when the file ends before the 13th.
+// A string item is a quoted text, or an unquoted "&H" followed by pairs of hex digits,
+// one pair per byte (the form the writer uses for a string holding a byte 0, 26 or 34).
 bool parsePrinterCodes(std::string_view bytes, PrinterCodes& out);
-// The bytes of SETUP.PRT for a table.
+// The bytes of SETUP.PRT for a table: 13 lines, one item each. Every string is written
+// between double quotes unless it holds a byte that the quotes cannot carry; then it is
+// written in the hex form. Reading the bytes back always gives the same table.
 std::string formatPrinterCodes(const PrinterCodes& codes);
 
 // Start-up: loads SETUP.PRT from the current directory (error context 5 is in force).

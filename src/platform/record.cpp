@@ -41,10 +41,11 @@ bool RecordReader::atEnd() {
   return atEof();
 }
 
-std::optional<std::string> RecordReader::readText() {
+std::optional<std::string> RecordReader::readText(bool* quoted) {
   skipLeading();
   if (atEof()) return std::nullopt;
   std::string out;
+  if (quoted) *quoted = data_[pos_] == '"';
   if (data_[pos_] == '"') {
     ++pos_;
     while (!atEof() && data_[pos_] != '"') {

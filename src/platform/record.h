@@ -16,7 +16,8 @@ class RecordReader {
 
   // A text item: a quoted text runs to the next double quote (bytes 0 inside are
   // skipped); an unquoted one runs to the next comma or line end, trailing blanks dropped.
-  std::optional<std::string> readText();
+  // When `quoted` is given, it tells which of the two the item was.
+  std::optional<std::string> readText(bool* quoted = nullptr);
   // A number item: an optional sign, digits, a decimal point and an exponent with E or D.
   // An item that does not begin with a number reads as 0.
   std::optional<double> readNumber();

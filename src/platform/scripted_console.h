@@ -25,7 +25,10 @@ class ScriptedConsole : public Console {
   Key waitKey() override;
   std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) override;
   void bell() override { ++bells; }
-  void pause(int counts) override { pauses.push_back(counts); }
+  void pause(int counts) override {
+    if (beforePause) beforePause(screen_);
+    pauses.push_back(counts);
+  }
   bool runShell(std::string& why) override;
 
   int bells = 0;
@@ -36,6 +39,8 @@ class ScriptedConsole : public Console {
   std::function<bool(std::string&)> shell;
   // Called before each key is handed out, so a test can look at the screen at that moment.
   std::function<void(const Screen&)> beforeKey;
+  // Called at each pause, so a test can see what a notice shows while it stays up.
+  std::function<void(const Screen&)> beforePause;
 
  private:
   std::deque<Key> keys_;
