@@ -30,7 +30,7 @@ std::string utf8Of(const std::string& cp437) {
   return out;
 }
 
-// Sets the font size that gives an advance of `cell` points and returns nothing; the
+// Sets the font size that gives an advance of `cell` points. The
 // advance is measured, so the fit holds for whatever face the font lookup finds.
 void fitFontToCell(cairo_t* cr, double cell) {
   constexpr double kProbe = 100;
