@@ -256,6 +256,9 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
   if (where.starts_with('|')) {
+    // A command that ends before it has read everything must be a device fault (EPIPE),
+    // not a signal that kills the program with the terminal still in full-screen mode.
+    ::signal(SIGPIPE, SIG_IGN);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw DeviceError{err::DeviceFault, device};
     pid_t pid = ::fork();

@@ -32,6 +32,7 @@ struct PrintedLine {
   LineRole role;
   std::string bytes;  // without the CR LF that ends every line
   bool spacing = false;  // an extra empty line written only at line spacing 72
+  bool operator==(const PrintedLine&) const = default;
 };
 
 struct RenderInput {
@@ -42,16 +43,27 @@ struct RenderInput {
   int previousPitchEntry;  // 0 before the first print of a run
 };
 
-// Every line of the printed template, in order.
+// The text of the cutting instructions, the first line after the reset string.
+inline constexpr std::string_view kHeadingText = "Cut out along outside dotted line and cut out middle.";
+
+// Every line of the printed template, in order. Spacing lines are in the list only when
+// the line spacing setting is exactly 72, so every line listed is a line of the stream.
 std::vector<PrintedLine> renderLines(const RenderInput& in);
+// The same for a template as it stands, its legends and name centred as a print centres
+// them (for tools that turn a stored template into the stream).
+std::vector<PrintedLine> renderLinesFor(const TemplateData& tpl, const PrinterCodes& codes, int previousPitchEntry);
 // The bytes of the whole stream: every line followed by CR LF.
 std::string streamBytes(const std::vector<PrintedLine>& lines);
+
+// Whether at least one of the 40 legends is not the empty text (blanks count).
+bool legendPresent(const TemplateData& tpl);
 
 // Fills the centred legend table / the name field of the state.
 void prepareCentredLegends(State& st);
 void prepareNameField(State& st);
 // Writes the whole template to file 1, line by line, and closes it. Sets the last pitch
-// entry when the start string is reached.
+// entry when the start string is reached, so a print cut short after it still has the
+// next print begin with its reset string.
 void renderTemplate(State& st);
 
 }  // namespace ks

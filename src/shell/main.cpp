@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/flow.h"
@@ -12,16 +14,36 @@
 
 int main() {
   if (!isatty(STDIN_FILENO)) {
-    std::fprintf(stderr, "keystrip: standard input is not a terminal\n");
+    std::fprintf(stderr,
+                 "keystrip: standard input is not a terminal; keystrip is a full-screen program "
+                 "and must be started from a terminal\n");
     return 1;
   }
-  ks::TerminalConsole console;
+  // A print command that stops reading gives an error on its write, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::optional<ks::TerminalConsole> console;
+  try {
+    console.emplace();
+  } catch (const ks::TerminalUnavailable& e) {
+    std::fprintf(stderr, "keystrip: %s\n", e.what());
+    return 1;
+  }
   ks::HostFiles files(std::filesystem::current_path().string(), [](const char* n) { return std::getenv(n); });
-  ks::State st(console, files);
+  ks::State st(*console, files);
   try {
     ks::runProgram(st);
   } catch (const ks::EndProgram& e) {
-    console.restore();
+    console->restore();
+    // The start-up message and the fatal report stay readable once the terminal is back.
+    if (e.keepScreen) {
+      std::fputs(console->screenText().c_str(), stdout);
+      std::fflush(stdout);
+    }
     return e.status;
+  } catch (...) {
+    // Whatever else ends the program, the terminal goes back as it was first.
+    console->restore();
+    throw;
   }
 }

@@ -11,6 +11,15 @@
 #   e2e_expect_row N TEXT   row N must read TEXT (trailing blanks ignored)
 #   e2e_wait_exit           waits until keystrip has ended and the shell prompt is back
 #   e2e_fail MESSAGE        ends the test with a message and the screen
+#   e2e_expect_screen       the whole screen must read as the 25 rows given on stdin
+#                           (trailing blanks ignored); every differing row is reported
+#   e2e_wait_gone TEXT [S]  waits until TEXT is no longer on the screen
+#   e2e_exit_status         the exit status keystrip ended with (after e2e_wait_exit)
+#   e2e_pid                 the process id of the running keystrip
+#   e2e_resize COLS ROWS    changes the size of the tmux window
+#   e2e_stop                ends the tmux session, so that e2e_start can begin a new one
+#   e2e_expect_terminal_restored   stty settings as before keystrip started
+#   e2e_expect_shell_usable        the shell takes and runs a command again
 set -euo pipefail
 
 KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
@@ -23,7 +32,7 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
-  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+  if [ -n "$E2E_DIR" ]; then rm -rf "$E2E_DIR"; fi
 }
 trap e2e_cleanup EXIT
 
@@ -85,7 +94,59 @@ e2e_expect_row() {
 }
 
 e2e_wait_exit() {
-  e2e_wait_for "EXIT=" "${1:-10}"
+  # A line of its own: the typed command line holds the text EXIT= too.
+  local limit="${1:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qE -- '^EXIT=[0-9]+$'; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for keystrip to end"
+}
+
+e2e_wait_gone() {
+  local text="$1" limit="${2:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for this to go: $text"
+}
+
+e2e_expect_screen() {
+  local want got n=0 bad=0 report=""
+  mapfile -t want
+  mapfile -t got < <(e2e_screen)
+  [ "${#want[@]}" -eq 25 ] || e2e_fail "e2e_expect_screen needs 25 rows, got ${#want[@]}"
+  for ((n = 0; n < 25; n++)); do
+    local w g
+    w="$(printf '%s' "${want[$n]}" | sed 's/[[:space:]]*$//')"
+    g="$(printf '%s' "${got[$n]:-}" | sed 's/[[:space:]]*$//')"
+    if [ "$w" != "$g" ]; then
+      bad=1
+      report+=$'\n'"row $((n + 1)): expected [$w]"$'\n'"        got      [$g]"
+    fi
+  done
+  [ "$bad" = 0 ] || e2e_fail "screen differs:$report"
+}
+
+e2e_exit_status() {
+  e2e_screen | sed -n 's/^EXIT=\([0-9][0-9]*\)$/\1/p' | tail -1
+}
+
+e2e_pid() {
+  local shell_pid
+  shell_pid="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
+  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 == "keystrip" { print $1 }'
+}
+
+e2e_stop() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  # A dying server may still hold its socket: the next session gets a new one.
+  E2E_SOCKET="keystrip-e2e-$$-$RANDOM"
+}
+
+e2e_resize() {
+  e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2" >/dev/null
 }
 
 # The terminal must be as it was before the program started.
@@ -93,4 +154,11 @@ e2e_expect_terminal_restored() {
   local after
   after="$(e2e_stty)"
   [ "$after" == "$E2E_STTY_BEFORE" ] || e2e_fail "stty changed: before [$E2E_STTY_BEFORE] after [$after]"
+}
+
+# The shell in the pane runs a command and shows its output.
+e2e_expect_shell_usable() {
+  e2e_type " echo usable-\$((6 * 7))"
+  e2e_keys Enter
+  e2e_wait_for "usable-42" 5
 }

@@ -1,0 +1,278 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace ks {
+
+namespace {
+
+constexpr std::uint8_t ESC = 27;
+
+// The byte of the PC character set that shows a character typed on the terminal, or 0 when
+// it has none. Only the upper half counts: the glyphs of the control bytes (a smiling face
+// for 1, say) would otherwise arrive as control keys.
+std::uint8_t cp437ByteFor(char32_t cp) {
+  for (int b = 128; b < 256; ++b)
+    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == cp) return static_cast<std::uint8_t>(b);
+  // Characters that look the same as one of the set under another code.
+  switch (cp) {
+    case U'\u03B2': return 225;  // Greek beta, shown by the sharp s
+    case U'\u03BC': return 230;  // Greek mu, the micro sign
+    case U'\u2126': return 234;  // ohm sign, omega
+    case U'\u2211': return 228;  // n-ary sum, sigma
+    case U'\u2208': return 238;  // element of, epsilon
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes) {
+  for (char c : bytes) feed(static_cast<std::uint8_t>(c));
+}
+
+void KeyDecoder::feed(std::uint8_t b) {
+  switch (state_) {
+    case State::Ground: ground(b); break;
+    case State::Escape: escape(b); break;
+    case State::EscapeEscape:
+      if (b == '[' || b == 'O') {
+        // Alt with a cursor or function key: swallowed like every key with a modifier.
+        reset();
+        meta_ = true;
+        state_ = b == '[' ? State::Csi : State::Ss3;
+      } else if (b == ESC) {
+        emit(kEscape);  // three ESCs: the first was the Escape key
+      } else {
+        emit(kEscape);
+        state_ = State::Escape;
+        escape(b);
+      }
+      break;
+    case State::Csi: csi(b); break;
+    case State::LinuxFkey:
+      if (b >= 'A' && b <= 'E' && !meta_) emit(fkey(b - 'A' + 1));
+      state_ = State::Ground;
+      if (b == ESC) state_ = State::Escape;
+      break;
+    case State::Ss3: ss3(b); break;
+    case State::MouseBytes:
+      if (--remaining_ == 0) state_ = State::Ground;
+      break;
+    case State::Utf8: utf8(b); break;
+    case State::Swallow:
+      if ((b & 0xC0) == 0x80) {
+        if (--remaining_ == 0) state_ = State::Ground;
+      } else {
+        state_ = State::Ground;
+        ground(b);
+      }
+      break;
+  }
+}
+
+void KeyDecoder::ground(std::uint8_t b) {
+  if (b == ESC) {
+    state_ = State::Escape;
+  } else if (b == 0) {
+    // Ctrl-Space: a zero byte would read as the start of an extended key.
+  } else if (b == 8 || b == 127) {
+    emit(kBackspace);
+  } else if (b == 10 || b == 13) {
+    emit(kEnter);
+  } else if (b < 128) {
+    emit(Key::ch(b));
+  } else if (!utf8_) {
+    if (b >= 0xA0) character(b);
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    remaining_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    codePoint_ = b & (b < 0xE0 ? 0x1F : b < 0xF0 ? 0x0F : 0x07);
+    minCodePoint_ = b < 0xE0 ? 0x80 : b < 0xF0 ? 0x800 : 0x10000;
+    state_ = State::Utf8;
+  }
+  // Anything else (a stray continuation byte, an invalid lead byte) is dropped.
+}
+
+void KeyDecoder::escape(std::uint8_t b) {
+  if (b == '[' || b == 'O') {
+    reset();
+    state_ = b == '[' ? State::Csi : State::Ss3;
+  } else if (b == ESC) {
+    state_ = State::EscapeEscape;
+  } else if (utf8_ && b >= 0xC2 && b <= 0xF4) {
+    // Alt with a character of several bytes: swallow the whole character.
+    remaining_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    state_ = State::Swallow;
+  } else {
+    // Alt with a key of one byte.
+    state_ = State::Ground;
+  }
+}
+
+void KeyDecoder::csi(std::uint8_t b) {
+  if (b >= '0' && b <= '9') {
+    if (paramCount_ == 0) paramCount_ = 1;
+    int& p = params_[paramCount_ - 1];
+    p = p * 10 + (b - '0');
+    if (p > 9999) {
+      overflow_ = true;
+      p = 0;
+    }
+    anyParam_ = true;
+  } else if (b == ';') {
+    if (paramCount_ == 0) paramCount_ = 1;
+    if (paramCount_ < kMaxParams) {
+      params_[paramCount_++] = 0;
+    } else {
+      overflow_ = true;
+    }
+    anyParam_ = true;
+  } else if (b >= 0x3A && b <= 0x3F) {
+    // Sub-parameters and private markers: reports and keys of extended protocols.
+    private_ = true;
+    anyParam_ = true;
+  } else if (b == '$') {
+    // A key with Shift on some terminals ends in '$' where others put '~'.
+    finishCsi(b);
+  } else if (b >= 0x20 && b <= 0x2F) {
+    private_ = true;
+  } else if (b >= 0x40 && b <= 0x7E) {
+    if (b == '[' && !anyParam_ && !private_) {
+      state_ = State::LinuxFkey;
+    } else if (b == 'M' && !anyParam_ && !private_) {
+      // A mouse report: three raw bytes follow.
+      remaining_ = 3;
+      state_ = State::MouseBytes;
+    } else {
+      finishCsi(b);
+    }
+  } else if (b == ESC) {
+    // The sequence broke off; a new one begins.
+    state_ = State::Escape;
+  } else {
+    // A control byte or a byte of the upper half inside the sequence: malformed, dropped.
+    state_ = State::Ground;
+  }
+}
+
+void KeyDecoder::finishCsi(std::uint8_t final) {
+  state_ = State::Ground;
+  if (meta_ || private_ || overflow_ || paramCount_ > 2) return;
+  const int first = paramCount_ >= 1 ? params_[0] : 0;
+  const int modifier = paramCount_ >= 2 ? params_[1] : 1;
+  // A key held with Shift, Ctrl or Alt is no key of the PC keyboard that the program knows.
+  if (modifier > 1) return;
+  if (first <= 1) {
+    switch (final) {
+      case 'A': emit(kUp); return;
+      case 'B': emit(kDown); return;
+      case 'C': emit(kRight); return;
+      case 'D': emit(kLeft); return;
+      case 'H': emit(Key::ext(scan::Home)); return;
+      case 'F': emit(Key::ext(scan::End)); return;
+      case 'P': emit(fkey(1)); return;
+      case 'Q': emit(fkey(2)); return;
+      case 'R': emit(fkey(3)); return;
+      case 'S': emit(fkey(4)); return;
+      default: break;
+    }
+  }
+  if (final != '~') return;
+  switch (first) {
+    case 1: case 7: emit(Key::ext(scan::Home)); return;
+    case 2: emit(Key::ext(scan::Ins)); return;
+    case 3: emit(Key::ext(scan::Del)); return;
+    case 4: case 8: emit(Key::ext(scan::End)); return;
+    case 5: emit(Key::ext(scan::PgUp)); return;
+    case 6: emit(Key::ext(scan::PgDn)); return;
+    case 11: case 12: case 13: case 14: case 15: emit(fkey(first - 10)); return;
+    case 17: case 18: case 19: case 20: case 21: emit(fkey(first - 11)); return;
+    default: return;  // F11 and up, paste markers, and the rest
+  }
+}
+
+void KeyDecoder::ss3(std::uint8_t b) {
+  if (b >= 0x30 && b <= 0x3F) {
+    anyParam_ = true;
+  } else if (b >= 0x40 && b <= 0x7E) {
+    finishSs3(b);
+  } else if (b == ESC) {
+    state_ = State::Escape;
+  } else {
+    state_ = State::Ground;
+  }
+}
+
+void KeyDecoder::finishSs3(std::uint8_t final) {
+  state_ = State::Ground;
+  if (meta_ || anyParam_) return;
+  switch (final) {
+    case 'A': emit(kUp); return;
+    case 'B': emit(kDown); return;
+    case 'C': emit(kRight); return;
+    case 'D': emit(kLeft); return;
+    case 'H': emit(Key::ext(scan::Home)); return;
+    case 'F': emit(Key::ext(scan::End)); return;
+    case 'P': emit(fkey(1)); return;
+    case 'Q': emit(fkey(2)); return;
+    case 'R': emit(fkey(3)); return;
+    case 'S': emit(fkey(4)); return;
+    // The numeric keypad in application mode gives what its keys show.
+    case 'M': emit(kEnter); return;
+    case 'I': emit(Key::ch(9)); return;
+    case 'X': emit(Key::ch('=')); return;
+    default: break;
+  }
+  static constexpr std::string_view kKeypad = "*+,-./0123456789";  // j to y
+  if (final >= 'j' && final <= 'y') emit(Key::ch(static_cast<std::uint8_t>(kKeypad[final - 'j'])));
+}
+
+void KeyDecoder::utf8(std::uint8_t b) {
+  if ((b & 0xC0) != 0x80) {
+    // The character broke off: drop it and take this byte afresh.
+    state_ = State::Ground;
+    ground(b);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+  if (--remaining_ > 0) return;
+  state_ = State::Ground;
+  if (codePoint_ < minCodePoint_ || codePoint_ > 0x10FFFF ||
+      (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF))
+    return;
+  character(codePoint_);
+}
+
+void KeyDecoder::character(char32_t cp) {
+  if (std::uint8_t b = cp437ByteFor(cp)) emit(Key::ch(b));
+}
+
+void KeyDecoder::flush() {
+  if (state_ == State::Escape) {
+    emit(kEscape);
+  } else if (state_ == State::EscapeEscape) {
+    emit(kEscape);
+    emit(kEscape);
+  }
+  state_ = State::Ground;
+}
+
+std::optional<Key> KeyDecoder::next() {
+  if (keys_.empty()) return std::nullopt;
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void KeyDecoder::clear() {
+  keys_.clear();
+  state_ = State::Ground;
+}
+
+void KeyDecoder::reset() {
+  meta_ = private_ = overflow_ = anyParam_ = false;
+  paramCount_ = 0;
+  for (int& p : params_) p = 0;
+}
+
+}  // namespace ks
