@@ -339,8 +339,9 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
       fs::copy_file(png.string() + ".png", fs::path(look) / (png.filename().string() + ".png"),
                     fs::copy_options::overwrite_existing);
 
-    // Ink down the middle of the outer left bar's column and of the window's left bar,
-    // dotted (broken by the legend rows and key rules), and none a column further out.
+    // Ink down the middle of the outer bars and of the window's left bar over most of the
+    // frame's height (the glyphs of neighbouring lines overlap at the fine spacing), and
+    // none a column further out.
     const int dpi = 300;
     GreyImage img = renderGrey(dir.path() / "keys.pdf", dpi);
     ASSERT_GT(img.width, 0);
@@ -353,10 +354,11 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
       return dark;
     };
     const int frameRows = px(4.7);
-    EXPECT_GT(darkRows(10.5 * cellIn), frameRows / 2);       // outer left bar
-    EXPECT_LT(darkRows(10.5 * cellIn), frameRows);            // ... dotted
-    EXPECT_GT(darkRows((11.5 + oddMaxFor(size.code)) * cellIn), frameRows / 2);  // window left bar
-    EXPECT_EQ(darkRows(9.5 * cellIn), 0);                     // outside the frame
+    EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                          // outer left bar
+    EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);          // outer right bar
+    EXPECT_GT(darkRows((11.5 + oddMaxFor(size.code)) * cellIn), frameRows * 7 / 10);  // window left bar
+    EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                              // outside the frame
+    EXPECT_EQ(darkRows((size.rightBar + 0.5) * cellIn), 0);
   }
 }
 
