@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -133,36 +134,53 @@ class CommandChannel : public OutputChannel {
 
 }  // namespace
 
+namespace {
+
+// The entry of `dir` whose name equals `name` but for letter case; empty when none does.
+std::string entryIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
 std::string findIgnoringCase(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return path;
-  // Walk the components, matching each one without regard to letter case.
-  std::string resolved = path.starts_with('/') ? "" : ".";
-  std::size_t i = path.starts_with('/') ? 1 : 0;
-  while (i <= path.size()) {
+  // Walk the components, matching each missing one without regard to letter case. The
+  // first one that matches nothing ends the walk; it and the rest stay as given, so a
+  // missing file in an existing directory is still told from a missing directory.
+  const bool absolute = path.starts_with('/');
+  std::string resolved = absolute ? "" : ".";
+  std::size_t i = absolute ? 1 : 0;
+  while (i < path.size()) {
     std::size_t j = path.find('/', i);
     if (j == std::string::npos) j = path.size();
     std::string part = path.substr(i, j - i);
-    i = j + 1;
-    if (part.empty()) continue;
-    std::string candidate = resolved + "/" + part;
-    if (::lstat(candidate.c_str(), &st) != 0) {
-      DIR* d = ::opendir(resolved.empty() ? "/" : resolved.c_str());
-      if (!d) return path;
-      std::string found;
-      while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, part.c_str()) == 0) {
-          found = e->d_name;
+    if (!part.empty()) {
+      std::string candidate = resolved + "/" + part;
+      if (::lstat(candidate.c_str(), &st) != 0) {
+        std::string found = entryIgnoringCase(resolved.empty() ? "/" : resolved, part);
+        if (found.empty()) {
+          resolved += "/" + path.substr(i);
           break;
         }
+        candidate = resolved + "/" + found;
       }
-      ::closedir(d);
-      if (found.empty()) return path;
-      candidate = resolved + "/" + found;
+      resolved = candidate;
     }
-    resolved = candidate;
+    i = j + 1;
   }
-  if (!path.starts_with('/') && resolved.starts_with("./")) resolved.erase(0, 2);
+  if (!absolute && resolved.starts_with("./")) resolved.erase(0, 2);
   return resolved;
 }
 
@@ -180,7 +198,6 @@ std::string HostFiles::hostPath(std::string_view spec) const {
     if (!letter) throw DeviceError{err::BadFileName, std::string(spec)};
     rest = spec.substr(colon + 1);
   }
-  std::string path = startDir_;
   std::string part;
   for (char c : rest) {
     if (c == '\0') throw DeviceError{err::BadFileName, std::string(spec)};
@@ -188,18 +205,24 @@ std::string HostFiles::hostPath(std::string_view spec) const {
   }
   while (part.starts_with('/')) part.erase(0, 1);
   if (part.empty() || part.ends_with('/')) throw DeviceError{err::BadFileName, std::string(spec)};
-  return path + "/" + part;
+  std::string path = startDir_ + "/" + part;
+  // A name the host cannot take at all is a bad file name, whatever else is wrong with it.
+  if (path.size() >= PATH_MAX) throw DeviceError{err::BadFileName, std::string(spec)};
+  return path;
 }
 
 std::string HostFiles::read(std::string_view spec, std::size_t limit) {
   std::string path = findIgnoringCase(hostPath(spec));
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a named pipe without a writer reads as an empty file
+  // instead of holding the program up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) openFailure(errno, path, spec);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     throw DeviceError{err::PathFileAccess, std::string(spec)};
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string out;
   char buf[65536];
   while (out.size() < limit) {
@@ -208,7 +231,7 @@ std::string HostFiles::read(std::string_view spec, std::size_t limit) {
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      diskFailure(e == EISDIR ? ENOTDIR : e, spec);
+      diskFailure(e, spec);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
@@ -220,15 +243,33 @@ std::string HostFiles::read(std::string_view spec, std::size_t limit) {
 void HostFiles::replace(std::string_view spec, std::string_view bytes) {
   std::string path = findIgnoringCase(hostPath(spec));
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw DeviceError{err::PathFileAccess, std::string(spec)};
+  // A name that is a symbolic link to a file: the file it points at is the one replaced,
+  // and the link stays.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  mode_t mode = 0644;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw DeviceError{err::PathFileAccess, std::string(spec)};
+    // The rename below would replace a file that may not be written; refuse it as a
+    // write to it would be refused. The new file keeps the old one's permissions.
+    if (::access(path.c_str(), W_OK) != 0) diskFailure(errno, spec);
+    mode = st.st_mode & 07777;
+  }
+  // The new file beside the old one; a left-over one of an earlier failed run goes first.
   std::string temp = path + ".new~";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) openFailure(errno, temp, spec);
   auto fail = [&](int e) {
     ::close(fd);
     ::unlink(temp.c_str());
     diskFailure(e, spec);
   };
+  if (mode != 0644) (void)::fchmod(fd, mode);
   writeAll(fd, bytes, fail);
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
   if (::close(fd) != 0) {
@@ -245,8 +286,8 @@ void HostFiles::replace(std::string_view spec, std::string_view bytes) {
 
 std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view spec) {
   std::string path = findIgnoringCase(hostPath(spec));
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) openFailure(errno == EISDIR ? EISDIR : errno, path, spec);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) openFailure(errno, path, spec);
   return std::make_unique<FdChannel>(fd, std::string(spec), false);
 }
 

@@ -3,7 +3,7 @@
 //  - A drive letter (A to Z, either case) stands for the directory the program started in;
 //    the path below it uses "\" ("/" is accepted too). A bare name is looked up there too.
 //  - Reading finds a file whose name differs only in letter case when the exact one is
-//    missing, as a DOS user expects.
+//    missing, as a DOS user expects; writing goes to the file a read would find.
 //  - LPT1..LPT4 are /dev/lp0../dev/lp3 unless KEYSTRIP_LPT1..KEYSTRIP_LPT4 names another
 //    device or file, or a command after a leading "|" that receives the bytes.
 // Every failure is raised as a DeviceError in the PC numbering.
@@ -29,7 +29,9 @@ class Files {
   // Reads at most `limit` bytes of the file (a larger file is cut there).
   virtual std::string read(std::string_view spec, std::size_t limit) = 0;
   // Writes a new file beside the old one and renames it over the old one only when it is
-  // complete, so a failure part way leaves the old file whole.
+  // complete, so a failure part way leaves the old file whole. The new file keeps the old
+  // one's permissions; an old file that may not be written is refused as a write to it
+  // would be; a symbolic link is followed and stays.
   virtual void replace(std::string_view spec, std::string_view bytes) = 0;
   // Creates or empties a disk file for the printed template.
   virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) = 0;
@@ -48,8 +50,9 @@ class HostFiles : public Files {
   std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override;
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
 
-  // The host path a file specification stands for. Throws DeviceError 64 for a drive
-  // part that is not a letter.
+  // The host path a file specification stands for. Throws DeviceError 64 (bad file name)
+  // for a drive part that is not a letter, an empty file name, a byte 0 in the name, or a
+  // path longer than the host takes.
   std::string hostPath(std::string_view spec) const;
   const std::string& startDir() const { return startDir_; }
 
@@ -60,8 +63,9 @@ class HostFiles : public Files {
 
 // The PC error number for a host errno on a disk file.
 int diskErrorNumber(int errnoValue);
-// Finds an existing path that differs from `path` only in the letter case of its
-// components; returns `path` unchanged when there is none.
+// The path with each of its components that is missing replaced by an existing one that
+// differs only in letter case. From the first component that matches nothing on, the
+// rest stays as given (so the directory of a missing file is still found).
 std::string findIgnoringCase(const std::string& path);
 
 }  // namespace ks

@@ -46,12 +46,14 @@ std::optional<std::string> RecordReader::readText(bool* quoted) {
   if (atEof()) return std::nullopt;
   std::string out;
   if (quoted) *quoted = data_[pos_] == '"';
+  lastTextClosed_ = true;
   if (data_[pos_] == '"') {
     ++pos_;
     while (!atEof() && data_[pos_] != '"') {
       if (data_[pos_] != '\0') out += data_[pos_];
       ++pos_;
     }
+    lastTextClosed_ = !atEof();
     if (!atEof()) ++pos_;  // the closing quote
     // Anything between the closing quote and the separator is not part of the text.
     while (!atEof() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;

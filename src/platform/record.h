@@ -24,6 +24,9 @@ class RecordReader {
 
   // True when nothing but the end of the file is left (blanks and line ends aside).
   bool atEnd();
+  // False when the last text read began with a double quote and the end of the file came
+  // before its closing one (the file was cut off inside it).
+  bool lastTextClosed() const { return lastTextClosed_; }
 
  private:
   void skipLeading();
@@ -31,6 +34,7 @@ class RecordReader {
   bool atEof() const { return pos_ >= data_.size(); }
   std::string_view data_;
   std::size_t pos_ = 0;
+  bool lastTextClosed_ = true;
 };
 
 // Parses the number at the start of s (sign, digits, point, E or D exponent). Sets `used`

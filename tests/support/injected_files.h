@@ -1,0 +1,128 @@
+#pragma once
+// Failures the host cannot be made to give while the tests run as root (a full disk, a
+// write refused part way): a Files that passes every call on to the host files, records
+// what it was asked, and fails the calls a test arms. A fixture that runs the program's
+// state over it, and screen snapshots taken before each key.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/flow.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+#include "support/fixture.h"
+#include "ui/kit.h"
+
+namespace ks::test {
+
+class InjectedFiles : public Files {
+ public:
+  explicit InjectedFiles(Files& real) : real_(real) {}
+
+  // Called before each read or replace with "read" or "replace" and the specification;
+  // it may throw a DeviceError to make the call fail.
+  std::function<void(const std::string& op, const std::string& spec)> before;
+
+  struct Read {
+    std::string spec;
+    std::size_t limit;
+  };
+  std::vector<Read> reads;
+  std::vector<std::string> replaced;  // specifications replaced without failure
+  std::vector<int> errors;            // numbers of the DeviceErrors that came out
+
+  // The next `times` replaces of `spec` fail with `number`, touching nothing.
+  void failReplace(const std::string& spec, int number, int times = 1) {
+    before = [=, left = times](const std::string& op, const std::string& s) mutable {
+      if (op == "replace" && s == spec && left > 0) {
+        --left;
+        throw DeviceError{number, s};
+      }
+    };
+  }
+
+  std::string read(std::string_view spec, std::size_t limit) override {
+    reads.push_back({std::string(spec), limit});
+    return recorded([&] { return real_.read(spec, limit); }, "read", spec);
+  }
+  void replace(std::string_view spec, std::string_view bytes) override {
+    recorded([&] { real_.replace(spec, bytes); return 0; }, "replace", spec);
+    replaced.emplace_back(spec);
+  }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override {
+    return real_.openDiskOutput(spec);
+  }
+  std::unique_ptr<OutputChannel> openPrinterPort(int port) override { return real_.openPrinterPort(port); }
+
+ private:
+  // Runs a call of the real files, counting what fails.
+  template <class F>
+  auto recorded(F&& f, const std::string& op, std::string_view spec) -> decltype(f()) {
+    try {
+      if (before) before(op, std::string(spec));
+      return f();
+    } catch (const DeviceError& e) {
+      errors.push_back(e.number);
+      throw;  // on to the error recovery, as from the host
+    }
+  }
+  Files& real_;
+};
+
+// ProgramTest with the program's state over InjectedFiles. `st` here hides the base's.
+class InjectedProgramTest : public ProgramTest {
+ protected:
+  void ready(double displayMode = 2) {
+    ProgramTest::ready(displayMode);
+    State& base = ProgramTest::st;
+    st.codes = base.codes;
+    st.displayMode = base.displayMode;
+    st.frames = base.frames;
+    st.tpl = base.tpl;
+    st.errorContext = base.errorContext;
+    st.bracketFlag = base.bracketFlag;
+  }
+  Outcome run(const Operation& op) {
+    try {
+      runGuarded(st, op);
+      return Outcome::Returned;
+    } catch (const Abandon&) {
+      return Outcome::Abandoned;
+    } catch (const ScriptEnded&) {
+      return Outcome::ScriptEnded;
+    } catch (const EndProgram& e) {
+      ended = e;
+      return Outcome::Ended;
+    }
+  }
+  // The menu loop until the script runs out (it never returns by itself).
+  void runMenu() {
+    try {
+      menuLoop(st);
+    } catch (const ScriptEnded&) {
+    }
+  }
+  // Keeps the screen as it is just before each key is handed out.
+  void keepScreens() {
+    con.beforeKey = [this](const Screen& s) { shots.push_back(s); };
+  }
+  // The first kept screen, from index `from` on, that shows `text` at (row, col).
+  std::optional<std::size_t> firstShowing(int row, int col, const std::string& text, std::size_t from = 0) const {
+    for (std::size_t i = from; i < shots.size(); ++i)
+      if (shots[i].text(row, col, static_cast<int>(text.size())) == text) return i;
+    return std::nullopt;
+  }
+  static std::vector<std::string> rowsOf(const Screen& s, int first, int last) {
+    std::vector<std::string> out;
+    for (int r = first; r <= last; ++r) out.push_back(s.rowText(r));
+    return out;
+  }
+
+  InjectedFiles inj{files};
+  State st{con, inj};
+  std::vector<Screen> shots;
+};
+
+}  // namespace ks::test
