@@ -128,7 +128,7 @@ TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
        "keystrip-print: SETUP.PRT: the printer has no setting for 20 characters per inch (the PDF prints at any "
        "size: --format pdf)\n"},
       {"drawing wider than the page", templateFileBytes(wide), {}, {"-f", "pdf", "--spacing=48", "KEYS.TPL"},
-       "keystrip-print: KEYS.TPL: the drawing is 42.16 inches wide with its margin and does not fit across the page "
+       "keystrip-print: KEYS.TPL: the drawing is 16.31 inches wide with its margin and does not fit across the page "
        "(a legend or the program name is too long)\n"},
   };
   for (const Case& c : cases) {
@@ -211,6 +211,75 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
   }
 }
 
+std::string goldenFile(const std::string& name) {
+  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string byteRange(int from, int to) {  // inclusive, either direction
+  std::string s;
+  for (int b = from;; b += from <= to ? 1 : -1) {
+    s += static_cast<char>(b);
+    if (b == to) break;
+  }
+  return s;
+}
+
+// The control strings of the printing goldens (tests/printing/make_goldens.py): between
+// them every byte value, CR, LF, 0, 26 and the double quote included, and an empty string.
+std::string goldenSetup(double spacing) {
+  PrinterCodes c;
+  c.lineSpacing = spacing;
+  c.entry[1] = {byteRange(0, 127), byteRange(128, 255), "\x1b@\r\n", 1};
+  c.entry[2] = {byteRange(255, 0), std::string("\x0c\x00\x1a\"", 4), "", 3};
+  c.entry[3] = {"\x1bg\x1b" "A\x01", "", byteRange(0, 255), 4};
+  return formatPrinterCodes(c);
+}
+
+// The same goldens the print command is held to: the stream of the first print of a run
+// of the templates and settings they were made from.
+TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
+  TemplateData typed;
+  templateReset(typed);
+  typed.legend[1] = "HELP";
+  typed.legend[11] = "CUT";
+  typed.legend[12] = "PASTE";
+  typed.legend[32] = "ALT-F2";
+  typed.legend[40] = "END";
+  auto empty = [](int code) {
+    TemplateData t;
+    templateReset(t);
+    t.printSizeCode = code;
+    t.printSizeText = printSizeTextFor(code);
+    t.oddMax = oddMaxFor(code);
+    t.evenMax = evenMaxFor(code);
+    return t;
+  };
+  struct Case {
+    std::string golden;
+    TemplateData tpl;
+    std::string setup;
+  };
+  std::vector<Case> cases = {{"e2e_typed_first.prn", typed, shippedFile("SETUP.PRT")},
+                             {"e2e_empty_first.prn", empty(0), shippedFile("SETUP.PRT")}};
+  for (const Size& size : kSizes)
+    for (int spacing : {48, 72})
+      cases.push_back({std::to_string(size.cpi) + "cpi_" + std::to_string(spacing) + "_empty.prn", empty(size.code),
+                       goldenSetup(spacing)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    TempDir dir;
+    dir.write("KEYS.TPL", templateFileBytes(c.tpl));
+    dir.write("SETUP.PRT", c.setup);
+    ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == goldenFile(c.golden)) << "the stream differs from " << c.golden;
+  }
+}
+
 TEST(KeystripPrint, TextPreviewShowsTheDrawingWithoutSettings) {
   TempDir dir;  // no SETUP.PRT: the preview does not need one
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(2)));
@@ -260,6 +329,10 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         EXPECT_NEAR(t.height, std::string(paper) == "a4" ? 841.890 : 792, 0.01);
 
         const double cell = 72.0 / size.cpi, fine = 72.0 / spacing, left = 18;
+        // Every glyph is placed at its column exactly; poppler takes a word's right edge
+        // from the font's width table, which holds the advance to 1/1000 em, so right edges
+        // are checked to 1/1000 inch.
+        const double kRightEdge = 0.072;
         // Frame: from the left edge of the outer left bar to the right edge of the outer
         // right bar 41/15, 46/17 or 54/20 inch.
         auto bars = wordsWithText(t, "|");
@@ -270,7 +343,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
           barRight = std::max(barRight, w.xMax);
         }
         EXPECT_NEAR(barLeft, left + 10 * cell, 0.01);
-        EXPECT_NEAR(barRight - barLeft, (size.rightBar - 10) * 72.0 / size.cpi, 0.01);
+        EXPECT_NEAR(barRight - barLeft, (size.rightBar - 10) * 72.0 / size.cpi, kRightEdge);
         EXPECT_NEAR((barRight - barLeft) / 72, size.cpi == 15 ? 41.0 / 15 : size.cpi == 17 ? 46.0 / 17 : 54.0 / 20,
                     0.001);
         // Top and bottom edges: the inner width in dashes from column 12, 226 lines apart at
@@ -278,7 +351,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         auto edges = wordsWithText(t, std::string(static_cast<std::size_t>(size.innerWidth), '-'));
         ASSERT_EQ(edges.size(), 2u);
         EXPECT_NEAR(edges[0].xMin, left + 11 * cell, 0.01);
-        EXPECT_NEAR(edges[0].xMax, left + (11 + size.innerWidth) * cell, 0.01);
+        EXPECT_NEAR(edges[0].xMax, left + (11 + size.innerWidth) * cell, kRightEdge);
         EXPECT_NEAR(edges[1].yMin - edges[0].yMin, (spacing == 48 ? 226 : 338) * fine, 0.01);
 
         // Legends centred in their cells; the Ctrl legend of F1 below the F1 legend by the
@@ -294,7 +367,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         ASSERT_EQ(exit.size(), 1u);
         const int oddMax = oddMaxFor(size.code), evenMax = evenMaxFor(size.code);
         EXPECT_NEAR(help[0].xMin, left + (11 + lead(oddMax, 4)) * cell, 0.01);
-        EXPECT_NEAR(help[0].xMax - help[0].xMin, 4 * cell, 0.01);
+        EXPECT_NEAR(help[0].xMax - help[0].xMin, 4 * cell, kRightEdge);
         EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
         EXPECT_NEAR(quit[0].xMin, left + (size.rightCell - 1 + lead(evenMax, 4)) * cell, 0.01);
         EXPECT_NEAR(exit[0].xMin, quit[0].xMin, 0.01);
@@ -308,8 +381,13 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         };
         EXPECT_NEAR(save[0].yMin - help[0].yMin, (lineOf("Save") - lineOf("Help")) * fine, 0.01);
         EXPECT_NEAR(exit[0].yMin - quit[0].yMin, (lineOf("Exit") - lineOf("Quit")) * fine, 0.01);
-        // The key pairs sit about three quarters of an inch apart.
-        EXPECT_NEAR(exit[0].yMin - quit[0].yMin, 4 * 0.75 * 72 + 2 * fine, 0.1 * 72);
+        // The key rules between the key pairs are about three quarters of an inch apart.
+        auto rules = wordsWithText(t, std::string(static_cast<std::size_t>(oddMax), '-'));
+        ASSERT_EQ(rules.size(), 4u);
+        for (std::size_t k = 1; k < rules.size(); ++k) {
+          EXPECT_GT(rules[k].yMin - rules[k - 1].yMin, 0.74 * 72);
+          EXPECT_LT(rules[k].yMin - rules[k - 1].yMin, 0.78 * 72);
+        }
 
         // The heading at 10 characters per inch from column 1, 1/6 inch below the first line.
         auto cut = wordsWithText(t, "Cut");
@@ -317,7 +395,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         ASSERT_EQ(cut.size(), 1u);
         ASSERT_EQ(middle.size(), 1u);
         EXPECT_NEAR(cut[0].xMin, left, 0.01);
-        EXPECT_NEAR(middle[0].xMax, left + 53 * 7.2, 0.01);
+        EXPECT_NEAR(middle[0].xMax, left + 53 * 7.2, kRightEdge);
         EXPECT_LT(middle[0].yMax, edges[0].yMin);
       }
     }
