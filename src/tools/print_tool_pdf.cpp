@@ -1,7 +1,10 @@
 #include "tools/print_tool_pdf.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +31,32 @@ std::string utf8Of(const std::string& cp437) {
   std::string out;
   for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
   return out;
+}
+
+// The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
+// drawing is set in exactly this face; without the file the font lookup picks the nearest
+// monospace face it has.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+cairo_font_face_t* fontFileFace() {
+  static FT_Library library = nullptr;  // kept for the whole run, as the faces need it
+  if (!library && FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, kFontFile, 0, &face) != 0) return nullptr;
+  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+  // cairo may keep the face in its caches after the drawing; it lets the FreeType face go
+  // when it lets its own go.
+  static const cairo_user_data_key_t key{};
+  if (cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cf);
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return cf;
 }
 
 // Sets the font size that gives an advance of `cell` points. The
@@ -85,7 +114,12 @@ std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const 
   {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     check(cairo_status(cr.get()), "drawing context");
-    cairo_select_font_face(cr.get(), kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    if (cairo_font_face_t* face = fontFileFace()) {
+      cairo_set_font_face(cr.get(), face);
+      cairo_font_face_destroy(face);  // the context holds it now
+    } else {
+      cairo_select_font_face(cr.get(), kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    }
     // Unhinted metrics keep every advance exact at any size.
     std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
                                                                                           cairo_font_options_destroy);
