@@ -211,6 +211,23 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
   }
 }
 
+TEST_F(StreamMatchesPrintCommand, AtTwentyPerInchThroughEliteAtThePrinter) {
+  // Pitch mode 2: 20 per inch with the 17 per inch codes while the printer is set to elite
+  // by hand. The program asks about it; the companion prints the same bytes and says so.
+  ready();
+  st.codes.entry[2] = {st.codes.entry[1].start, st.codes.entry[1].end, st.codes.entry[2].reset, 2};
+  st.tpl = sampleTemplate(1);
+  con.type("Y5A\rOUT.PRN\rY ");  // ... yes to the elite question, any key once it is set
+  ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+  dir.write("KEYS.TPL", templateFileBytes(st.tpl));
+  dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
+  ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "keystrip-print: note: set the printer to elite at its control panel before printing this\n");
+  EXPECT_EQ(r.out, dir.read("OUT.PRN"));
+  EXPECT_FALSE(r.out.empty());
+}
+
 std::string goldenFile(const std::string& name) {
   std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
@@ -371,9 +388,9 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
         EXPECT_NEAR(quit[0].xMin, left + (size.rightCell - 1 + lead(evenMax, 4)) * cell, 0.01);
         EXPECT_NEAR(exit[0].xMin, quit[0].xMin, 0.01);
-        dir.write("SETUP48.PRT", setupWithSpacing(spacing));
+        dir.write("SPACING.PRT", setupWithSpacing(spacing));
         std::vector<std::string> lines =
-            streamLines(runKeystripPrint({"--setup=SETUP48.PRT", "KEYS.TPL"}, dir.path()).out);
+            streamLines(runKeystripPrint({"--setup=SPACING.PRT", "KEYS.TPL"}, dir.path()).out);
         auto lineOf = [&](const std::string& word) {
           for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].find(word) != std::string::npos) return static_cast<double>(i);
