@@ -50,7 +50,8 @@ e2e_start() {
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
   e2e_wait_for 'e2e$' 10
   E2E_STTY_BEFORE="$(e2e_stty)"
-  e2e_type "exec_keystrip() { \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; exec_keystrip"
+  # What the program writes on stderr is kept too, and shown when a journey fails.
+  e2e_type "exec_keystrip() { \"$KEYSTRIP_BIN\" 2> >(tee -a '$E2E_DIR/.stderr' >&2); echo \"EXIT=\$?\"; }; clear; exec_keystrip"
   e2e_keys Enter
 }
 
@@ -74,6 +75,10 @@ e2e_fail() {
   echo "----- screen -----" >&2
   e2e_screen >&2 || true
   echo "------------------" >&2
+  if [ -s "$E2E_DIR/.stderr" ]; then
+    echo "----- keystrip's stderr -----" >&2
+    head -c 4000 "$E2E_DIR/.stderr" >&2
+  fi
   exit 1
 }
 
