@@ -58,7 +58,8 @@ e2e_start() {
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25 >/dev/null 2>&1 || true
   e2e_wait_for 'e2e$' 10
   E2E_STTY_BEFORE="$(e2e_stty)"
-  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\"; echo \"EXIT=\$?\"; }; clear; ${E2E_PRELUDE:+$E2E_PRELUDE; }exec_keystrip"
+  # What the program writes on stderr is kept too, and shown when a journey fails.
+  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\" 2> >(tee -a '$E2E_DIR/.stderr' >&2); echo \"EXIT=\$?\"; }; clear; ${E2E_PRELUDE:+$E2E_PRELUDE; }exec_keystrip"
   e2e_keys Enter
 }
 
@@ -82,6 +83,10 @@ e2e_fail() {
   echo "----- screen -----" >&2
   e2e_screen >&2 || true
   echo "------------------" >&2
+  if [ -s "$E2E_DIR/.stderr" ]; then
+    echo "----- keystrip's stderr -----" >&2
+    head -c 4000 "$E2E_DIR/.stderr" >&2
+  fi
   exit 1
 }
 
@@ -145,7 +150,7 @@ e2e_pid() {
   local shell_pid
   shell_pid="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
   # The program is the shell's one child while it runs (under a wrapper it has another name).
-  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 != "ps" { print $1; exit }'
+  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 != "ps" && $2 != "tee" { print $1; exit }'
 }
 
 e2e_stop() {

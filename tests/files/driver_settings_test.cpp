@@ -37,22 +37,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A box of the lower area (ANSI frames) with texts placed at (row, column).
-using Placed = std::vector<std::tuple<int, int, std::string>>;
-std::vector<std::string> boxRows(int left, const Placed& texts) {
-  std::vector<std::string> rows;
-  rows.push_back("\xC9" + std::string(38, '\xCD') + "\xBB");
-  for (int r = 18; r <= 24; ++r) rows.push_back("\xBA" + std::string(38, ' ') + "\xBA");
-  rows.push_back("\xC8" + std::string(38, '\xCD') + "\xBC");
-  for (const auto& [r, c, t] : texts) rows[static_cast<std::size_t>(r - 17)].replace(static_cast<std::size_t>(c - left), t.size(), t);
-  return rows;
-}
-std::vector<std::string> blankPanel() { return std::vector<std::string>(9, std::string(40, ' ')); }
-std::vector<std::string> panel(const Screen& s, int left) {
-  std::vector<std::string> rows;
-  for (int r = 17; r <= 25; ++r) rows.push_back(s.text(r, left, 40));
-  return rows;
-}
 
 class DriverSettingsTest : public ProgramTest {
  protected:

@@ -69,7 +69,9 @@ void ProgramTest::ready(double displayMode) {
   writeAt(st, 16, 80, st.frames.bottomRight);
 }
 
-Outcome ProgramTest::run(const Operation& op) {
+Outcome ProgramTest::run(const Operation& op) { return runOperation(st, op, ended); }
+
+Outcome runOperation(State& st, const Operation& op, std::optional<EndProgram>& ended) {
   try {
     runGuarded(st, op);
     return Outcome::Returned;
@@ -111,6 +113,23 @@ bool ProgramTest::field(int r, int c) const {
 bool ProgramTest::normal(int r, int c) const {
   const Cell& cell = con.screen().at(r, c);
   return cell.fg == colour::LightGrey && cell.bg == colour::Black;
+}
+
+std::vector<std::string> boxRows(int left, const Placed& texts) {
+  std::vector<std::string> rows;
+  rows.push_back("\xC9" + std::string(38, '\xCD') + "\xBB");
+  for (int r = 18; r <= 24; ++r) rows.push_back("\xBA" + std::string(38, ' ') + "\xBA");
+  rows.push_back("\xC8" + std::string(38, '\xCD') + "\xBC");
+  for (const auto& [r, c, t] : texts) rows[static_cast<std::size_t>(r - 17)].replace(static_cast<std::size_t>(c - left), t.size(), t);
+  return rows;
+}
+
+std::vector<std::string> blankPanel() { return std::vector<std::string>(9, std::string(40, ' ')); }
+
+std::vector<std::string> panel(const Screen& s, int left) {
+  std::vector<std::string> rows;
+  for (int r = 17; r <= 25; ++r) rows.push_back(s.text(r, left, 40));
+  return rows;
 }
 
 std::string row80(const std::string& s) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/files.h"
@@ -38,6 +39,18 @@ std::string shippedFile(const std::string& name);
 
 // How a scripted run ended.
 enum class Outcome { Returned, Abandoned, ScriptEnded, Ended };
+
+// Runs an operation on a state under the error recovery, as the menu does, and says how it
+// ended; an EndProgram is kept in `ended`.
+Outcome runOperation(State& st, const Operation& op, std::optional<EndProgram>& ended);
+
+// A box of the lower area in ANSI frames, 40 columns from `left`, with texts placed at
+// (row, column) of the screen.
+using Placed = std::vector<std::tuple<int, int, std::string>>;
+std::vector<std::string> boxRows(int left, const Placed& texts);
+// Rows 17 to 25 of 40 columns from `left`, and the same all blank.
+std::vector<std::string> panel(const Screen& s, int left);
+std::vector<std::string> blankPanel();
 
 class ProgramTest : public ::testing::Test {
  protected:

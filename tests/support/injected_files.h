@@ -84,19 +84,7 @@ class InjectedProgramTest : public ProgramTest {
     st.errorContext = base.errorContext;
     st.bracketFlag = base.bracketFlag;
   }
-  Outcome run(const Operation& op) {
-    try {
-      runGuarded(st, op);
-      return Outcome::Returned;
-    } catch (const Abandon&) {
-      return Outcome::Abandoned;
-    } catch (const ScriptEnded&) {
-      return Outcome::ScriptEnded;
-    } catch (const EndProgram& e) {
-      ended = e;
-      return Outcome::Ended;
-    }
-  }
+  Outcome run(const Operation& op) { return runOperation(st, op, ended); }
   // The menu loop until the script runs out (it never returns by itself).
   void runMenu() {
     try {

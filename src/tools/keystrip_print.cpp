@@ -1,0 +1,15 @@
+// keystrip-print: a stored template as the printer byte stream, a text preview or a
+// true-scale PDF, without the full-screen program.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/print_tool_run.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return ks::tool::runPrintTool(args, {std::cout, std::cerr, std::cin, isatty(STDOUT_FILENO) == 1});
+}

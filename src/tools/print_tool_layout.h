@@ -1,0 +1,58 @@
+#pragma once
+// Where the lines of the printed template fall on a sheet of paper, the way a printer that
+// obeys the control strings would put them: the cutting instructions at 10 characters per
+// inch and 1/6 inch lines, the drawing at the template's pitch and the fine line spacing.
+// Also the text preview of the same lines.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printing/render.h"
+#include "tools/print_tool_options.h"
+
+namespace ks::tool {
+
+inline constexpr double kPointsPerInch = 72;
+// The printer's column 1 starts a quarter inch from the left edge of the sheet, and the
+// first line of the stream (the reset string's line) stands half an inch from the top.
+inline constexpr double kLeftMargin = 0.25 * kPointsPerInch;
+inline constexpr double kTopMargin = 0.5 * kPointsPerInch;
+// What the printer does before the start string and after the end string.
+inline constexpr int kNormalCharsPerInch = 10;
+inline constexpr int kNormalLinesPerInch = 6;
+
+struct PageSize {
+  double width;   // points
+  double height;  // points
+};
+PageSize pageSizeOf(Paper paper);
+
+// 15, 17 or 20: the pitch the drawing of a template is laid out for.
+int charsPerInchOf(int printSizeCode);
+// 72 for the line spacing setting 72, else 48 (only 72 adds the spacing lines).
+int linesPerInchOf(double lineSpacingSetting);
+
+struct PlacedLine {
+  std::string text;   // the line's bytes, CP437
+  double left;        // left edge of column 1, points from the left edge of the sheet
+  double baseline;    // points from the top of the sheet
+  double cellWidth;   // width of one column, points
+};
+
+// The lines that put ink on the paper, placed. Control string lines and empty lines take
+// no ink but move the paper on like any other line.
+std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, int charsPerInch,
+                                   int linesPerInch);
+
+// Why the placed lines do not fit on the page (keeping a quarter inch clear at the right
+// and half an inch at the bottom), or nothing when they fit.
+std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, PageSize page);
+
+// The drawing for a look in a terminal, as UTF-8: the cutting instructions, one empty line,
+// then every line of the drawing that is not empty (the empty and spacing lines only set
+// the vertical distances on paper). Control strings are left out, trailing blanks dropped,
+// and every byte shown as the program's screen shows it, so nothing from a file reaches the
+// terminal as a control code.
+std::string textPreview(const std::vector<PrintedLine>& lines);
+
+}  // namespace ks::tool

@@ -1,0 +1,139 @@
+#include "tools/print_tool_pdf.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "tools/print_tool_options.h"
+
+namespace ks::tool {
+
+namespace {
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void check(cairo_status_t status, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot make the PDF (") + what + ": " + cairo_status_to_string(status) + ")");
+}
+
+std::string utf8Of(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+// The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
+// drawing is set in exactly this face; without the file the font lookup picks the nearest
+// monospace face it has.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+cairo_font_face_t* fontFileFace() {
+  static FT_Library library = nullptr;  // kept for the whole run, as the faces need it
+  if (!library && FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, kFontFile, 0, &face) != 0) return nullptr;
+  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+  // cairo may keep the face in its caches after the drawing; it lets the FreeType face go
+  // when it lets its own go.
+  static const cairo_user_data_key_t key{};
+  if (cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cf);
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return cf;
+}
+
+// Sets the font size that gives an advance of `cell` points. The
+// advance is measured, so the fit holds for whatever face the font lookup finds.
+void fitFontToCell(cairo_t* cr, double cell) {
+  constexpr double kProbe = 100;
+  cairo_set_font_size(cr, kProbe);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, "0", &ext);
+  double advance = ext.x_advance > 0 ? ext.x_advance / kProbe : 0.6;
+  cairo_set_font_size(cr, cell / advance);
+}
+
+void drawLine(cairo_t* cr, const PlacedLine& line) {
+  fitFontToCell(cr, line.cellWidth);
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  std::vector<cairo_glyph_t> glyphs;
+  std::string text;
+  std::vector<cairo_text_cluster_t> clusters;
+  for (std::size_t col = 0; col < line.text.size(); ++col) {
+    if (line.text[col] == ' ') continue;
+    std::string ch = cp437ToUtf8(static_cast<std::uint8_t>(line.text[col]));
+    if (ch == " ") continue;  // a byte that shows as a blank
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    double x = line.left + line.cellWidth * static_cast<double>(col);
+    check(cairo_scaled_font_text_to_glyphs(font, x, line.baseline, ch.data(), static_cast<int>(ch.size()), &found,
+                                           &count, nullptr, nullptr, nullptr),
+          "glyph lookup");
+    std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> hold(found, cairo_glyph_free);
+    // The glyph starts at its own column, whatever the face's advances say.
+    for (int g = 0; g < count; ++g) {
+      cairo_glyph_t glyph = found[g];
+      if (g == 0) glyph.x = x;
+      glyph.y = line.baseline;
+      glyphs.push_back(glyph);
+    }
+    text += ch;
+    clusters.push_back({static_cast<int>(ch.size()), count});
+  }
+  if (glyphs.empty()) return;
+  cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(), static_cast<int>(glyphs.size()),
+                         clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
+}
+
+}  // namespace
+
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title) {
+  std::string out;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_pdf_surface_create_for_stream(appendToString, &out, page.width, page.height), cairo_surface_destroy);
+  check(cairo_surface_status(surface.get()), "surface");
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, versionText().substr(0, versionText().size() - 1).c_str());
+  {
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    check(cairo_status(cr.get()), "drawing context");
+    if (cairo_font_face_t* face = fontFileFace()) {
+      cairo_set_font_face(cr.get(), face);
+      cairo_font_face_destroy(face);  // the context holds it now
+    } else {
+      cairo_select_font_face(cr.get(), kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    // Unhinted metrics keep every advance exact at any size.
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
+                                                                                          cairo_font_options_destroy);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr.get(), options.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (const PlacedLine& line : lines) drawLine(cr.get(), line);
+    cairo_show_page(cr.get());
+    check(cairo_status(cr.get()), "drawing");
+  }
+  cairo_surface_finish(surface.get());
+  check(cairo_surface_status(surface.get()), "finishing");
+  return out;
+}
+
+}  // namespace ks::tool

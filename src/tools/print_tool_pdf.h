@@ -1,0 +1,18 @@
+#pragma once
+// The true-scale PDF of a template: one page, every character in its own cell.
+#include <string>
+#include <vector>
+
+#include "tools/print_tool_layout.h"
+
+namespace ks::tool {
+
+// The font the drawing is set in; the printer's fixed-pitch type is closest to a monospace.
+inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
+
+// A one-page PDF with the placed lines. Every character is set at the left edge of its
+// column, in the monospace font scaled so one advance is exactly the line's cell width.
+// Throws std::runtime_error when cairo fails.
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title);
+
+}  // namespace ks::tool

@@ -1,0 +1,252 @@
+#include "tools/print_tool_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "files/printer_codes.h"
+#include "files/template_file.h"
+#include "platform/files.h"
+#include "platform/scripted_console.h"
+#include "printing/render.h"
+#include "shell/state.h"
+#include "tools/print_tool_layout.h"
+#include "tools/print_tool_options.h"
+#include "tools/print_tool_pdf.h"
+
+namespace ks::tool {
+
+namespace {
+
+// Template data files and settings files are small; anything larger is neither.
+constexpr std::size_t kFileLimit = 1 << 20;
+
+struct ReadResult {
+  std::string bytes;
+  std::string error;  // "" when read
+};
+
+ReadResult readWholeFile(const std::string& path) {
+  ReadResult r;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.error = std::strerror(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    r.error = std::strerror(EISDIR);
+    return r;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.error = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    r.bytes.append(buf, static_cast<std::size_t>(n));
+    if (r.bytes.size() > kFileLimit) {
+      r.error = "file too large";
+      break;
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+ReadResult readStream(std::istream& in) {
+  ReadResult r;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    r.bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (r.bytes.size() > kFileLimit) {
+      r.error = "file too large";
+      return r;
+    }
+  }
+  if (in.bad()) r.error = "read error";
+  return r;
+}
+
+int usageError(const ToolStreams& io, const std::string& message) {
+  io.err << "keystrip-print: " << message << "\nTry 'keystrip-print --help' for more information.\n";
+  return kExitUsage;
+}
+
+int fileError(const ToolStreams& io, const std::string& name, const std::string& message) {
+  io.err << "keystrip-print: " << name << ": " << message << "\n";
+  return kExitBadFile;
+}
+
+std::string trimmed(const std::string& s) {
+  std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+std::string replaceFile(const std::string& path, std::string_view bytes) {
+  auto writeAll = [](int fd, std::string_view b) -> int {
+    while (!b.empty()) {
+      ssize_t n = ::write(fd, b.data(), b.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return ENOSPC;
+      b.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+  };
+
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe (/dev/stdout, a printer): nothing to rename over, write it as is.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    int e = writeAll(fd, bytes);
+    if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+    return e ? std::strerror(e) : "";
+  }
+
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::filesystem::path target = path;
+  std::error_code ec;
+  if (exists && std::filesystem::is_symlink(target, ec)) target = std::filesystem::canonical(target, ec);
+  if (ec) return ec.message();
+  std::filesystem::path dir = target.parent_path();
+  std::string temp = (dir.empty() ? std::filesystem::path(".") : dir) / ("." + target.filename().string() + ".XXXXXX");
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  // The new file gets the old one's permissions, or the usual ones for a new file.
+  mode_t mode = 0;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int e = ::fchmod(fd, mode) != 0 ? errno : 0;
+  if (e == 0) e = writeAll(fd, bytes);
+  if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return std::strerror(e);
+  }
+  return "";
+}
+
+int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
+  ParsedCommandLine cl = parseCommandLine(args);
+  if (!cl.error.empty()) return usageError(io, cl.error);
+  const PrintOptions& opt = cl.options;
+  if (opt.help) {
+    io.out << helpText();
+    return io.out.flush() ? kExitOk : kExitBadFile;
+  }
+  if (opt.version) {
+    io.out << versionText();
+    return io.out.flush() ? kExitOk : kExitBadFile;
+  }
+  const bool toStdout = opt.output.empty() || opt.output == "-";
+  if (opt.format == Format::Pdf && toStdout && io.outIsTerminal)
+    return usageError(io, "will not write a PDF to a terminal; name the file with -o FILE");
+
+  // The template.
+  const bool fromStdin = opt.templateFile == "-";
+  const std::string templateName = fromStdin ? "standard input" : opt.templateFile;
+  ReadResult tplFile = fromStdin ? readStream(io.in) : readWholeFile(opt.templateFile);
+  if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
+  // The preparation steps touch only the template data and the prepared texts, never the
+  // console or the files, so a state on a silent console serves them.
+  ScriptedConsole console;
+  HostFiles files(".", [](const char*) -> const char* { return nullptr; });
+  State st(console, files);
+  templateReset(st.tpl);
+  if (!parseTemplateFile(tplFile.bytes, st.tpl)) return fileError(io, templateName, "not a template data file");
+
+  // The printer settings, where they matter: the stream carries the control strings and
+  // the line count; the PDF needs the line spacing unless it is given.
+  const bool needSetup =
+      !opt.setup.empty() || opt.format == Format::Stream || (opt.format == Format::Pdf && !opt.spacing);
+  if (needSetup) {
+    std::string setupPath = opt.setup.empty() ? findIgnoringCase("SETUP.PRT") : opt.setup;
+    ReadResult setup = readWholeFile(setupPath);
+    if (!setup.error.empty()) {
+      if (opt.setup.empty() && setup.error == std::strerror(ENOENT)) {
+        io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
+               << (opt.format == Format::Pdf ? ", or give --spacing 48 or 72" : "") << ")\n";
+        return kExitBadFile;
+      }
+      return fileError(io, setupPath, setup.error);
+    }
+    if (!parsePrinterCodes(setup.bytes, st.codes)) return fileError(io, setupPath, "not a printer settings file");
+    if (opt.format == Format::Stream) {
+      int entry = pitchEntryOf(st.tpl.printSizeCode);
+      if (!pitchAvailable(st.codes, entry))
+        return fileError(io, setupPath,
+                         "the printer has no setting for " + std::to_string(charsPerInchOf(st.tpl.printSizeCode)) +
+                             " characters per inch (the PDF prints at any size: --format pdf)");
+      if (entry == 2 && st.codes.entry[2].mode == 2)
+        io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
+    }
+  }
+  if (opt.spacing) st.codes.lineSpacing = *opt.spacing;
+
+  prepareCentredLegends(st);
+  prepareNameField(st);
+  std::vector<PrintedLine> lines =
+      renderLines(RenderInput{st.tpl, st.centred, st.nameField, st.codes, /*previousPitchEntry=*/0});
+
+  std::string bytes;
+  switch (opt.format) {
+    case Format::Stream:
+      bytes = streamBytes(lines);
+      break;
+    case Format::Text:
+      bytes = textPreview(lines);
+      break;
+    case Format::Pdf: {
+      PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
+      std::vector<PlacedLine> placed =
+          placeLines(lines, charsPerInchOf(st.tpl.printSizeCode), linesPerInchOf(st.codes.lineSpacing));
+      if (auto problem = fitProblem(placed, page)) return fileError(io, templateName, *problem);
+      std::string title = trimmed(st.tpl.programName);
+      if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+      try {
+        bytes = pdfBytes(placed, page, title);
+      } catch (const std::runtime_error& e) {
+        io.err << "keystrip-print: " << e.what() << "\n";
+        return kExitBadFile;
+      }
+      break;
+    }
+  }
+
+  if (toStdout) {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!io.out.flush()) return fileError(io, "standard output", "write error");
+    return kExitOk;
+  }
+  if (std::string e = replaceFile(opt.output, bytes); !e.empty()) return fileError(io, opt.output, e);
+  return kExitOk;
+}
+
+}  // namespace ks::tool

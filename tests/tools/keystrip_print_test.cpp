@@ -1,0 +1,461 @@
+// keystrip-print as a user runs it: the built binary in a scratch directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "files/printer_codes.h"
+#include "printing/print_command.h"
+#include "support/fixture.h"
+#include "tools/print_tool_run.h"
+#include "tools/tool_support.h"
+
+namespace ks::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> streamLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t p; (p = bytes.find("\r\n", from)) != std::string::npos; from = p + 2)
+    lines.push_back(bytes.substr(from, p - from));
+  return lines;
+}
+
+// The shipped settings with the line spacing set to 48 or 72.
+std::string setupWithSpacing(int spacing) {
+  PrinterCodes codes;
+  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), codes));
+  codes.lineSpacing = spacing;
+  return formatPrinterCodes(codes);
+}
+
+// The drawing at each print size: its pitch, the dashes of the outer edge, the column of
+// the outer right bar and of the right cell's first column.
+struct Size {
+  int code, cpi, innerWidth, rightBar, rightCell;
+};
+constexpr Size kSizes[] = {{2, 15, 39, 51, 45}, {0, 17, 44, 56, 49}, {1, 20, 52, 64, 56}};
+
+TEST(KeystripPrint, HelpAndVersion) {
+  TempDir dir;
+  ToolRun help = runKeystripPrint({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  ToolRun version = runKeystripPrint({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("keystrip-print (keystrip) ", 0), 0u);
+}
+
+TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
+  TempDir dir;
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "keystrip-print: missing template file\n"},
+      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text or pdf)\n"},
+      {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
+      {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
+      {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},
+       "keystrip-print: invalid line spacing '60' (choose 48 or 72)\n"},
+      {{"--paper=letter", "KEYS.TPL"}, "keystrip-print: --paper applies only to --format pdf\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    ToolRun r = runKeystripPrint(args, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, message + "Try 'keystrip-print --help' for more information.\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"KEYS.TPL"});
+
+  // A PDF is not poured into a terminal.
+  std::ostringstream out, err;
+  std::istringstream in;
+  EXPECT_EQ(tool::runPrintTool({"-f", "pdf", "--spacing=48", (dir.path() / "KEYS.TPL").string()}, {out, err, in, true}), 2);
+  EXPECT_EQ(err.str(), "keystrip-print: will not write a PDF to a terminal; name the file with -o FILE\n"
+                       "Try 'keystrip-print --help' for more information.\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
+  TemplateData wide = sampleTemplate(2);
+  wide.legend[3] = std::string(200, 'W');  // only a data file can hold a legend this long
+  TemplateData at20 = sampleTemplate(1);
+  std::string noTwenty = shippedFile("SETUP.PRT");
+  {
+    PrinterCodes codes;
+    ASSERT_TRUE(parsePrinterCodes(noTwenty, codes));
+    codes.entry[2].mode = -1;
+    noTwenty = formatPrinterCodes(codes);
+  }
+  const std::string good = templateFileBytes(sampleTemplate(0));
+  struct Case {
+    std::string what;
+    std::optional<std::string> tpl;    // KEYS.TPL, if any
+    std::optional<std::string> setup;  // SETUP.PRT, if any
+    std::vector<std::string> args;     // "-o OUT" is added
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no template file", {}, shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: No such file or directory\n"},
+      {"empty template file", "", shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"settings file given as template", shippedFile("SETUP.PRT"), shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"template cut short", good.substr(0, good.size() / 2), shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"template is a directory", {}, shippedFile("SETUP.PRT"), {"."}, "keystrip-print: .: Is a directory\n"},
+      {"no SETUP.PRT for the stream", good, {}, {"KEYS.TPL"},
+       "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE)\n"},
+      {"no SETUP.PRT for the PDF's spacing", good, {}, {"-f", "pdf", "KEYS.TPL"},
+       "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE, or give "
+       "--spacing 48 or 72)\n"},
+      {"settings file named but missing", good, shippedFile("SETUP.PRT"), {"--setup=MY.PRT", "KEYS.TPL"},
+       "keystrip-print: MY.PRT: No such file or directory\n"},
+      {"settings file cut short", good, shippedFile("SETUP.PRT").substr(0, 40), {"KEYS.TPL"},
+       "keystrip-print: SETUP.PRT: not a printer settings file\n"},
+      {"pitch unavailable for the stream", templateFileBytes(at20), noTwenty, {"KEYS.TPL"},
+       "keystrip-print: SETUP.PRT: the printer has no setting for 20 characters per inch (the PDF prints at any "
+       "size: --format pdf)\n"},
+      {"drawing wider than the page", templateFileBytes(wide), {}, {"-f", "pdf", "--spacing=48", "KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: the drawing is 16.31 inches wide with its margin and does not fit across the page "
+       "(a legend or the program name is too long)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.tpl) dir.write("KEYS.TPL", *c.tpl);
+    if (c.setup) dir.write("SETUP.PRT", *c.setup);
+    for (bool existing : {false, true}) {
+      if (existing) dir.write("OUT", "old contents");
+      std::vector<std::string> before = listing(dir.path());
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin(), {"-o", "OUT"});
+      ToolRun r = runKeystripPrint(args, dir.path());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, c.message);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(listing(dir.path()), before);  // no output file, no half-written file beside it
+      if (existing) {
+        EXPECT_EQ(dir.read("OUT"), "old contents");
+      }
+    }
+  }
+}
+
+TEST(KeystripPrint, OutputIsReplacedOnlyWhenComplete) {
+  TempDir dir;
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));
+  ToolRun toStdout = runKeystripPrint({"KEYS.TPL"}, dir.path());
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  ASSERT_FALSE(toStdout.out.empty());
+
+  // An existing file gets the new contents and keeps its permissions.
+  dir.write("OUT.PRN", "old contents");
+  ::chmod((dir.path() / "OUT.PRN").c_str(), 0640);
+  ToolRun r = runKeystripPrint({"KEYS.TPL", "--output=OUT.PRN"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(dir.read("OUT.PRN"), toStdout.out);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() / "OUT.PRN").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"KEYS.TPL", "OUT.PRN", "SETUP.PRT"}));
+
+  // The template from standard input; the output into a directory that is not there.
+  ToolRun piped = runKeystripPrint({"-"}, dir.path(), templateFileBytes(sampleTemplate(0)));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, toStdout.out);
+  ToolRun nowhere = runKeystripPrint({"-o", "missing/OUT.PRN", "KEYS.TPL"}, dir.path());
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "keystrip-print: missing/OUT.PRN: No such file or directory\n");
+}
+
+// The stream is the print command's: the same template printed through the program's own
+// print command into a disk file gives the same bytes.
+class StreamMatchesPrintCommand : public ProgramTest {};
+
+TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
+  for (int spacing : {48, 72}) {
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE("spacing " + std::to_string(spacing) + ", " + std::to_string(size.cpi) + " per inch");
+      ready();
+      st.lastPitchEntry = 0;  // the first print of a run
+      st.codes.lineSpacing = spacing;
+      st.tpl = sampleTemplate(size.code);
+      con.type("Y5A\rOUT.PRN\r");  // confirm, disk drive, drive A, no path, the file name
+      ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+      std::string printed = dir.read("OUT.PRN");
+      EXPECT_EQ(streamLines(printed).size(), spacing == 72 ? 349u : 237u);
+
+      dir.write("KEYS.TPL", templateFileBytes(st.tpl));
+      dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
+      ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, printed);
+      ToolRun named = runKeystripPrint({"--setup", "SETUP.PRT", "-f", "stream", "-o", "TOOL.PRN", "KEYS.TPL"}, dir.path());
+      EXPECT_EQ(named.status, 0) << named.err;
+      EXPECT_EQ(dir.read("TOOL.PRN"), printed);
+    }
+  }
+}
+
+TEST_F(StreamMatchesPrintCommand, AtTwentyPerInchThroughEliteAtThePrinter) {
+  // Pitch mode 2: 20 per inch with the 17 per inch codes while the printer is set to elite
+  // by hand. The program asks about it; the companion prints the same bytes and says so.
+  ready();
+  st.codes.entry[2] = {st.codes.entry[1].start, st.codes.entry[1].end, st.codes.entry[2].reset, 2};
+  st.tpl = sampleTemplate(1);
+  con.type("Y5A\rOUT.PRN\rY ");  // ... yes to the elite question, any key once it is set
+  ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+  dir.write("KEYS.TPL", templateFileBytes(st.tpl));
+  dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
+  ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "keystrip-print: note: set the printer to elite at its control panel before printing this\n");
+  EXPECT_EQ(r.out, dir.read("OUT.PRN"));
+  EXPECT_FALSE(r.out.empty());
+}
+
+std::string goldenFile(const std::string& name) {
+  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string byteRange(int from, int to) {  // inclusive, either direction
+  std::string s;
+  for (int b = from;; b += from <= to ? 1 : -1) {
+    s += static_cast<char>(b);
+    if (b == to) break;
+  }
+  return s;
+}
+
+// The control strings of the printing goldens (tests/printing/make_goldens.py): between
+// them every byte value, CR, LF, 0, 26 and the double quote included, and an empty string.
+std::string goldenSetup(double spacing) {
+  PrinterCodes c;
+  c.lineSpacing = spacing;
+  c.entry[1] = {byteRange(0, 127), byteRange(128, 255), "\x1b@\r\n", 1};
+  c.entry[2] = {byteRange(255, 0), std::string("\x0c\x00\x1a\"", 4), "", 3};
+  c.entry[3] = {"\x1bg\x1b" "A\x01", "", byteRange(0, 255), 4};
+  return formatPrinterCodes(c);
+}
+
+// The same goldens the print command is held to: the stream of the first print of a run
+// of the templates and settings they were made from.
+TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
+  TemplateData typed;
+  templateReset(typed);
+  typed.legend[1] = "HELP";
+  typed.legend[11] = "CUT";
+  typed.legend[12] = "PASTE";
+  typed.legend[32] = "ALT-F2";
+  typed.legend[40] = "END";
+  auto empty = [](int code) {
+    TemplateData t;
+    templateReset(t);
+    t.printSizeCode = code;
+    t.printSizeText = printSizeTextFor(code);
+    t.oddMax = oddMaxFor(code);
+    t.evenMax = evenMaxFor(code);
+    return t;
+  };
+  struct Case {
+    std::string golden;
+    TemplateData tpl;
+    std::string setup;
+  };
+  std::vector<Case> cases = {{"e2e_typed_first.prn", typed, shippedFile("SETUP.PRT")},
+                             {"e2e_empty_first.prn", empty(0), shippedFile("SETUP.PRT")}};
+  for (const Size& size : kSizes)
+    for (int spacing : {48, 72})
+      cases.push_back({std::to_string(size.cpi) + "cpi_" + std::to_string(spacing) + "_empty.prn", empty(size.code),
+                       goldenSetup(spacing)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    TempDir dir;
+    dir.write("KEYS.TPL", templateFileBytes(c.tpl));
+    dir.write("SETUP.PRT", c.setup);
+    ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == goldenFile(c.golden)) << "the stream differs from " << c.golden;
+  }
+}
+
+TEST(KeystripPrint, TextPreviewShowsTheDrawingWithoutSettings) {
+  TempDir dir;  // no SETUP.PRT: the preview does not need one
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(2)));
+  ToolRun r = runKeystripPrint({"--format=text", "KEYS.TPL"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Cut out along outside dotted line and cut out middle.");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], std::string(11, ' ') + std::string(39, '-'));  // the top of the frame
+  EXPECT_EQ(lines.back(), std::string(11, ' ') + std::string(39, '-'));
+  const std::string f1 = std::string(11, ' ') + "   Help   |" + std::string(21, ' ') + "| Quit |";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), f1), lines.end()) << r.out;
+  // No empty lines inside the drawing, no control bytes anywhere.
+  EXPECT_EQ(std::count(lines.begin() + 2, lines.end(), std::string()), 0);
+  for (unsigned char c : r.out) EXPECT_TRUE(c >= 32 || c == '\n');
+}
+
+// The PDF read back from the file: page size, frame and legends at their true size.
+class PdfReadBack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"pdftotext", "pdftoppm"})
+      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+  }
+  TempDir dir;
+};
+
+TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
+  dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));  // line spacing 72
+  for (const char* paper : {"a4", "letter"}) {
+    for (int spacing : {48, 72}) {
+      for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::string(paper) + ", spacing " + std::to_string(spacing) + ", " + std::to_string(size.cpi) +
+                     " per inch");
+        dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(size.code)));
+        std::vector<std::string> args = {"-f", "pdf", "-o", "keys.pdf", "--paper", paper, "KEYS.TPL"};
+        if (spacing == 48) args.push_back("--spacing=48");  // else the 72 of SETUP.PRT
+        ToolRun r = runKeystripPrint(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        PdfText t = readPdfText(dir.path() / "keys.pdf");
+        ASSERT_EQ(t.pages, 1);
+        EXPECT_NEAR(t.width, std::string(paper) == "a4" ? 595.276 : 612, 0.01);
+        EXPECT_NEAR(t.height, std::string(paper) == "a4" ? 841.890 : 792, 0.01);
+
+        const double cell = 72.0 / size.cpi, fine = 72.0 / spacing, left = 18;
+        // Every glyph is placed at its column exactly; poppler takes a word's right edge
+        // from the font's width table, which holds the advance to 1/1000 em, so right edges
+        // are checked to 1/1000 inch.
+        const double kRightEdge = 0.072;
+        // Frame: from the left edge of the outer left bar to the right edge of the outer
+        // right bar 41/15, 46/17 or 54/20 inch.
+        auto bars = wordsWithText(t, "|");
+        ASSERT_FALSE(bars.empty());
+        double barLeft = 1e9, barRight = 0;
+        for (const PdfWord& w : bars) {
+          barLeft = std::min(barLeft, w.xMin);
+          barRight = std::max(barRight, w.xMax);
+        }
+        EXPECT_NEAR(barLeft, left + 10 * cell, 0.01);
+        EXPECT_NEAR(barRight - barLeft, (size.rightBar - 10) * 72.0 / size.cpi, kRightEdge);
+        EXPECT_NEAR((barRight - barLeft) / 72, size.cpi == 15 ? 41.0 / 15 : size.cpi == 17 ? 46.0 / 17 : 54.0 / 20,
+                    0.001);
+        // Top and bottom edges: the inner width in dashes from column 12, 226 lines apart at
+        // 1/48 inch or 338 at 1/72 inch.
+        auto edges = wordsWithText(t, std::string(static_cast<std::size_t>(size.innerWidth), '-'));
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_NEAR(edges[0].xMin, left + 11 * cell, 0.01);
+        EXPECT_NEAR(edges[0].xMax, left + (11 + size.innerWidth) * cell, kRightEdge);
+        EXPECT_NEAR(edges[1].yMin - edges[0].yMin, (spacing == 48 ? 226 : 338) * fine, 0.01);
+
+        // Legends centred in their cells; the Ctrl legend of F1 below the F1 legend by the
+        // lines of the stream between them.
+        const auto lead = [](int width, int len) { return (width - len) / 2; };
+        auto help = wordsWithText(t, "Help");
+        auto save = wordsWithText(t, "Save");
+        auto quit = wordsWithText(t, "Quit");
+        auto exit = wordsWithText(t, "Exit");
+        ASSERT_EQ(help.size(), 1u);
+        ASSERT_EQ(save.size(), 1u);
+        ASSERT_EQ(quit.size(), 1u);
+        ASSERT_EQ(exit.size(), 1u);
+        const int oddMax = oddMaxFor(size.code), evenMax = evenMaxFor(size.code);
+        EXPECT_NEAR(help[0].xMin, left + (11 + lead(oddMax, 4)) * cell, 0.01);
+        EXPECT_NEAR(help[0].xMax - help[0].xMin, 4 * cell, kRightEdge);
+        EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
+        EXPECT_NEAR(quit[0].xMin, left + (size.rightCell - 1 + lead(evenMax, 4)) * cell, 0.01);
+        EXPECT_NEAR(exit[0].xMin, quit[0].xMin, 0.01);
+        dir.write("SPACING.PRT", setupWithSpacing(spacing));
+        std::vector<std::string> lines =
+            streamLines(runKeystripPrint({"--setup=SPACING.PRT", "KEYS.TPL"}, dir.path()).out);
+        auto lineOf = [&](const std::string& word) {
+          for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(word) != std::string::npos) return static_cast<double>(i);
+          return -1.0;
+        };
+        EXPECT_NEAR(save[0].yMin - help[0].yMin, (lineOf("Save") - lineOf("Help")) * fine, 0.01);
+        EXPECT_NEAR(exit[0].yMin - quit[0].yMin, (lineOf("Exit") - lineOf("Quit")) * fine, 0.01);
+        // The key rules between the key pairs are about three quarters of an inch apart.
+        auto rules = wordsWithText(t, std::string(static_cast<std::size_t>(oddMax), '-'));
+        ASSERT_EQ(rules.size(), 4u);
+        for (std::size_t k = 1; k < rules.size(); ++k) {
+          EXPECT_GT(rules[k].yMin - rules[k - 1].yMin, 0.74 * 72);
+          EXPECT_LT(rules[k].yMin - rules[k - 1].yMin, 0.78 * 72);
+        }
+
+        // The heading at 10 characters per inch from column 1, 1/6 inch below the first line.
+        auto cut = wordsWithText(t, "Cut");
+        auto middle = wordsWithText(t, "middle.");
+        ASSERT_EQ(cut.size(), 1u);
+        ASSERT_EQ(middle.size(), 1u);
+        EXPECT_NEAR(cut[0].xMin, left, 0.01);
+        EXPECT_NEAR(middle[0].xMax, left + 53 * 7.2, kRightEdge);
+        EXPECT_LT(middle[0].yMax, edges[0].yMin);
+      }
+    }
+  }
+}
+
+TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
+  dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.cpi);
+    dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(size.code)));
+    ToolRun r = runKeystripPrint({"-f", "pdf", "-o", "keys.pdf", "KEYS.TPL"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    // A PNG for a look (kept when KEYSTRIP_LOOK_DIR names a directory).
+    fs::path png = dir.path() / ("keys-" + std::to_string(size.cpi));
+    ASSERT_EQ(runProgram("pdftoppm", {"-png", "-r", "100", "-singlefile", "keys.pdf", png.string()}, dir.path()).status, 0);
+    EXPECT_EQ(dir.read(png.filename().string() + ".png").substr(1, 3), "PNG");
+    if (const char* look = std::getenv("KEYSTRIP_LOOK_DIR"))
+      fs::copy_file(png.string() + ".png", fs::path(look) / (png.filename().string() + ".png"),
+                    fs::copy_options::overwrite_existing);
+
+    // Ink down the middle of the outer bars and of the window's left bar over most of the
+    // frame's height (the glyphs of neighbouring lines overlap at the fine spacing), and
+    // none a column further out.
+    const int dpi = 300;
+    GreyImage img = renderGrey(dir.path() / "keys.pdf", dpi);
+    ASSERT_GT(img.width, 0);
+    const double cellIn = 1.0 / size.cpi;
+    auto px = [&](double inches) { return static_cast<int>(inches * dpi); };
+    auto darkRows = [&](double columnCentreIn) {
+      int x = px(0.25 + columnCentreIn), dark = 0;
+      for (int y = px(0.5 + 8.0 / 6); y < px(0.5 + 8.0 / 6 + 5); ++y)
+        if (std::min({img.at(x - 1, y), img.at(x, y), img.at(x + 1, y)}) < 128) ++dark;
+      return dark;
+    };
+    const int frameRows = px(4.7);
+    EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                          // outer left bar
+    EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);          // outer right bar
+    EXPECT_GT(darkRows((11.5 + oddMaxFor(size.code)) * cellIn), frameRows * 7 / 10);  // window left bar
+    EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                              // outside the frame
+    EXPECT_EQ(darkRows((size.rightBar + 0.5) * cellIn), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ks::test

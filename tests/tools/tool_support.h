@@ -1,0 +1,189 @@
+#pragma once
+// Shared pieces for the keystrip-print tests: running the built binary, writing template
+// data files in the documented form, and reading a PDF back with poppler's tools.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/record.h"
+#include "template/template_data.h"
+
+namespace ks::test {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string slurp(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+// Runs `program args...` in `cwd` with `input` on its standard input; waits for its end.
+inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& cwd, const std::string& input = "") {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::fflush(in);
+  std::rewind(in);
+  ToolRun r;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fileno(in), 0);
+    ::dup2(fileno(out), 1);
+    ::dup2(fileno(err), 2);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = slurp(out);
+  r.err = slurp(err);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return r;
+}
+
+inline ToolRun runKeystripPrint(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                                const std::string& input = "") {
+  return runProgram(KEYSTRIP_PRINT_BINARY, args, cwd, input);
+}
+
+inline bool haveProgram(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A template data file as the program stores it: the name, the print size code and both
+// maxima on the first line, then the forty legends one to a line.
+inline std::string templateFileBytes(const TemplateData& t) {
+  RecordWriter w;
+  w.text(t.programName).number(t.printSizeCode).number(t.evenMax).number(t.oddMax).endRecord();
+  for (int i = 1; i <= kLegends; ++i) w.text(t.legend[static_cast<std::size_t>(i)]).endRecord();
+  return w.bytes();
+}
+
+// A template at a print size with a few legends: F1 alone "Help", Ctrl+F1 "Save",
+// F2 alone "Quit", Alt+F10 "Exit", Shift+F5 "Find".
+inline TemplateData sampleTemplate(int printSizeCode) {
+  TemplateData t;
+  templateReset(t);
+  t.programName = "Tabulo";
+  t.printSizeCode = printSizeCode;
+  t.printSizeText = printSizeTextFor(printSizeCode);
+  t.oddMax = oddMaxFor(printSizeCode);
+  t.evenMax = evenMaxFor(printSizeCode);
+  t.legend[1] = "Help";
+  t.legend[11] = "Save";
+  t.legend[2] = "Quit";
+  t.legend[40] = "Exit";
+  t.legend[25] = "Find";
+  return t;
+}
+
+// One word of `pdftotext -bbox`, in points from the top left corner of the page.
+struct PdfWord {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+struct PdfText {
+  double width = 0, height = 0;
+  int pages = 0;
+  std::vector<PdfWord> words;
+};
+
+inline std::string unescapeHtml(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
+                                                           {"&amp;", "&"}};
+  for (auto [from, to] : entities)
+    for (std::size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, std::strlen(from), to);
+  return s;
+}
+
+inline PdfText readPdfText(const std::filesystem::path& pdf) {
+  PdfText t;
+  std::filesystem::path html = pdf.string() + ".html";
+  ToolRun r = runProgram("pdftotext", {"-bbox", pdf.string(), html.string()}, pdf.parent_path());
+  if (r.status != 0) return t;
+  std::ifstream in(html);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string doc = ss.str();
+  static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  static const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), page); it != std::sregex_iterator(); ++it) {
+    ++t.pages;
+    t.width = std::stod((*it)[1]);
+    t.height = std::stod((*it)[2]);
+  }
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), word); it != std::sregex_iterator(); ++it)
+    t.words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                       unescapeHtml((*it)[5])});
+  return t;
+}
+
+// The words with exactly this text, top to bottom and left to right.
+inline std::vector<PdfWord> wordsWithText(const PdfText& t, const std::string& text) {
+  std::vector<PdfWord> out;
+  for (const PdfWord& w : t.words)
+    if (w.text == text) out.push_back(w);
+  std::sort(out.begin(), out.end(),
+            [](const PdfWord& a, const PdfWord& b) { return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin; });
+  return out;
+}
+
+// A grey-scale rendering of page 1 (P5 PGM) at `dpi`.
+struct GreyImage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi) {
+  GreyImage img;
+  std::filesystem::path base = pdf.string() + "-grey";
+  ToolRun r = runProgram("pdftoppm", {"-gray", "-r", std::to_string(dpi), "-singlefile", pdf.string(), base.string()},
+                         pdf.parent_path());
+  if (r.status != 0) return img;
+  std::ifstream in(base.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> img.width >> img.height >> maxval;
+  in.get();
+  if (magic != "P5" || maxval != 255) return GreyImage{};
+  img.pixels.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
+  in.read(reinterpret_cast<char*>(img.pixels.data()), static_cast<std::streamsize>(img.pixels.size()));
+  return img;
+}
+
+}  // namespace ks::test
