@@ -3,7 +3,6 @@
 # start again and find the plain display from the start; switch back to ANSI graphics.
 source "$(dirname "$0")/lib.sh" "$@"
 
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 quit() {
   e2e_type q
   e2e_wait_for "ARE YOU SURE"
@@ -20,7 +19,7 @@ expect_mon() {
 e2e_start
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
-at_menu
+e2e_at_menu
 
 e2e_type a
 e2e_wait_for "DO YOU WANT ANSI GRAPHICS?"
@@ -50,7 +49,7 @@ e2e_wait_for "DO YOU WANT ANSI GRAPHICS?"
 e2e_expect_screen_file display_mode/question_plain.txt
 e2e_type Y
 e2e_wait_gone "<P>rinter"
-at_menu
+e2e_at_menu
 e2e_expect_screen_file display_mode/ansi_menu.txt
 expect_mon " 2 \r \n"
 quit

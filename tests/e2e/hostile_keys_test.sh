@@ -29,14 +29,13 @@ unmoved() {
   e2e_expect_screen <"$E2E_DIR/.before"
   [ -n "$(e2e_pid)" ] || e2e_fail "the program ended at: $1"
 }
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 
 e2e_dir
 e2e_start "KEYSTRIP_LPT1=$E2E_DIR/lpt1.prn"
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 unmoved "the title"
 e2e_keys Space
-at_menu
+e2e_at_menu
 unmoved "the menu"
 
 # A yes/no confirmation and the line editor.
@@ -50,7 +49,7 @@ e2e_type "Ed"
 unmoved "the line editor, text typed"
 e2e_type "it"
 e2e_keys Enter
-at_menu
+e2e_at_menu
 e2e_wait_for "PROGRAM NAME: Edit"
 
 # Edit mode, selecting and typing.
@@ -64,7 +63,7 @@ e2e_type "Keep"
 e2e_keys Enter
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Escape
-at_menu
+e2e_at_menu
 e2e_row 7 | grep -q "F 2 :  Keep" || e2e_fail "F2 is not Keep: [$(e2e_row 7)]"
 
 # The print size choice.
@@ -74,7 +73,7 @@ e2e_type y
 e2e_wait_for "CHOOSE A NUMBER (1 - 3)"
 unmoved "the print size choice"
 e2e_type 2
-at_menu
+e2e_at_menu
 
 # The device menu and the file name prompt.
 e2e_type n
@@ -92,7 +91,7 @@ e2e_keys Enter
 e2e_wait_for "FILE NAME:"
 e2e_type "N.PRN"
 e2e_keys Enter
-at_menu
+e2e_at_menu
 [ -s "$E2E_DIR/N.PRN" ] || e2e_fail "no N.PRN printed"
 
 # Store, and its clear memory question.
@@ -109,7 +108,7 @@ e2e_keys Enter
 e2e_wait_for "CLEAR MEMORY (Y or N)"
 unmoved "CLEAR MEMORY"
 e2e_type n
-at_menu
+e2e_at_menu
 grep -q '^"Keep"' "$E2E_DIR/K.TPL" || e2e_fail "K.TPL does not hold the legend"
 
 # The drive error dialogue.
@@ -126,7 +125,7 @@ e2e_keys Enter
 e2e_wait_for "A DRIVE ERROR HAS RESULTED,"
 unmoved "the drive error dialogue"
 e2e_type n
-at_menu
+e2e_at_menu
 
 # The printer driver settings: the questions and the line input.
 e2e_type p
@@ -154,7 +153,7 @@ e2e_type n
 e2e_wait_for "THE IBM GRAPHICS PRINTER?"
 unmoved "the IBM question"
 e2e_type n
-at_menu
+e2e_at_menu
 start=$(sed -n 10p "$E2E_DIR/SETUP.PRT" | od -An -c | tr -s ' ')
 [ "$start" == ' " 033 g " \r \n' ] || e2e_fail "the 15 per inch start string is [$start]"
 
@@ -163,7 +162,7 @@ e2e_type a
 e2e_wait_for "DO YOU WANT ANSI GRAPHICS?"
 unmoved "the display mode question"
 e2e_type y
-at_menu
+e2e_at_menu
 e2e_type q
 e2e_wait_for "*** QUIT PROGRAM ***"
 unmoved "the quit confirmation"

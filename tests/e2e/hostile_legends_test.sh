@@ -6,16 +6,6 @@
 # memory gives exactly the screen of before.
 source "$(dirname "$0")/lib.sh" "$@"
 
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
-name_file() {
-  e2e_wait_for "DRIVE LETTER (A TO Z):"
-  e2e_type "$1"
-  e2e_wait_for "PATH:"
-  e2e_keys Enter
-  e2e_wait_for "FILE NAME:"
-  e2e_type "$2"
-  e2e_keys Enter
-}
 
 e2e_dir
 # Legends 1 to 10, then 30 empty ones; every control sequence a terminal would act on.
@@ -37,15 +27,15 @@ e2e_dir
 e2e_start
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
-at_menu
+e2e_at_menu
 menu="$(e2e_screen)"
 modes="$(e2e_pane_modes)"
 
 e2e_type r
 e2e_wait_for "*** RETRIEVE DATA ***"
 e2e_type y
-name_file a HOSTILE.TPL
-at_menu
+e2e_name_file a HOSTILE.TPL
+e2e_at_menu
 e2e_wait_for "PRINT SIZE: 20 CHARS./INCH"
 e2e_wait_quiet
 e2e_expect_screen_file hostile_legends/retrieved.txt
@@ -56,7 +46,7 @@ e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Down Down Down Down Down Down Down Down Down Up
 e2e_keys Escape
-at_menu
+e2e_at_menu
 e2e_wait_quiet
 e2e_expect_screen_file hostile_legends/retrieved.txt
 [ "$(e2e_pane_modes)" == "$modes" ] || e2e_fail "the pane's modes changed in edit mode: [$(e2e_pane_modes)]"
@@ -65,7 +55,7 @@ e2e_expect_screen_file hostile_legends/retrieved.txt
 e2e_type l
 e2e_wait_for "*** CLEAR MEMORY ***"
 e2e_type y
-at_menu
+e2e_at_menu
 e2e_wait_for "PRINT SIZE: 17 CHARS./INCH"
 e2e_wait_quiet
 e2e_expect_screen <<<"$menu"

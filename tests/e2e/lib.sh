@@ -207,3 +207,18 @@ e2e_expect_screen_file() {
   [ -f "$file" ] || e2e_fail "no expected screen $file"
   e2e_expect_screen <"$file"
 }
+
+# Waits for the main menu's prompt.
+e2e_at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
+
+# Answers the file name prompt: drive letter, file name and, if given, a path.
+e2e_name_file() {
+  e2e_wait_for "DRIVE LETTER (A TO Z):"
+  e2e_type "$1"
+  e2e_wait_for "PATH:"
+  if [ -n "${3:-}" ]; then e2e_type "$3"; fi
+  e2e_keys Enter
+  e2e_wait_for "FILE NAME:"
+  e2e_type "$2"
+  e2e_keys Enter
+}

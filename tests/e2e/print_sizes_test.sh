@@ -11,7 +11,6 @@ legend() {  # SPACE, the legend, RETURN, back at the selection
   e2e_keys Enter
   e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 }
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 print_size() {  # the menu's print size command, choice $1, answering the question with Y
   e2e_type s
   e2e_wait_for "*** CHOOSE PRINT SIZE ***"
@@ -20,20 +19,11 @@ print_size() {  # the menu's print size command, choice $1, answering the questi
   e2e_type "$1"
   e2e_wait_for "DO YOU WANT SELECTED PRINT SIZE?"
 }
-name_file() {  # drive letter, empty path, file name
-  e2e_wait_for "DRIVE LETTER (A TO Z):"
-  e2e_type "$1"
-  e2e_wait_for "PATH:"
-  e2e_keys Enter
-  e2e_wait_for "FILE NAME:"
-  e2e_type "$2"
-  e2e_keys Enter
-}
 
 e2e_start
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
-at_menu
+e2e_at_menu
 
 # 17 characters per inch: F1 takes 11 characters, F2 seven.
 e2e_type e
@@ -42,14 +32,14 @@ legend "Open a file"
 e2e_keys Down
 legend "Replace"
 e2e_keys Escape
-at_menu
+e2e_at_menu
 e2e_expect_screen_file print_sizes/menu_17.txt
 
 # 15: the question, then both legends cut to 10 and 6.
 print_size 1
 e2e_expect_screen_file print_sizes/question_15.txt
 e2e_type y
-at_menu
+e2e_at_menu
 e2e_wait_for "PRINT SIZE: 15 CHARS./INCH"
 e2e_expect_screen_file print_sizes/menu_15.txt
 # Typing at 15: Ctrl+F1 and Alt+F10, each to its maximum; one more letter is refused.
@@ -67,12 +57,12 @@ e2e_expect_screen_file print_sizes/field_15.txt
 e2e_keys Enter
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Escape
-at_menu
+e2e_at_menu
 
 # 20: nothing is cut, and the maxima are 13 and 8.
 print_size 3
 e2e_type y
-at_menu
+e2e_at_menu
 e2e_wait_for "PRINT SIZE: 20 CHARS./INCH"
 e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
@@ -80,18 +70,18 @@ legend "Open the file"
 e2e_keys Down
 legend "Replace!"
 e2e_keys Escape
-at_menu
+e2e_at_menu
 e2e_expect_screen_file print_sizes/menu_20.txt
 
 # Store it, keep it in memory, and find the file byte for byte.
 e2e_type t
 e2e_wait_for "*** STORE DATA ***"
 e2e_type y
-name_file a SIZES.TPL
+e2e_name_file a SIZES.TPL
 e2e_wait_for "CLEAR MEMORY (Y or N)"
 e2e_expect_screen_file print_sizes/clear_question.txt
 e2e_type n
-at_menu
+e2e_at_menu
 want="$E2E_DIR/.want"
 {
   printf '"%20s",1,8,13\r\n' ""
@@ -110,8 +100,8 @@ e2e_wait_for "*** PRINT TEMPLATE ***"
 e2e_type y
 e2e_wait_for "NUMBER (1 to 5)"
 e2e_type 5
-name_file A SIZES.PRN
-at_menu
+e2e_name_file A SIZES.PRN
+e2e_at_menu
 out="$E2E_DIR/SIZES.PRN"
 [ -f "$out" ] || e2e_fail "no SIZES.PRN"
 lines=$(tr -cd '\n' <"$out" | wc -c)

@@ -4,17 +4,6 @@
 # removed before the start gives the start-up message, not a crash.
 source "$(dirname "$0")/lib.sh" "$@"
 
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
-name_file() {
-  e2e_wait_for "DRIVE LETTER (A TO Z):"
-  e2e_type "$1"
-  e2e_wait_for "PATH:"
-  if [ -n "$2" ]; then e2e_type "$2"; fi
-  e2e_keys Enter
-  e2e_wait_for "FILE NAME:"
-  e2e_type "$3"
-  e2e_keys Enter
-}
 
 # 45 directories of 100 characters each: the full path is over 4500 bytes.
 e2e_dir
@@ -30,36 +19,36 @@ level="$(printf 'd%099d' 0)"
 E2E_PRELUDE="for i in \$(seq 45); do cd $level; done" e2e_start
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
-at_menu
+e2e_at_menu
 e2e_type c
 e2e_wait_for "ARE YOU SURE"
 e2e_type y
 e2e_wait_for "NEW NAME:"
 e2e_type "Deep"
 e2e_keys Enter
-at_menu
+e2e_at_menu
 # Store into a subdirectory, clear, retrieve, print to a disk file.
 e2e_type t
 e2e_wait_for "*** STORE DATA ***"
 e2e_type y
-name_file a 'SUB' 'DEEP.TPL'
+e2e_name_file a 'DEEP.TPL' 'SUB'
 e2e_wait_for "CLEAR MEMORY (Y or N)"
 e2e_type y
-at_menu
+e2e_at_menu
 e2e_wait_gone "Deep"
 e2e_type r
 e2e_wait_for "*** RETRIEVE DATA ***"
 e2e_type y
-name_file A '\SUB\' 'deep.tpl'
-at_menu
+e2e_name_file A 'deep.tpl' '\SUB\'
+e2e_at_menu
 e2e_wait_for "PROGRAM NAME: Deep"
 e2e_type n
 e2e_wait_for "*** PRINT TEMPLATE ***"
 e2e_type y
 e2e_wait_for "NUMBER (1 to 5)"
 e2e_type 5
-name_file z '' 'DEEP.PRN'
-at_menu
+e2e_name_file z 'DEEP.PRN' ''
+e2e_at_menu
 e2e_type q
 e2e_wait_for "ARE YOU SURE"
 e2e_type y

@@ -34,27 +34,17 @@ row_starts() {  # row N begins with TEXT
   got="$(e2e_row "$1")"
   [[ "$got" == "$2"* ]] || e2e_fail "row $1: expected it to begin with [$2], got [$got]"
 }
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
-name_file() {  # answers the file name prompt: drive letter, empty path, file name
-  e2e_wait_for "DRIVE LETTER (A TO Z):"
-  e2e_type "$1"
-  e2e_wait_for "PATH:"
-  e2e_keys Enter
-  e2e_wait_for "FILE NAME:"
-  e2e_type "$2"
-  e2e_keys Enter
-}
 retrieve() {
   e2e_type "r"
   e2e_wait_for "*** RETRIEVE DATA ***"
   e2e_type "y"
-  name_file "$1" "$2"
+  e2e_name_file "$1" "$2"
 }
 
 e2e_start
 e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
-at_menu
+e2e_at_menu
 
 # Type the template in edit mode.
 e2e_type "e"
@@ -75,10 +65,10 @@ else
   # This build has no edit mode yet: the same template comes from a file.
   echo "note: edit mode is not in this build; the template is retrieved instead of typed"
   cp "$expected" "$E2E_DIR/TYPED.TPL"
-  at_menu
+  e2e_at_menu
   retrieve a TYPED.TPL
 fi
-at_menu
+e2e_at_menu
 e2e_wait_for "Help"
 typed="$(data_screen)"
 grep -q "F 1 :  Help" <<<"$typed" || e2e_fail "F1 does not show Help"
@@ -87,17 +77,17 @@ grep -q "F 1 :  Help" <<<"$typed" || e2e_fail "F1 does not show Help"
 e2e_type "t"
 e2e_wait_for "*** STORE DATA ***"
 e2e_type "y"
-name_file A JOURNEY.TPL
+e2e_name_file A JOURNEY.TPL
 e2e_wait_for "CLEAR MEMORY (Y or N)"
 cmp -s "$E2E_DIR/JOURNEY.TPL" "$expected" || e2e_fail "JOURNEY.TPL is not the template typed: $(od -c "$E2E_DIR/JOURNEY.TPL" | head)"
 e2e_type "y"
-at_menu
+e2e_at_menu
 if data_screen | grep -q "Help"; then
   # This build has no clearing step yet: an empty template is retrieved in its place.
   echo "note: clear memory is not in this build; an empty template is retrieved instead"
   cp "$blank" "$E2E_DIR/BLANK.TPL"
   retrieve a BLANK.TPL
-  at_menu
+  e2e_at_menu
 fi
 data_screen | grep -q "Help" && e2e_fail "the memory was not cleared"
 
@@ -113,8 +103,8 @@ row_starts 23 "   AND PRESS (Y) TO CONTINUE OR"
 row_starts 24 "   (N) TO GO TO MAIN MENU...."
 # Y asks for the file again, from the drive letter; the right name retrieves the template.
 e2e_type "y"
-name_file a journey.tpl
-at_menu
+e2e_name_file a journey.tpl
+e2e_at_menu
 e2e_wait_for "Help"
 [ "$(data_screen)" == "$typed" ] || e2e_fail "the retrieved data screen differs from the typed one"
 

@@ -6,12 +6,11 @@
 # filler dots come from the terminal's line-drawing set.
 source "$(dirname "$0")/lib.sh" "$@"
 
-at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 to_menu() {
   e2e_start "$@"
   e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
   e2e_keys Space
-  at_menu
+  e2e_at_menu
 }
 shrink_and_grow() {  # WHAT: the screen after growing back is the one before shrinking
   e2e_wait_quiet
@@ -45,7 +44,7 @@ e2e_type "Hel"
 shrink_and_grow
 e2e_type "lo"
 e2e_keys Enter
-at_menu
+e2e_at_menu
 e2e_expect_row 2 "║ PROGRAM NAME: Hello                    PRINT SIZE: 17 CHARS./INCH            ║"
 e2e_type p
 e2e_wait_for "*** SET PRINTER DRIVER SETTINGS ***"
@@ -112,7 +111,7 @@ row 21 | grep -qF $'\x0ex\x0f' || e2e_fail "row 21 has no line-drawing side: $(r
 row 21 | grep -qF $'Ab\x0e~~~~~~~~~~~~~~~~~~~~~~' || e2e_fail "the field has no filler dots: $(row 21 | od -c | head -5)"
 e2e_expect_row 21 "                                        x  NEW NAME: Ab~~~~~~~~~~~~~~~~~~~~~~  x"
 e2e_keys Enter
-at_menu
+e2e_at_menu
 e2e_type q
 e2e_wait_for "ARE YOU SURE"
 e2e_type y

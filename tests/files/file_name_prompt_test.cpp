@@ -76,7 +76,7 @@ TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
   }
 }
 
-TEST_F(FileNamePromptTest, SpecificationComposedFromTheKeys) {
+TEST_F(FileNamePromptTest, FileSpecComposedFromTheKeys) {
   const std::string path29 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123";
   struct Case {
     const char* name;

@@ -9,6 +9,7 @@
 
 #include "printing/render.h"
 #include "support/fixture.h"
+#include "support/golden.h"
 #include "template/data_screen.h"
 #include "ui/kit.h"
 
@@ -16,14 +17,6 @@ namespace ks::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string goldenFile(const std::string& name) {
-  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The empty template at 17 per inch with the shipped SETUP.PRT, as the first print of a
 // run and as a later one (after a print at 17 per inch).

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/fixture.h"
+#include "support/golden.h"
 
 namespace ks::test {
 namespace {
@@ -29,34 +30,6 @@ class MemoryChannel : public OutputChannel {
   int failOn_;
   int writes_ = 0;
 };
-
-std::string goldenFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string byteRange(int from, int to) {  // inclusive, either direction
-  std::string s;
-  for (int b = from;; b += from <= to ? 1 : -1) {
-    s += static_cast<char>(b);
-    if (b == to) break;
-  }
-  return s;
-}
-
-// The control strings of the golden files (tests/printing/make_goldens.py has the same):
-// between them every byte value, and one empty string.
-PrinterCodes goldenCodes(double spacing) {
-  PrinterCodes c;
-  c.lineSpacing = spacing;
-  c.entry[1] = {byteRange(0, 127), byteRange(128, 255), "\x1b@\r\n", 1};
-  c.entry[2] = {byteRange(255, 0), std::string("\x0c\x00\x1a\"", 4), "", 3};
-  c.entry[3] = {"\x1bg\x1b" "A\x01", "", byteRange(0, 255), 4};
-  return c;
-}
 
 const char* const kShift = "FCSA";
 

@@ -21,7 +21,7 @@ class InjectedFiles : public Files {
  public:
   explicit InjectedFiles(Files& real) : real_(real) {}
 
-  // Called before each read or replace with "read" or "replace" and the specification;
+  // Called before each read or replace with "read" or "replace" and the file spec;
   // it may throw a DeviceError to make the call fail.
   std::function<void(const std::string& op, const std::string& spec)> before;
 
@@ -30,7 +30,7 @@ class InjectedFiles : public Files {
     std::size_t limit;
   };
   std::vector<Read> reads;
-  std::vector<std::string> replaced;  // specifications replaced without failure
+  std::vector<std::string> replaced;  // file specs replaced without failure
   std::vector<int> errors;            // numbers of the DeviceErrors that came out
 
   // The next `times` replaces of `spec` fail with `number`, touching nothing.

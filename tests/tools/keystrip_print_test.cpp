@@ -7,6 +7,7 @@
 #include "files/printer_codes.h"
 #include "printing/print_command.h"
 #include "support/fixture.h"
+#include "support/golden.h"
 #include "tools/print_tool_run.h"
 #include "tools/tool_support.h"
 
@@ -228,33 +229,7 @@ TEST_F(StreamMatchesPrintCommand, AtTwentyPerInchThroughEliteAtThePrinter) {
   EXPECT_FALSE(r.out.empty());
 }
 
-std::string goldenFile(const std::string& name) {
-  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string byteRange(int from, int to) {  // inclusive, either direction
-  std::string s;
-  for (int b = from;; b += from <= to ? 1 : -1) {
-    s += static_cast<char>(b);
-    if (b == to) break;
-  }
-  return s;
-}
-
-// The control strings of the printing goldens (tests/printing/make_goldens.py): between
-// them every byte value, CR, LF, 0, 26 and the double quote included, and an empty string.
-std::string goldenSetup(double spacing) {
-  PrinterCodes c;
-  c.lineSpacing = spacing;
-  c.entry[1] = {byteRange(0, 127), byteRange(128, 255), "\x1b@\r\n", 1};
-  c.entry[2] = {byteRange(255, 0), std::string("\x0c\x00\x1a\"", 4), "", 3};
-  c.entry[3] = {"\x1bg\x1b" "A\x01", "", byteRange(0, 255), 4};
-  return formatPrinterCodes(c);
-}
+std::string goldenSetup(double spacing) { return formatPrinterCodes(goldenCodes(spacing)); }
 
 // The same goldens the print command is held to: the stream of the first print of a run
 // of the templates and settings they were made from.
