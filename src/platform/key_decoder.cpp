@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <optional>
+
 #include "platform/cp437.h"
 
 namespace ks {
@@ -171,6 +173,23 @@ void KeyDecoder::csi(std::uint8_t b) {
   }
 }
 
+// The keys that both ESC [ and ESC O end with a letter: arrows, Home, End and F1 to F4.
+static std::optional<Key> letterKey(std::uint8_t final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return Key::ext(scan::Home);
+    case 'F': return Key::ext(scan::End);
+    case 'P': return fkey(1);
+    case 'Q': return fkey(2);
+    case 'R': return fkey(3);
+    case 'S': return fkey(4);
+    default: return std::nullopt;
+  }
+}
+
 void KeyDecoder::finishCsi(std::uint8_t final) {
   state_ = State::Ground;
   if (meta_ || private_ || overflow_ || paramCount_ > 2) return;
@@ -179,18 +198,9 @@ void KeyDecoder::finishCsi(std::uint8_t final) {
   // A key held with Shift, Ctrl or Alt is no key of the PC keyboard that the program knows.
   if (modifier > 1) return;
   if (first <= 1) {
-    switch (final) {
-      case 'A': emit(kUp); return;
-      case 'B': emit(kDown); return;
-      case 'C': emit(kRight); return;
-      case 'D': emit(kLeft); return;
-      case 'H': emit(Key::ext(scan::Home)); return;
-      case 'F': emit(Key::ext(scan::End)); return;
-      case 'P': emit(fkey(1)); return;
-      case 'Q': emit(fkey(2)); return;
-      case 'R': emit(fkey(3)); return;
-      case 'S': emit(fkey(4)); return;
-      default: break;
+    if (auto k = letterKey(final)) {
+      emit(*k);
+      return;
     }
   }
   if (final != '~') return;
@@ -222,17 +232,11 @@ void KeyDecoder::ss3(std::uint8_t b) {
 void KeyDecoder::finishSs3(std::uint8_t final) {
   state_ = State::Ground;
   if (meta_ || anyParam_) return;
+  if (auto k = letterKey(final)) {
+    emit(*k);
+    return;
+  }
   switch (final) {
-    case 'A': emit(kUp); return;
-    case 'B': emit(kDown); return;
-    case 'C': emit(kRight); return;
-    case 'D': emit(kLeft); return;
-    case 'H': emit(Key::ext(scan::Home)); return;
-    case 'F': emit(Key::ext(scan::End)); return;
-    case 'P': emit(fkey(1)); return;
-    case 'Q': emit(fkey(2)); return;
-    case 'R': emit(fkey(3)); return;
-    case 'S': emit(fkey(4)); return;
     // The numeric keypad in application mode gives what its keys show.
     case 'M': emit(kEnter); return;
     case 'I': emit(Key::ch(9)); return;
