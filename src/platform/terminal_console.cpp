@@ -187,6 +187,9 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   if (has_colors() && start_color() == OK) {
     colour_ = true;
     brightColours_ = COLORS >= 16;
+    // Light grey on black, the program's normal colours, is the terminal's own pair 0:
+    // most cells then need no colour codes, and nothing is reset after each update.
+    normalIsDefault_ = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
   }
   gShellTermios = savedTermios_;
   gHaveShellTermios = haveTermios_;
@@ -215,6 +218,7 @@ void TerminalConsole::restore() {
 }
 
 int TerminalConsole::pairFor(int fg, int bg) {
+  if (normalIsDefault_ && fg == colour::LightGrey && bg == colour::Black) return 0;
   const int key = (brightColours_ ? fg : (fg & 7)) * 8 + bg;
   short& pair = pairs_[static_cast<std::size_t>(key)];
   if (pair == 0) {
