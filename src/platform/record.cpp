@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace ks {
 
@@ -82,7 +83,14 @@ std::optional<double> RecordReader::readNumber() {
   if (quoted && !atEof() && data_[pos_] == '"') ++pos_;
   while (!atEof() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
   skipSeparator();
-  return v;
+  return toSingle(v);
+}
+
+double toSingle(double v) {
+  if (std::isnan(v)) return v;
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<double>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<double>::infinity();
+  return static_cast<float>(v);
 }
 
 double parseLeadingNumber(std::string_view s, std::size_t* used) {
@@ -117,11 +125,17 @@ double parseLeadingNumber(std::string_view s, std::size_t* used) {
 std::string shortestNumber(double v) {
   if (v == 0) return "0";  // also -0
   if (std::isnan(v)) return "0";
-  if (std::isinf(v)) return v > 0 ? "1E+38" : "-1E+38";
+  // An infinity (a number too large for single precision) is written as one that reads
+  // back as the same infinity.
+  if (std::isinf(v)) return v > 0 ? "1E+39" : "-1E+39";
+  // The program holds single-precision numbers: the fewest digits that read back as the
+  // same single-precision value, or as the same double for a value that is not one.
+  const bool single = static_cast<double>(static_cast<float>(v)) == v;
   char buf[64];
   for (int prec = 1; prec <= 17; ++prec) {
     std::snprintf(buf, sizeof buf, "%.*G", prec, v);
-    if (std::strtod(buf, nullptr) == v) break;
+    double back = std::strtod(buf, nullptr);
+    if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
   }
   return buf;
 }

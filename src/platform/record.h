@@ -19,7 +19,8 @@ class RecordReader {
   // When `quoted` is given, it tells which of the two the item was.
   std::optional<std::string> readText(bool* quoted = nullptr);
   // A number item: an optional sign, digits, a decimal point and an exponent with E or D.
-  // An item that does not begin with a number reads as 0.
+  // An item that does not begin with a number reads as 0. The value is in single
+  // precision, as the program holds its numbers.
   std::optional<double> readNumber();
 
   // True when nothing but the end of the file is left (blanks and line ends aside).
@@ -36,6 +37,10 @@ class RecordReader {
   std::size_t pos_ = 0;
   bool lastTextClosed_ = true;
 };
+
+// The number as the program holds it: in single precision (a value beyond its range
+// becomes an infinity of the same sign).
+double toSingle(double v);
 
 // Parses the number at the start of s (sign, digits, point, E or D exponent). Sets `used`
 // to the count of characters that form the number; 0 when s does not begin with one.

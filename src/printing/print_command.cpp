@@ -62,8 +62,10 @@ void printRetryPoint(State& st) {
 void printAfterOutputChoice(State& st) {
   clearRightPanel(st);
   if (eliteAtPanel(st) && !eliteQuestion(st)) {
-    // The output stays as opened: a disk file is left empty.
-    st.closeFile1();
+    // The output stays as opened: a disk file is left empty. A failure to close it goes
+    // to the error recovery like any other.
+    std::unique_ptr<OutputChannel> output = std::move(st.file1);
+    output->close();
     clearLowerArea(st);
     return;
   }

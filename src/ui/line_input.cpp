@@ -49,11 +49,8 @@ std::string typeLine(State& st, int row) {
         default: break;
       }
     } else if (k.code >= 32 || k.code == '\t') {
-      if (static_cast<int>(line.size()) >= kLineInputMax) {
-        st.con.bell();
-      } else {
-        line.insert(pos++, 1, static_cast<char>(k.code));
-      }
+      // A full line takes no more characters; they are dropped without a sound.
+      if (static_cast<int>(line.size()) < kLineInputMax) line.insert(pos++, 1, static_cast<char>(k.code));
     }
   }
 }

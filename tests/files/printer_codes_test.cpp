@@ -77,7 +77,7 @@ TEST(PrinterCodes, TablesOfEveryKindComeBackTheSame) {
   elite.entry[2].mode = 2;
   PrinterCodes oddNumbers = shippedCodes();
   oddNumbers.lineSpacing = 60.25;  // loaded unchanged from a hand-edited file
-  oddNumbers.entry[1].mode = 0.1;
+  oddNumbers.entry[1].mode = toSingle(0.1);  // numbers are held in single precision
   for (const PrinterCodes* t : {&empty, &unavailable, &resetEndsInLineEnds, &elite, &oddNumbers})
     EXPECT_EQ(roundTrip(*t), *t);
 

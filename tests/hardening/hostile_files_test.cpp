@@ -2,6 +2,7 @@
 // of quotes or of byte 26, or hold odd numbers; file names with blanks, of directories,
 // and keys that are no drive letter. Each gives a clear outcome and loses nothing.
 #include <fcntl.h>
+#include <math.h>
 #include <unistd.h>
 
 #include <functional>
@@ -87,10 +88,10 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
             "2\r\n"),
        nullptr,
        [](const State& s) {
-         EXPECT_EQ(s.codes.lineSpacing, 1e40);
+         EXPECT_EQ(s.codes.lineSpacing, INFINITY);  // beyond single precision
          EXPECT_EQ(s.codes.entry[1], (PitchEntry{"a", "b", "c", 0}));
          EXPECT_EQ(s.codes.entry[2].mode, 0);  // NaN is no number: 0
-         EXPECT_EQ(s.codes.entry[3].mode, -1e-3);
+         EXPECT_EQ(s.codes.entry[3].mode, toSingle(-1e-3));
        }},
       {"a directory named SETUP.PRT",
        [](const TempDir& d) {

@@ -22,6 +22,8 @@ TEST(RecordReader, Numbers) {
       {"1e2", 100},         {"1D1", 10},        {"2.5E-1", 0.25},   {"1E+2", 100},
       {"-0", 0},            {"12abc", 12},      {"abc", 0},         {"\"15\"", 15},
       {"1 2", 1},           {"1E", 1},          {"\r\n\r\n  9", 9}, {"3,4", 3},
+      // Numbers are held in single precision: these are 72 and -1 there.
+      {"72.0000001", 72},   {"-1.00000001", -1},  {"1E39", INFINITY}, {"-1E39", -INFINITY},
   };
   for (const Case& c : cases) {
     RecordReader r(c.bytes);
@@ -91,12 +93,20 @@ TEST(RecordWriter, ShortestNumbersQuotedTextsCommasAndCrLf) {
   EXPECT_EQ(w.bytes(), "\"Tabulo\",0,7,11\r\n\"\"\r\n-1\r\n48\r\n2.5\r\n0\r\n\"a,\"\r\n\xE9\"\r\n");
 }
 
-TEST(RecordForm, NumbersRoundTrip) {
-  for (double v : {0.0, 1.0, -1.0, 48.0, 72.0, 0.1, 1e20, -3.75, 123456789.0, 1e-7}) {
+TEST(RecordForm, SinglePrecisionNumbersRoundTripInTheirShortestForm) {
+  struct Case {
+    double v;
+    std::string written;
+  } cases[] = {{0, "0"},        {1, "1"},           {-1, "-1"},          {48, "48"},
+               {72, "72"},      {toSingle(0.1), "0.1"}, {toSingle(1e20), "1E+20"}, {-3.75, "-3.75"},
+               {toSingle(123456789), "1.2345679E+08"}, {toSingle(1e-7), "1E-07"},
+               {INFINITY, "1E+39"}, {-INFINITY, "-1E+39"}};
+  for (const Case& c : cases) {
     RecordWriter w;
-    w.number(v).endRecord();
+    w.number(c.v).endRecord();
+    EXPECT_EQ(w.bytes(), c.written + "\r\n");
     RecordReader r(w.bytes());
-    EXPECT_EQ(r.readNumber().value_or(-999), v) << w.bytes();
+    EXPECT_EQ(r.readNumber().value_or(-999), c.v) << w.bytes();
   }
 }
 

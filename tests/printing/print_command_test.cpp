@@ -381,6 +381,20 @@ TEST_F(PrintTest, DecliningTheEliteQuestionLeavesAnEmptyFile) {
   EXPECT_EQ(con.pending(), 0u);
 }
 
+TEST_F(PrintTest, APortThatFailsAsItIsClosedAfterDecliningTheEliteQuestionIsReported) {
+  atSize(1);
+  st.codes.entry[2].mode = 2;
+  env["KEYSTRIP_LPT1"] = "|exit 3";
+  con.type("y1n");  // confirm, LPT1, decline
+  std::vector<Screen> screens;
+  con.beforeKey = [&](const Screen& s) { screens.push_back(s); };
+  con.type("n");  // at the printer dialogue
+  EXPECT_EQ(run(printCommand), Outcome::Abandoned);
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(screens.back().text(20, 4, 23), "CHECK PRINTER AND PRESS");
+  EXPECT_FALSE(st.file1);
+}
+
 TEST_F(PrintTest, NoEliteQuestionAtOtherSizesOrPitchModes) {
   struct Case {
     int code;

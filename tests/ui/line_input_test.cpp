@@ -136,7 +136,7 @@ TEST_F(LineInputTest, TheLineEndsAtColumnSeventyEight) {
   const std::string longLine(40, '1');
   con.type(longLine).press(kEnter);
   EXPECT_EQ(lineInput(st, 23), std::string(33, '1'));
-  EXPECT_EQ(con.bells, 7);
+  EXPECT_EQ(con.bells, 0);  // the bell is only for the line editor and the edit grid
   EXPECT_EQ(right(23), boxRow("? " + std::string(33, '1')));  // column 80 still the border
 }
 
