@@ -21,10 +21,11 @@ constexpr std::size_t kReadLimit = 1 << 20;
 // The whole numbers a template data file may hold. Any code is safe to keep: every user
 // of the code goes through effectivePrintSize or pitchEntryOf, which show and print an
 // unknown code as 17 characters per inch. The limits only keep the value a small integer,
-// as the file form knows it. A maximum is the width of the legend's entry field in edit
-// mode, which starts in column 51 and must end inside the right box (column 79).
+// as the file form knows it. A maximum is at most 13, the widest the program has: edit
+// mode's highlight bar of an empty legend is as long as its maximum, and only up to 13 is
+// it covered again by the cell's redraw and by the 13 columns written when edit mode ends.
 constexpr int kCodeLowest = -32768, kCodeHighest = 32767;
-constexpr int kMaxLowest = 1, kMaxHighest = 29;
+constexpr int kMaxLowest = 1, kMaxHighest = 13;
 
 // A number item: the whole item must be a number (sign, digits, point, exponent) that is
 // a whole number from lo to hi.

@@ -24,6 +24,7 @@ struct EndProgram {
 
 // Error numbers of the PC numbering that the program raises itself.
 namespace err {
+inline constexpr int OutOfMemory = 7;
 inline constexpr int DeviceFault = 25;
 inline constexpr int OutOfPaper = 27;
 inline constexpr int FileNotFound = 53;

@@ -129,8 +129,10 @@ chtype lineDrawing(std::uint8_t b) {
 
 bool glyphFits(char32_t cp) { return cp < 0x80 || ::wcwidth(static_cast<wchar_t>(cp)) == 1; }
 
+// Milliseconds left until t, rounded up, so a wait never spins through its last
+// fraction of a millisecond.
 int msUntil(std::chrono::steady_clock::time_point t) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
   return static_cast<int>(std::max<long long>(0, left));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/error_recovery.h"
 
+#include <new>
 #include <string>
 
 #include "files/file_name_prompt.h"
@@ -150,6 +151,10 @@ void runGuarded(State& st, Operation op) {
       return;
     } catch (const DeviceError& e) {
       op = handleDeviceError(st, e);
+    } catch (const std::bad_alloc&) {
+      // Out of memory is the system's error 7: the fatal report (or, at start-up, the
+      // start-up message) rather than an end without a word.
+      op = handleDeviceError(st, DeviceError{err::OutOfMemory, ""});
     }
   }
 }

@@ -89,7 +89,7 @@ TEST(TemplateFileForm, WhatMakesATemplateDataFile) {
       {"numbers in other written forms", with("\"T\",+1,8.0,1.3E1"), true},
       {"whatever follows the 44th item", good + "\"anything\",1,2\r\n\x01\x02", true},
       {"a byte 26 after the 44th item", good + "\x1A" + "junk", true},
-      {"maxima at the ends of their range", with("\"T\",0,1,29"), true},
+      {"maxima at the ends of their range", with("\"T\",0,1,13"), true},
       {"code outside 0 to 2", with("\"T\",7,7,11"), true},
       {"code at the ends of its range", with("\"T\",-32768,7,11"), true},
       {"code at the top of its range", with("\"T\",32767,7,11"), true},
@@ -100,7 +100,7 @@ TEST(TemplateFileForm, WhatMakesATemplateDataFile) {
       {"empty number item", with("\"T\",,7,11"), false},
       {"a text where a number must be", with("\"T\",\"zero\",7,11"), false},
       {"maximum 0", with("\"T\",0,0,11"), false},
-      {"maximum 30", with("\"T\",0,7,30"), false},
+      {"maximum 14", with("\"T\",0,7,14"), false},
       {"maximum negative", with("\"T\",0,-7,11"), false},
       {"maximum not whole", with("\"T\",0,7.5,11"), false},
       {"maximum huge", with("\"T\",0,7,1E300"), false},
@@ -144,12 +144,12 @@ TEST(TemplateFileForm, PrintSizeCodeStaysAsReadAndNothingIndexesOutsideTheTable)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     // Maxima that do not belong to the code load as they stand.
-    const std::string bytes = fileOf("\"P\"," + std::to_string(c.code) + ",29,1", emptyLegendLines());
+    const std::string bytes = fileOf("\"P\"," + std::to_string(c.code) + ",13,1", emptyLegendLines());
     TemplateData t;
     ASSERT_TRUE(parseTemplateFile(bytes, t));
     EXPECT_EQ(t.printSizeCode, c.code);
     EXPECT_EQ(t.printSizeText, c.text);
-    EXPECT_EQ(t.evenMax, 29);
+    EXPECT_EQ(t.evenMax, 13);
     EXPECT_EQ(t.oddMax, 1);
     EXPECT_EQ(effectivePrintSize(t.printSizeCode), c.effective);
     EXPECT_EQ(pitchEntryOf(t.printSizeCode), c.effective + 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <filesystem>
 
 #include "files/printer_codes.h"
@@ -51,10 +53,12 @@ TEST_F(ErrorRecoveryTest, FatalReportForNumbersOutsideTheDriveAndPrinterSets) {
     int number;
     const char* device;
     const char* codeLine;
+    bool outOfMemory = false;  // raised as the system's own out-of-memory failure
   } cases[] = {
       {3, 24, "LPT2", "ERROR CODE:   24"},
       {1, 57, "A:KEYS.TPL", "ERROR CODE:   57"},
       {6, 7, "SETUP.MON", "ERROR CODE:   7"},
+      {4, 7, "", "ERROR CODE:   7", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -64,6 +68,7 @@ TEST_F(ErrorRecoveryTest, FatalReportForNumbersOutsideTheDriveAndPrinterSets) {
     st.scr().setColours(colour::BrightWhite, colour::Black);
     EXPECT_EQ(run([&](State& s) {
                 s.errorContext = c.context;
+                if (c.outOfMemory) throw std::bad_alloc();
                 throw DeviceError{c.number, c.device};
               }),
               Outcome::Ended);
