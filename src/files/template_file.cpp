@@ -88,12 +88,21 @@ bool parseTemplateFile(std::string_view bytes, TemplateData& out) {
   return true;
 }
 
-void retrieveCommand(State& st) {
-  commandOpening(st, "*** RETRIEVE DATA ***", 9);
+namespace {
+
+// Retrieve and store begin alike: the command opening, the whole file name prompt, the
+// prompt lines cleared; then the operation from its progress message, which is also where
+// the error recovery continues it.
+void fileCommand(State& st, std::string_view heading, int col, void (*fromProgress)(State&)) {
+  commandOpening(st, heading, col);
   fileNamePrompt(st);
   clearPromptLines(st);
-  retrieveFromProgress(st);
+  fromProgress(st);
 }
+
+}  // namespace
+
+void retrieveCommand(State& st) { fileCommand(st, "*** RETRIEVE DATA ***", 9, retrieveFromProgress); }
 
 void retrieveFromProgress(State& st) {
   highlight(st, "RETRIEVING DATA...");
@@ -107,12 +116,7 @@ void retrieveFromProgress(State& st) {
   clearRightPanel(st);
 }
 
-void storeCommand(State& st) {
-  commandOpening(st, "*** STORE DATA ***", 11);
-  fileNamePrompt(st);
-  clearPromptLines(st);
-  storeFromProgress(st);
-}
+void storeCommand(State& st) { fileCommand(st, "*** STORE DATA ***", 11, storeFromProgress); }
 
 void storeFromProgress(State& st) {
   highlight(st, "STORING DATA...");
