@@ -168,6 +168,12 @@ def peak_kib(pid):
     return 0
 
 
+def update_report(name, sent, cells):
+    """One update's bytes against its goal: 3 bytes per changed cell plus 20."""
+    goal = 3 * cells + 20
+    report("%s, cells changed %d" % (name, cells), sent, "<= %d" % goal, sent <= goal)
+
+
 def terminal_figures():
     p = Pane()
     try:
@@ -177,11 +183,9 @@ def terminal_figures():
         title = p.cells()
         cells = sum(1 for r in range(25) for c in range(80) if title[r][c] != blank[r][c])
         sent = p.size()
-        report("bytes: first full screen (title), cells changed %d" % cells, sent,
-               "<= %d" % (3 * cells + 20), sent <= 3 * cells + 20)
+        update_report("bytes: first full screen (title)", sent, cells)
         sent, cells = p.update("Space")
-        report("bytes: data screen and menu after the title, cells changed %d" % cells, sent,
-               "<= %d" % (3 * cells + 20), sent <= 3 * cells + 20)
+        update_report("bytes: data screen and menu after the title", sent, cells)
 
         # Idle at the menu.
         p.wait_text("PICK A NUMBER")
@@ -195,15 +199,13 @@ def terminal_figures():
         p.keys("q")
         p.wait_text("ARE YOU SURE")
         sent, cells = p.update("n")
-        report("bytes: menu redraw after a command, cells changed %d" % cells, sent,
-               "<= %d" % (3 * cells + 20), sent <= 3 * cells + 20)
+        update_report("bytes: menu redraw after a command", sent, cells)
 
         # One arrow key in edit mode.
         p.keys("e")
         p.wait_text("USE CURSOR KEYS")
         sent, cells = p.update("Down")
-        report("bytes: one arrow key in edit mode, cells changed %d" % cells, sent,
-               "<= %d" % (3 * cells + 20), sent <= 3 * cells + 20)
+        update_report("bytes: one arrow key in edit mode", sent, cells)
         p.keys("Escape")
         p.wait_text("PICK A NUMBER")
 
@@ -214,8 +216,7 @@ def terminal_figures():
         p.wait_text("NEW NAME:")
         p.update("A")
         sent, cells = p.update("b")
-        report("bytes: one character typed in the line editor, cells changed %d" % cells, sent,
-               "<= %d" % (3 * cells + 20), sent <= 3 * cells + 20)
+        update_report("bytes: one character typed in the line editor", sent, cells)
         p.keys("Enter")
         p.wait_text("PICK A NUMBER")
 

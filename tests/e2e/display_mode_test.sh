@@ -3,13 +3,6 @@
 # start again and find the plain display from the start; switch back to ANSI graphics.
 source "$(dirname "$0")/lib.sh" "$@"
 
-quit() {
-  e2e_type q
-  e2e_wait_for "ARE YOU SURE"
-  e2e_type y
-  e2e_wait_exit
-  [ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
-}
 expect_mon() {
   local got
   got="$(od -An -c "$E2E_DIR/SETUP.MON" | tr -s ' ')"
@@ -32,7 +25,7 @@ e2e_type n
 e2e_wait_for "<P>rinter driver settings"
 e2e_expect_screen_file display_mode/plain_menu.txt
 expect_mon " 1 \r \n"
-quit
+e2e_quit
 
 # The next launch starts plain: the title looks the same, the menu is plain.
 e2e_type "clear; exec_keystrip"
@@ -52,5 +45,5 @@ e2e_wait_gone "<P>rinter"
 e2e_at_menu
 e2e_expect_screen_file display_mode/ansi_menu.txt
 expect_mon " 2 \r \n"
-quit
+e2e_quit
 echo "ok"

@@ -98,13 +98,7 @@ e2e_at_menu
 e2e_type t
 e2e_wait_for "*** STORE DATA ***"
 e2e_type y
-e2e_wait_for "DRIVE LETTER (A TO Z):"
-e2e_type a
-e2e_wait_for "PATH:"
-e2e_keys Enter
-e2e_wait_for "FILE NAME:"
-e2e_type "K.TPL"
-e2e_keys Enter
+e2e_name_file a "K.TPL"
 e2e_wait_for "CLEAR MEMORY (Y or N)"
 unmoved "CLEAR MEMORY"
 e2e_type n
@@ -115,13 +109,7 @@ grep -q '^"Keep"' "$E2E_DIR/K.TPL" || e2e_fail "K.TPL does not hold the legend"
 e2e_type r
 e2e_wait_for "*** RETRIEVE DATA ***"
 e2e_type y
-e2e_wait_for "DRIVE LETTER (A TO Z):"
-e2e_type a
-e2e_wait_for "PATH:"
-e2e_keys Enter
-e2e_wait_for "FILE NAME:"
-e2e_type "NONE.TPL"
-e2e_keys Enter
+e2e_name_file a "NONE.TPL"
 e2e_wait_for "A DRIVE ERROR HAS RESULTED,"
 unmoved "the drive error dialogue"
 e2e_type n

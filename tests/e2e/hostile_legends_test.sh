@@ -61,11 +61,7 @@ e2e_wait_quiet
 e2e_expect_screen <<<"$menu"
 [ "$(e2e_pane_modes)" == "$modes" ] || e2e_fail "the pane's modes changed: [$(e2e_pane_modes)]"
 
-e2e_type q
-e2e_wait_for "ARE YOU SURE"
-e2e_type y
-e2e_wait_exit
-[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_quit
 e2e_expect_terminal_restored
 e2e_expect_shell_usable
 echo "ok"

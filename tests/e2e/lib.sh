@@ -90,13 +90,24 @@ e2e_fail() {
   exit 1
 }
 
-e2e_wait_for() {
-  local text="$1" limit="${2:-10}" i
+# Runs the command until it succeeds, every 50 ms for at most LIMIT seconds.
+e2e_poll() {
+  local limit="$1" i
+  shift
   for ((i = 0; i < limit * 20; i++)); do
-    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    if "$@"; then return 0; fi
     sleep 0.05
   done
-  e2e_fail "timed out waiting for: $text"
+  return 1
+}
+
+e2e_shows() { e2e_screen | grep -qF -- "$1"; }
+e2e_lacks() { ! e2e_shows "$1"; }
+# A line of its own: the typed command line holds the text EXIT= too.
+e2e_exited() { e2e_screen | grep -qE -- '^EXIT=[0-9]+$'; }
+
+e2e_wait_for() {
+  e2e_poll "${2:-10}" e2e_shows "$1" || e2e_fail "timed out waiting for: $1"
 }
 
 e2e_expect_row() {
@@ -107,22 +118,11 @@ e2e_expect_row() {
 }
 
 e2e_wait_exit() {
-  # A line of its own: the typed command line holds the text EXIT= too.
-  local limit="${1:-10}" i
-  for ((i = 0; i < limit * 20; i++)); do
-    if e2e_screen | grep -qE -- '^EXIT=[0-9]+$'; then return 0; fi
-    sleep 0.05
-  done
-  e2e_fail "timed out waiting for keystrip to end"
+  e2e_poll "${1:-10}" e2e_exited || e2e_fail "timed out waiting for keystrip to end"
 }
 
 e2e_wait_gone() {
-  local text="$1" limit="${2:-10}" i
-  for ((i = 0; i < limit * 20; i++)); do
-    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
-    sleep 0.05
-  done
-  e2e_fail "timed out waiting for this to go: $text"
+  e2e_poll "${2:-10}" e2e_lacks "$1" || e2e_fail "timed out waiting for this to go: $1"
 }
 
 e2e_expect_screen() {
@@ -221,4 +221,13 @@ e2e_name_file() {
   e2e_wait_for "FILE NAME:"
   e2e_type "$2"
   e2e_keys Enter
+}
+
+# Quits from the main menu and expects the program to end with status 0.
+e2e_quit() {
+  e2e_type q
+  e2e_wait_for "ARE YOU SURE"
+  e2e_type y
+  e2e_wait_exit
+  [ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
 }

@@ -112,9 +112,5 @@ grep -q "^           Open the file|                             |Replace!|" "$ou
   e2e_fail "the F1/F2 legend row is not in SIZES.PRN"
 e2e_expect_screen_file print_sizes/menu_20.txt
 
-e2e_type q
-e2e_wait_for "ARE YOU SURE"
-e2e_type y
-e2e_wait_exit
-[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_quit
 echo "ok"

@@ -49,11 +49,7 @@ e2e_wait_for "NUMBER (1 to 5)"
 e2e_type 5
 e2e_name_file z 'DEEP.PRN' ''
 e2e_at_menu
-e2e_type q
-e2e_wait_for "ARE YOU SURE"
-e2e_type y
-e2e_wait_exit
-[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_quit
 e2e_expect_terminal_restored
 (
   cd "$deep"

@@ -40,6 +40,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 class DriverSettingsTest : public ProgramTest {
  protected:
+  // The shipped table at 1/72 inch with every pitch unavailable, in memory and on disk:
+  // what N to every question leaves.
+  void expectAllUnavailableSaved() {
+    PrinterCodes want = shipped;
+    want.lineSpacing = 72;
+    for (int e = 1; e <= 3; ++e) want.entry[static_cast<std::size_t>(e)].mode = -1;
+    EXPECT_EQ(st.codes, want);
+    std::vector<std::string> lines = shippedLines();
+    lines[4] = lines[8] = lines[12] = "-1";
+    EXPECT_EQ(savedFile(), joinLines(lines));
+  }
   void SetUp() override {
     ready();
     dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));
@@ -76,13 +87,7 @@ TEST_F(DriverSettingsTest, NoEverywhereKeepsTheStringsAndMarksEveryPitchUnavaila
   ASSERT_EQ(run(printerDriverSettings), Outcome::Returned);
   EXPECT_EQ(con.pending(), 0u);
 
-  PrinterCodes want = shipped;
-  want.lineSpacing = 72;
-  for (int e = 1; e <= 3; ++e) want.entry[static_cast<std::size_t>(e)].mode = -1;
-  EXPECT_EQ(st.codes, want);
-  std::vector<std::string> lines = shippedLines();
-  lines[4] = lines[8] = lines[12] = "-1";
-  EXPECT_EQ(savedFile(), joinLines(lines));
+  expectAllUnavailableSaved();
   EXPECT_EQ(st.errorContext, 6);
 
   // The data screen is drawn again (the scribble is gone) and the lower area is left
@@ -234,13 +239,7 @@ TEST_F(DriverSettingsTest, FailedSaveKeepsTheNewTableAndYSavesAgain) {
   };
   ASSERT_EQ(run(printerDriverSettings), Outcome::Returned);
   EXPECT_EQ(seen[retry].text(18, 4, 27), "A DRIVE ERROR HAS RESULTED,");
-  PrinterCodes want = shipped;
-  want.lineSpacing = 72;
-  for (int e = 1; e <= 3; ++e) want.entry[static_cast<std::size_t>(e)].mode = -1;
-  EXPECT_EQ(st.codes, want);
-  std::vector<std::string> lines = shippedLines();
-  lines[4] = lines[8] = lines[12] = "-1";
-  EXPECT_EQ(savedFile(), joinLines(lines));
+  expectAllUnavailableSaved();
 }
 
 TEST_F(DriverSettingsTest, NoAtTheConfirmationChangesNothing) {
