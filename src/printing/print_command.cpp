@@ -14,18 +14,7 @@ bool eliteAtPanel(const State& st) { return st.tpl.printSizeCode == 1 && st.code
 
 // Asks whether to print with the printer set to elite by hand; false when declined.
 bool eliteQuestion(State& st) {
-  const FrameSet& f = st.frames;
-  const std::string line = f.horizontal.substr(0, 58);
-  writeAt(st, 17, 11, f.topLeft);
-  st.scr().write(line);
-  st.scr().write(f.topRight);
-  for (int row = 18; row <= 24; ++row) {
-    writeAt(st, row, 11, f.side);
-    writeAt(st, row, 70, f.side);
-  }
-  writeAt(st, 25, 11, f.bottomLeft);
-  st.scr().write(line);
-  st.scr().write(f.bottomRight);
+  drawFrame(st, 17, 11, 25, 70);
 
   writeAt(st, 19, 14, "THIS SETTING IS FOR IBM GRAPHICS COMPATIBLE PRINTERS");
   writeAt(st, 20, 14, "THAT CAN BE SET FOR ELITE AT THE CONTROL PANEL.  THIS");

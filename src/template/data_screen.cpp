@@ -7,20 +7,10 @@
 namespace ks {
 
 void drawDataScreen(State& st) {
-  const FrameSet& f = st.frames;
   const TemplateData& t = st.tpl;
   normalColours(st);
 
-  writeAt(st, 1, 1, f.topLeft);
-  st.scr().write(f.horizontal);
-  st.scr().write(f.topRight);
-  for (int row = 2; row <= 15; ++row) {
-    writeAt(st, row, 1, f.side);
-    writeAt(st, row, 80, f.side);
-  }
-  writeAt(st, 16, 1, f.bottomLeft);
-  st.scr().write(f.horizontal);
-  st.scr().write(f.bottomRight);
+  drawFrame(st, 1, 1, 16, 80);
 
   blankAt(st, 2, 2, 78);
   highlightAt(st, 2, 3, "PROGRAM NAME: ");

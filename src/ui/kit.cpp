@@ -66,30 +66,30 @@ void yesNoChoice(State& st, int row, int col) {
 
 namespace {
 
-void box(State& st, int left) {
-  const FrameSet& f = st.frames;
-  std::string_view line = std::string_view(f.horizontal).substr(0, 38);
-  writeAt(st, 17, left, f.topLeft);
-  st.scr().write(line);
-  st.scr().write(f.topRight);
-  for (int row = 18; row <= 24; ++row) {
-    writeAt(st, row, left, f.side);
-    writeAt(st, row, left + 39, f.side);
-  }
-  writeAt(st, 25, left, f.bottomLeft);
-  st.scr().write(line);
-  st.scr().write(f.bottomRight);
-}
-
 void clearPanel(State& st, int first, int n) {
   for (int row = 17; row <= 25; ++row) blankAt(st, row, first, n);
 }
 
 }  // namespace
 
-void leftBox(State& st) { box(st, 1); }
-void rightBox(State& st) { box(st, 41); }
-void centreBox(State& st) { box(st, 21); }
+void drawFrame(State& st, int top, int left, int bottom, int right) {
+  const FrameSet& f = st.frames;
+  std::string_view line = std::string_view(f.horizontal).substr(0, static_cast<std::size_t>(right - left - 1));
+  writeAt(st, top, left, f.topLeft);
+  st.scr().write(line);
+  st.scr().write(f.topRight);
+  for (int row = top + 1; row < bottom; ++row) {
+    writeAt(st, row, left, f.side);
+    writeAt(st, row, right, f.side);
+  }
+  writeAt(st, bottom, left, f.bottomLeft);
+  st.scr().write(line);
+  st.scr().write(f.bottomRight);
+}
+
+void leftBox(State& st) { drawFrame(st, 17, 1, 25, 40); }
+void rightBox(State& st) { drawFrame(st, 17, 41, 25, 80); }
+void centreBox(State& st) { drawFrame(st, 17, 21, 25, 60); }
 void clearLeftPanel(State& st) { clearPanel(st, 1, 40); }
 void clearRightPanel(State& st) { clearPanel(st, 41, 40); }
 void clearCentrePanel(State& st) { clearPanel(st, 21, 40); }

@@ -26,6 +26,11 @@ void blankAt(State& st, int row, int col, int n);
 void yesNoChoice(State& st, int row, int col);
 void normalColours(State& st);
 
+// A frame of the frame set from (top, left) to (bottom, right): corners, the horizontal
+// line between them on the top and bottom rows, sides on the rows between. Its inside is
+// left as it is.
+void drawFrame(State& st, int top, int left, int bottom, int right);
+
 void leftBox(State& st);
 void rightBox(State& st);
 void centreBox(State& st);
