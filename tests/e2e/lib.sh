@@ -231,3 +231,17 @@ e2e_quit() {
   e2e_wait_exit
   [ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
 }
+
+# e2e_watch_output, then e2e_wait_written TEXT: waits until TEXT has been written to the
+# terminal since the watch began, even when it was on the screen too briefly to be caught
+# there (a notice during a short pause).
+e2e_watch_output() {
+  E2E_OUTPUT="$E2E_DIR/.output"
+  : >"$E2E_OUTPUT"
+  e2e_tmux pipe-pane -t "$E2E_SESSION" -o "cat >> '$E2E_OUTPUT'"
+}
+e2e_wrote() { grep -qF -- "$1" "$E2E_OUTPUT"; }
+e2e_wait_written() {
+  e2e_poll "${2:-10}" e2e_wrote "$1" || e2e_fail "never written to the terminal: $1"
+  e2e_tmux pipe-pane -t "$E2E_SESSION"
+}

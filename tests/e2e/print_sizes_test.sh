@@ -50,8 +50,10 @@ legend "Undo last!"
 e2e_keys Right Right Down Down Down Down Down Down Down Down Down Space
 e2e_wait_for "MAX. LENGTH =  6"
 e2e_type "Leave?"
+e2e_watch_output
 e2e_type "x"
-e2e_wait_for "TOO LONG !!"
+# The notice stands for a tenth of a second: look for it in what was written.
+e2e_wait_written "TOO LONG !!"
 e2e_wait_gone "TOO LONG !!"
 e2e_expect_screen_file print_sizes/field_15.txt
 e2e_keys Enter
