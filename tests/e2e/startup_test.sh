@@ -48,11 +48,7 @@ sleep 0.3
 e2e_expect_screen <<<"$menu"
 [ -n "$(e2e_pid)" ] || e2e_fail "Ctrl-C ended the program"
 
-e2e_type "q"
-e2e_wait_for "ARE YOU SURE"
-e2e_type "y"
-e2e_wait_exit
-[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_quit
 e2e_expect_terminal_restored
 e2e_expect_shell_usable
 echo "ok"

@@ -108,9 +108,5 @@ e2e_at_menu
 e2e_wait_for "Help"
 [ "$(data_screen)" == "$typed" ] || e2e_fail "the retrieved data screen differs from the typed one"
 
-e2e_type "q"
-e2e_wait_for "ARE YOU SURE"
-e2e_type "y"
-e2e_wait_exit
-e2e_screen | grep -q "EXIT=0" || e2e_fail "quit did not exit with status 0"
+e2e_quit
 echo "ok"

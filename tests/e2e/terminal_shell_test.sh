@@ -35,11 +35,7 @@ e2e_expect_row 21 "║  No such file or directory: /nonexist║"
 e2e_keys Space
 e2e_wait_for "PICK A NUMBER"
 e2e_expect_screen <<<"$menu"
-e2e_type "q"
-e2e_wait_for "ARE YOU SURE"
-e2e_type "y"
-e2e_wait_exit
-[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_quit
 e2e_expect_terminal_restored
 e2e_stop
 

@@ -105,9 +105,5 @@ e2e_wait_for "PICK A NUMBER"
 expect_inside 2 3 "PROGRAM NAME: " 17 "My Editor" 42 "PRINT SIZE: 17 CHARS./INCH"
 legend_row 1 "Help" "" "  Tab" ""
 
-e2e_type "q"
-e2e_wait_for "ARE YOU SURE"
-e2e_type "y"
-e2e_wait_exit
-e2e_screen | grep -q "EXIT=0" || e2e_fail "quit did not exit with status 0"
+e2e_quit
 echo "ok"
