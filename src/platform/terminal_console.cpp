@@ -26,6 +26,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "platform/terminal_text.h"
 
@@ -33,8 +34,8 @@ namespace ks {
 
 namespace {
 
-// Set by the signal handlers, looked at whenever a wait wakes up.
-volatile sig_atomic_t gEndSignal = 0;
+// Set by the signal handlers, looked at whenever a wait wakes up (the end signal itself is
+// in platform/end_signal.h, for the print's blocking steps too).
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gInShell = 0;  // the terminal belongs to the shell of jump to DOS
 
