@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/end_signal.h"
 #include "platform/flow.h"
+#include "platform/posix_file.h"
 
 namespace ks {
 
@@ -58,30 +60,34 @@ namespace {
   diskFailure(e, spec);
 }
 
-void writeAll(int fd, std::string_view bytes, const std::function<void(int)>& fail) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-      return;
-    }
-    if (n == 0) {
-      fail(ENOSPC);
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+// The bounds of a print's blocking steps: the time limit, and the first end signal.
+posix::Patience printPatience(std::chrono::milliseconds limit) {
+  return {limit, [] { return pendingEndSignal() != 0; }, {}};
 }
 
+// A wait that the end signal cut short ends the program (its terminal is put back by
+// main); the signal is the one that came.
+[[noreturn]] void endOnSignal() {
+  const int sig = pendingEndSignal();
+  throw EndProgram{128 + (sig ? sig : SIGTERM), false};
+}
+
+// A printer port or a disk print file: a device, a FIFO or a file.
 class FdChannel : public OutputChannel {
  public:
-  FdChannel(int fd, std::string device, bool isPort) : fd_(fd), device_(std::move(device)), port_(isPort) {}
+  FdChannel(int fd, std::string device, bool isPort, std::chrono::milliseconds limit)
+      : fd_(fd), device_(std::move(device)), port_(isPort), limit_(limit) {}
   ~FdChannel() override {
     if (fd_ >= 0) ::close(fd_);
   }
   void write(std::string_view bytes) override {
-    writeAll(fd_, bytes, [&](int e) { fail(e); });
+    if (fd_ < 0) return;
+    if (int e = posix::writeAll(fd_, bytes, printPatience(limit_))) {
+      // Bytes that will not go now are not sent later either: a terminal as the port
+      // drops them, so that closing it does not wait for them.
+      if (::isatty(fd_)) ::tcflush(fd_, TCOFLUSH);
+      fail(e);
+    }
   }
   void close() override {
     if (fd_ < 0) return;
@@ -92,44 +98,48 @@ class FdChannel : public OutputChannel {
 
  private:
   [[noreturn]] void fail(int e) {
+    if (e == posix::kStopped) endOnSignal();
     if (port_) throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device_};
+    // A disk print file that is a FIFO nobody reads is a drive that is not ready.
+    if (e == posix::kStalled) throw DeviceError{err::DiskNotReady, device_};
     diskFailure(e, device_);
   }
   int fd_;
   std::string device_;
   bool port_;
+  std::chrono::milliseconds limit_;
 };
 
 // A spool command that receives the bytes on its standard input.
 class CommandChannel : public OutputChannel {
  public:
-  CommandChannel(pid_t pid, int fd, std::string device) : pid_(pid), fd_(fd), device_(std::move(device)) {}
-  ~CommandChannel() override { finish(); }
+  CommandChannel(std::string device, std::chrono::milliseconds limit) : device_(std::move(device)), limit_(limit) {}
+  // Never throws. The command is waited for (within the time limit) unless an end signal
+  // is pending: then it is ended at once.
+  ~CommandChannel() override {
+    if (command_.running() && pendingEndSignal() == 0) (void)command_.finish(printPatience(limit_));
+    command_.terminate();
+  }
+  int start(const std::string& command) { return command_.start(command); }
   void write(std::string_view bytes) override {
-    writeAll(fd_, bytes, [&](int) {
-      finish();
+    if (!command_.running()) return;
+    if (int e = command_.write(bytes, printPatience(limit_))) {
+      command_.terminate();
+      if (e == posix::kStopped) endOnSignal();
       throw DeviceError{err::DeviceFault, device_};
-    });
+    }
   }
   void close() override {
-    if (!finish()) throw DeviceError{err::DeviceFault, device_};
+    if (!command_.running()) return;
+    int e = command_.finish(printPatience(limit_));
+    if (e == posix::kStopped) endOnSignal();
+    if (e != 0) throw DeviceError{err::DeviceFault, device_};
   }
 
  private:
-  // Closes the pipe and waits for the command; true when it ended well.
-  bool finish() {
-    if (pid_ < 0) return true;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  pid_t pid_;
-  int fd_;
+  posix::SpoolCommand command_;
   std::string device_;
+  std::chrono::milliseconds limit_;
 };
 
 }  // namespace
@@ -184,8 +194,9 @@ std::string findIgnoringCase(const std::string& path) {
   return resolved;
 }
 
-HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env)
-    : startDir_(std::move(startDir)), env_(std::move(env)) {
+HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env,
+                     std::chrono::milliseconds printerTimeLimit)
+    : startDir_(std::move(startDir)), env_(std::move(env)), printerTimeLimit_(printerTimeLimit) {
   while (startDir_.size() > 1 && startDir_.ends_with('/')) startDir_.pop_back();
 }
 
@@ -211,84 +222,56 @@ std::string HostFiles::hostPath(std::string_view spec) const {
   return path;
 }
 
+std::chrono::milliseconds HostFiles::printTimeLimit() const {
+  const char* value = env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr;
+  if (!value || !*value) return printerTimeLimit_;
+  char* end = nullptr;
+  errno = 0;
+  long seconds = std::strtol(value, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 1 || seconds > 3600) return printerTimeLimit_;
+  return std::chrono::seconds(seconds);
+}
+
 std::string HostFiles::read(std::string_view spec, std::size_t limit) {
   std::string path = findIgnoringCase(hostPath(spec));
-  // Opened without waiting, so a named pipe without a writer reads as an empty file
-  // instead of holding the program up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) openFailure(errno, path, spec);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw DeviceError{err::PathFileAccess, std::string(spec)};
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Only a regular file is read: a FIFO, a socket or a device could hold the program up
+  // or never end, and is refused at once as a directory is (75).
   std::string out;
-  char buf[65536];
-  while (out.size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      diskFailure(e, spec);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  if (int e = posix::readFile(path, limit, out)) openFailure(e, path, spec);
   return out;
 }
 
 void HostFiles::replace(std::string_view spec, std::string_view bytes) {
   std::string path = findIgnoringCase(hostPath(spec));
-  struct stat st {};
-  // A name that is a symbolic link to a file: the file it points at is the one replaced,
-  // and the link stays.
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
-  mode_t mode = 0644;
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw DeviceError{err::PathFileAccess, std::string(spec)};
-    // The rename below would replace a file that may not be written; refuse it as a
-    // write to it would be refused. The new file keeps the old one's permissions.
-    if (::access(path.c_str(), W_OK) != 0) diskFailure(errno, spec);
-    mode = st.st_mode & 07777;
-  }
-  // The new file beside the old one; a left-over one of an earlier failed run goes first.
-  std::string temp = path + ".new~";
-  ::unlink(temp.c_str());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) openFailure(errno, temp, spec);
-  auto fail = [&](int e) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    diskFailure(e, spec);
-  };
-  if (mode != 0644) (void)::fchmod(fd, mode);
-  writeAll(fd, bytes, fail);
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    diskFailure(e, spec);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    diskFailure(e, spec);
-  }
+  // A symbolic link stays and the file it names is replaced (created, when the link
+  // dangles). A directory, a FIFO, a device and a link loop are refused (75); a file that
+  // may not be written is refused as a write into it would be.
+  posix::ReplaceOptions options;
+  options.nonRegular = posix::NonRegular::Refuse;
+  options.newFileMode = 0644;
+  options.refuseUnwritable = true;
+  int e = posix::replaceFile(path, bytes, options);
+  // Creating a file fails for want of a name only when its directory is missing.
+  if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(spec)};
+  if (e != 0) diskFailure(e, spec);
 }
 
 std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view spec) {
   std::string path = findIgnoringCase(hostPath(spec));
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) openFailure(errno, path, spec);
-  return std::make_unique<FdChannel>(fd, std::string(spec), false);
+  // A regular file is created or emptied in place (a dangling link creates the file it
+  // names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
+  // reader opens within the time limit is a drive that is not ready.
+  const auto limit = printTimeLimit();
+  // A FIFO whose reader goes away gives a write error, not a signal that ends the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  int e = 0;
+  int fd = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit), e);
+  if (fd < 0) {
+    if (e == posix::kStopped) endOnSignal();
+    if (e == posix::kStalled) throw DeviceError{err::DiskNotReady, std::string(spec)};
+    openFailure(e, path, spec);
+  }
+  return std::make_unique<FdChannel>(fd, std::string(spec), false, limit);
 }
 
 std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
@@ -296,34 +279,24 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   std::string var = "KEYSTRIP_" + device;
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
+  const auto limit = printTimeLimit();
+  // A port that stops reading gives a write error, not a signal that ends the program.
+  ::signal(SIGPIPE, SIG_IGN);
   if (where.starts_with('|')) {
-    // A command that ends before it has read everything must be a device fault (EPIPE),
-    // not a signal that kills the program with the terminal still in full-screen mode.
-    ::signal(SIGPIPE, SIG_IGN);
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw DeviceError{err::DeviceFault, device};
-    pid_t pid = ::fork();
-    if (pid < 0) {
-      ::close(fds[0]);
-      ::close(fds[1]);
-      throw DeviceError{err::DeviceFault, device};
-    }
-    if (pid == 0) {
-      ::dup2(fds[0], 0);
-      int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
-      ::signal(SIGPIPE, SIG_DFL);
-      ::execl("/bin/sh", "sh", "-c", where.c_str() + 1, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[0]);
-    return std::make_unique<CommandChannel>(pid, fds[1], device);
+    auto channel = std::make_unique<CommandChannel>(device, limit);
+    if (channel->start(where.substr(1)) != 0) throw DeviceError{err::DeviceFault, device};
+    return channel;
   }
-  // A file named in the environment is created as needed; a device is never created.
-  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (target && *target ? O_CREAT | O_TRUNC : 0);
-  int fd = ::open(where.c_str(), flags, 0644);
-  if (fd < 0) throw DeviceError{errno == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
-  return std::make_unique<FdChannel>(fd, device, true);
+  // A file named in the environment is created as needed; a device is never created. A
+  // FIFO without a reader is waited for within the time limit.
+  int flags = target && *target ? O_CREAT | O_TRUNC : 0;
+  int e = 0;
+  int fd = posix::openForWriting(where, flags, 0644, printPatience(limit), e);
+  if (fd < 0) {
+    if (e == posix::kStopped) endOnSignal();
+    throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+  }
+  return std::make_unique<FdChannel>(fd, device, true, limit);
 }
 
 }  // namespace ks

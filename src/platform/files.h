@@ -6,7 +6,15 @@
 //    missing, as a DOS user expects; writing goes to the file a read would find.
 //  - LPT1..LPT4 are /dev/lp0../dev/lp3 unless KEYSTRIP_LPT1..KEYSTRIP_LPT4 names another
 //    device or file, or a command after a leading "|" that receives the bytes.
+//  - Only regular files are read or replaced. A FIFO, a socket or a device is refused as a
+//    template or settings file (error 75, as a directory is); a printed template is written
+//    into one as it is. A symbolic link is followed through to the file it names.
+//  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
+//    the printer time limit is a fault, and so is a spool command that does not end within
+//    it after its last byte; the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
+//    waits short with an EndProgram.
 // Every failure is raised as a DeviceError in the PC numbering.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -33,17 +41,25 @@ class Files {
   // one's permissions; an old file that may not be written is refused as a write to it
   // would be; a symbolic link is followed and stays.
   virtual void replace(std::string_view spec, std::string_view bytes) = 0;
-  // Creates or empties a disk file for the printed template.
+  // Creates or empties a disk file for the printed template (a FIFO or a device is
+  // written into as it is).
   virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) = 0;
   // Opens printer port 1 to 4.
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
 };
 
+// How long a printer may take no byte at all, or a spool command go on after its last
+// byte, before that is a device fault. A printer that has to wake up, or a queue that has
+// to start, may take a good while; one that has taken nothing for this long is not coming.
+inline constexpr std::chrono::milliseconds kPrinterTimeLimit{30000};
+
 class HostFiles : public Files {
  public:
   // `startDir` is the directory the drive letters stand for; `env` looks up environment
-  // variables (for the printer ports).
-  HostFiles(std::string startDir, std::function<const char*(const char*)> env);
+  // variables (for the printer ports, and KEYSTRIP_PRINT_TIMEOUT: a whole number of seconds
+  // from 1 to 3600 that takes the place of `printerTimeLimit`).
+  HostFiles(std::string startDir, std::function<const char*(const char*)> env,
+            std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit);
 
   std::string read(std::string_view spec, std::size_t limit) override;
   void replace(std::string_view spec, std::string_view bytes) override;
@@ -57,8 +73,11 @@ class HostFiles : public Files {
   const std::string& startDir() const { return startDir_; }
 
  private:
+  std::chrono::milliseconds printTimeLimit() const;
+
   std::string startDir_;
   std::function<const char*(const char*)> env_;
+  std::chrono::milliseconds printerTimeLimit_;
 };
 
 // The PC error number for a host errno on a disk file.

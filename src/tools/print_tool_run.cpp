@@ -15,6 +15,7 @@
 #include "files/printer_codes.h"
 #include "files/template_file.h"
 #include "platform/files.h"
+#include "platform/posix_file.h"
 #include "platform/scripted_console.h"
 #include "printing/render.h"
 #include "shell/state.h"
@@ -99,57 +100,12 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 std::string replaceFile(const std::string& path, std::string_view bytes) {
-  auto writeAll = [](int fd, std::string_view b) -> int {
-    while (!b.empty()) {
-      ssize_t n = ::write(fd, b.data(), b.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (n == 0) return ENOSPC;
-      b.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-  };
-
-  struct stat st {};
-  bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe (/dev/stdout, a printer): nothing to rename over, write it as is.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    int e = writeAll(fd, bytes);
-    if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
-    return e ? std::strerror(e) : "";
-  }
-
-  // Through a symbolic link the file it points to is replaced, not the link.
-  std::filesystem::path target = path;
-  std::error_code ec;
-  if (exists && std::filesystem::is_symlink(target, ec)) target = std::filesystem::canonical(target, ec);
-  if (ec) return ec.message();
-  std::filesystem::path dir = target.parent_path();
-  std::string temp = (dir.empty() ? std::filesystem::path(".") : dir) / ("." + target.filename().string() + ".XXXXXX");
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  // The new file gets the old one's permissions, or the usual ones for a new file.
-  mode_t mode = 0;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  int e = ::fchmod(fd, mode) != 0 ? errno : 0;
-  if (e == 0) e = writeAll(fd, bytes);
-  if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
-  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
-  if (e != 0) {
-    ::unlink(temp.c_str());
-    return std::strerror(e);
-  }
+  // A regular file is replaced whole; a device or a pipe (/dev/stdout, a printer) has
+  // nothing to rename over and is written into as it is, within the layer's time limit.
+  posix::ReplaceOptions options;
+  options.nonRegular = posix::NonRegular::WriteInto;
+  options.newFileMode = 0666;
+  if (int e = posix::replaceFile(path, bytes, options)) return std::strerror(e);
   return "";
 }
 

@@ -153,9 +153,10 @@ TEST_F(HostFilesTest, ReadingIsBoundedAndDoesNotWait) {
   dir.write("BIG", std::string(3 << 20, 'b'));
   EXPECT_EQ(files.read("A:BIG", 1 << 20).size(), std::size_t{1} << 20);
   EXPECT_EQ(files.read("A:BIG", 10), "bbbbbbbbbb");
-  // A named pipe that nobody writes into reads as an empty file.
+  // A named pipe is no file: it is refused at once, whether a writer keeps it open or not,
+  // as a directory is.
   ASSERT_EQ(::mkfifo((dir.path() / "PIPE").c_str(), 0644), 0);
-  EXPECT_EQ(files.read("A:PIPE", 100), "");
+  EXPECT_EQ(errorOf([&] { files.read("A:PIPE", 100); }), err::PathFileAccess);
 }
 
 TEST_F(HostFilesTest, ReplaceWritesANewFileAndRenamesItOverTheOld) {
@@ -167,11 +168,12 @@ TEST_F(HostFilesTest, ReplaceWritesANewFileAndRenamesItOverTheOld) {
   ASSERT_EQ(::stat((dir.path() / "OLD.TPL").c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 07777, 0600u);
 
-  // A left-over new file of an earlier run does not get in the way.
+  // A left-over new file of an earlier run does not get in the way, and is not removed: it
+  // is no file this run made.
   dir.write("OLD.TPL.new~", "left over");
   files.replace("A:OLD.TPL", "again");
   EXPECT_EQ(dir.read("OLD.TPL"), "again");
-  EXPECT_FALSE(dir.exists("OLD.TPL.new~"));
+  EXPECT_EQ(dir.read("OLD.TPL.new~"), "left over");
 
   // A link is followed: the file it points at is replaced and the link stays.
   dir.write("REAL.TPL", "real");

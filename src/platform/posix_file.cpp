@@ -1,0 +1,322 @@
+#include "platform/posix_file.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <random>
+
+namespace ks::posix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// No wait sleeps longer than this between two looks at `stop` and `peerGone`, so that a
+// signal that came just before a wait began is seen soon all the same.
+constexpr milliseconds kSlice{200};
+
+bool asked(const std::function<bool()>& f) { return f && f(); }
+
+// Milliseconds to the next look: the rest of the time limit, at most one slice.
+int sliceUntil(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()) + milliseconds(1);
+  return static_cast<int>(std::clamp(left, milliseconds(0), kSlice).count());
+}
+
+// Sleeps for `ms` milliseconds or until a signal comes.
+void nap(int ms) { ::poll(nullptr, 0, ms); }
+
+int closeKeepingError(int fd, int error) {
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) return errno;
+  return error;
+}
+
+std::string directoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name for a temporary file beside `path`: hidden, the file's own name in it, and a
+// part that differs from one try to the next and from one process to another.
+std::string temporaryName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937_64 random(std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32));
+  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::uint64_t bits = random() ^ counter.fetch_add(1);
+  std::string tag;
+  for (int i = 0; i < 8; ++i, bits /= 36) tag += kDigits[bits % 36];
+  return dir + "." + base + "." + tag;
+}
+
+// Writes into a node that is no regular file (a FIFO, a device) as it is.
+int writeInto(const std::string& path, std::string_view bytes, const Patience& patience) {
+  int error = 0;
+  int fd = openForWriting(path, 0, 0, patience, error);
+  if (fd < 0) return error;
+  return closeKeepingError(fd, writeAll(fd, bytes, patience));
+}
+
+}  // namespace
+
+int readFile(const std::string& path, std::size_t limit, std::string& out) {
+  out.clear();
+  // Opened without waiting (a FIFO without a writer would block the open), then refused
+  // unless it is a regular file: what is not can block a read or never end.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return closeKeepingError(fd, errno);
+  if (S_ISDIR(st.st_mode)) return closeKeepingError(fd, EISDIR);
+  if (!S_ISREG(st.st_mode)) return closeKeepingError(fd, kNotRegularFile);
+  char buf[65536];
+  while (out.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return closeKeepingError(fd, errno);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return closeKeepingError(fd, 0);
+}
+
+int followLinks(const std::string& path, std::string& target) {
+  target = path;
+  // As many links as the system itself follows in one path before it says ELOOP.
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    if (links == 40) return ELOOP;
+    std::string buf(PATH_MAX, '\0');
+    ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
+    buf.resize(static_cast<std::size_t>(n));
+    if (buf.empty()) return ENOENT;
+    target = buf.starts_with('/') ? buf : directoryOf(target) + "/" + buf;
+  }
+}
+
+int openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience, int& error) {
+  const auto deadline = Clock::now() + patience.limit;
+  for (;;) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, mode);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (error == EINTR) {
+      if (asked(patience.stop)) return -1;
+      continue;
+    }
+    // ENXIO on a FIFO: no reader has opened it yet. A device says ENXIO when it is not
+    // there at all, which waiting does not mend.
+    struct stat st {};
+    if (error != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    if (asked(patience.stop)) {
+      error = kStopped;
+      return -1;
+    }
+    if (Clock::now() >= deadline) {
+      error = kStalled;
+      return -1;
+    }
+    // A reader's open cannot be waited for with poll: look again a little later.
+    nap(std::min(sliceUntil(deadline), 50));
+  }
+}
+
+int writeAll(int fd, std::string_view bytes, const Patience& patience) {
+  auto deadline = Clock::now() + patience.limit;
+  bool justPolled = false;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      deadline = Clock::now() + patience.limit;
+      justPolled = false;
+      continue;
+    }
+    if (n == 0) return ENOSPC;
+    const int e = errno;
+    if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR) return e;
+    if (asked(patience.stop)) return kStopped;
+    if (asked(patience.peerGone)) return EPIPE;
+    if (e == EINTR) continue;
+    if (Clock::now() >= deadline) return kStalled;
+    // A device without poll support says it is ready while it still takes nothing: then
+    // wait a moment rather than ask again at once.
+    if (justPolled) nap(std::min(sliceUntil(deadline), 20));
+    pollfd p{fd, POLLOUT, 0};
+    justPolled = ::poll(&p, 1, sliceUntil(deadline)) > 0;
+  }
+  return 0;
+}
+
+int syncDirectoryOf(const std::string& path) {
+  int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int e = ::fsync(fd) == 0 ? 0 : errno;
+  // File systems that cannot sync a directory have nothing to sync.
+  if (e == EINVAL || e == ENOTSUP || e == EROFS) e = 0;
+  return closeKeepingError(fd, e);
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  std::string target;
+  if (int e = followLinks(path, target)) return e;
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (options.nonRegular == NonRegular::Refuse) return kNotRegularFile;
+    return writeInto(target, bytes, options.patience);
+  }
+  if (exists && options.refuseUnwritable && ::access(target.c_str(), W_OK) != 0) return errno;
+
+  // A fresh name of our own: an existing file of that name (another program's temporary
+  // file, one left by a killed run) is never touched, another name is tried instead.
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0; ++tries) {
+    temp = temporaryName(target);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, options.newFileMode);
+    if (fd < 0 && (errno != EEXIST || tries == 100)) return errno;
+  }
+  int e = 0;
+  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) e = errno;
+  if (e == 0) e = writeAll(fd, bytes, {});
+  if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) e = errno;
+  e = closeKeepingError(fd, e);
+  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return e;
+  }
+  return syncDirectoryOf(target);
+}
+
+// ---- SpoolCommand ------------------------------------------------------------------------
+
+SpoolCommand::~SpoolCommand() {
+  if (writeFd_ >= 0) ::close(writeFd_);
+  writeFd_ = -1;
+  terminate();
+}
+
+int SpoolCommand::start(const std::string& command) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    int e = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return e;
+  }
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::dup2(fds[0], 0);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
+    // The command gets the signals' usual meaning back, whatever this program set.
+    for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Set on both sides, so that the command is in its group before anyone signals it.
+  ::setpgid(pid, pid);
+  pid_ = pid;
+  ended_ = false;
+  status_ = 0;
+  readFd_ = fds[0];
+  writeFd_ = fds[1];
+  ::fcntl(writeFd_, F_SETFL, ::fcntl(writeFd_, F_GETFL) | O_NONBLOCK);
+  return 0;
+}
+
+bool SpoolCommand::reapedNow() {
+  if (ended_) return true;
+  if (pid_ <= 0) return true;
+  int status = 0;
+  pid_t r = ::waitpid(pid_, &status, WNOHANG);
+  if (r == pid_ || (r < 0 && errno == ECHILD)) {
+    status_ = r == pid_ ? status : W_EXITCODE(127, 0);
+    ended_ = true;
+  }
+  return ended_;
+}
+
+int SpoolCommand::write(std::string_view bytes, const Patience& patience) {
+  if (writeFd_ < 0) return EBADF;
+  Patience p = patience;
+  // We hold a read end of the pipe ourselves, so a command that has ended gives no EPIPE:
+  // a write that waits looks whether it is still there.
+  p.peerGone = [this] { return reapedNow(); };
+  return writeAll(writeFd_, bytes, p);
+}
+
+int SpoolCommand::finish(const Patience& patience) {
+  if (pid_ <= 0 && !ended_) return 0;
+  if (writeFd_ >= 0) ::close(writeFd_);
+  writeFd_ = -1;
+  const auto deadline = Clock::now() + patience.limit;
+  while (!reapedNow()) {
+    if (asked(patience.stop)) {
+      terminate();
+      return kStopped;
+    }
+    if (Clock::now() >= deadline) {
+      terminate();
+      return kStalled;
+    }
+    nap(sliceUntil(deadline));
+  }
+  int unread = 0;
+  if (readFd_ >= 0 && ::ioctl(readFd_, FIONREAD, &unread) != 0) unread = 0;
+  const int status = status_;
+  terminate();  // closes our read end; the command is gone already
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || unread > 0) return EIO;
+  return 0;
+}
+
+void SpoolCommand::terminate() {
+  if (pid_ > 0 && !reapedNow()) {
+    ::kill(-pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
+    // A second to go of its own accord, then no choice.
+    for (int i = 0; i < 20 && !reapedNow(); ++i) nap(50);
+    if (!reapedNow()) {
+      ::kill(-pid_, SIGKILL);
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      ended_ = true;
+      status_ = status;
+    }
+  }
+  pid_ = -1;
+  if (readFd_ >= 0) ::close(readFd_);
+  readFd_ = -1;
+}
+
+}  // namespace ks::posix

@@ -1,0 +1,122 @@
+#pragma once
+// The small file layer under the program's drives and printer ports and under
+// keystrip-print's outputs: POSIX and the standard library only. Every routine returns 0
+// or an errno value instead of throwing, so each caller words its own failures.
+//  - A whole file is read with a bound in size and never waits: only a regular file is
+//    read, a FIFO, socket or device is refused at once.
+//  - A file is replaced only by a complete new one: a uniquely named temporary file beside
+//    it, written, synced, given the old file's permissions and renamed over it, then the
+//    directory synced. A failure part way removes that temporary file and nothing else.
+//  - A write to a pipe, a FIFO or a device never waits for ever: it gives up after a time
+//    in which not one byte was taken.
+#include <sys/types.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ks::posix {
+
+// The errno value for a name that is there but is not a regular file (a FIFO, a socket, a
+// device), where only a regular file will do.
+inline constexpr int kNotRegularFile = ESPIPE;
+// The errno value for a write or an open that made no progress within its time limit.
+inline constexpr int kStalled = ETIMEDOUT;
+// The errno value for a wait that was cut short because the caller's `stop` said so.
+inline constexpr int kStopped = EINTR;
+
+// How long a blocked write, open or wait may go on, and what may cut it short.
+struct Patience {
+  // The longest time without progress (no byte taken, no reader come, no end of a child).
+  std::chrono::milliseconds limit{30000};
+  // Asked whenever a wait wakes up (at least every few tenths of a second and at once on
+  // a signal); true ends the wait with kStopped. Empty: never.
+  std::function<bool()> stop;
+  // Asked the same way while a write waits; true means nobody will ever take the bytes
+  // (the command reading the pipe has ended) and ends the write with EPIPE. Empty: never.
+  std::function<bool()> peerGone;
+};
+
+// Reads at most `limit` bytes of the regular file at `path` into `out` (a larger file is
+// cut there: ask for one byte more than you accept to tell). A directory gives EISDIR, any
+// other file that is not regular kNotRegularFile, without waiting.
+int readFile(const std::string& path, std::size_t limit, std::string& out);
+
+// What replaceFile does when the name (after its links) is there but is not a regular file
+// nor a directory: a FIFO, a socket, a device. Such a node is never renamed over.
+enum class NonRegular {
+  Refuse,     // fail with kNotRegularFile
+  WriteInto,  // open it as it is and write the bytes into it (/dev/stdout, a pipe)
+};
+
+struct ReplaceOptions {
+  NonRegular nonRegular = NonRegular::Refuse;
+  // The permissions of a file that did not exist before (the umask applies); an old file's
+  // own permissions are kept.
+  mode_t newFileMode = 0666;
+  // When set, an old file that this process may not write is refused (EACCES, EROFS) as a
+  // write into it would be, instead of being replaced by a rename.
+  bool refuseUnwritable = false;
+  // For NonRegular::WriteInto.
+  Patience patience;
+};
+
+// Replaces the file at `path` by one holding `bytes`. A symbolic link (a chain of them) is
+// kept and the file it finally names is replaced; when that file does not exist it is
+// created (a dangling link is written through). A link loop gives ELOOP, a directory
+// EISDIR. A temporary file of an earlier run that was killed is never in the way.
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
+
+// The name `path` finally stands for after following the symbolic links of its last
+// component (a chain of them, each relative to the directory of the link): `path` itself
+// when it is no link. ELOOP for a loop or a chain too long; the name may not exist.
+int followLinks(const std::string& path, std::string& target);
+
+// Opens `path` for writing without waiting: O_NONBLOCK stays set on the descriptor. A
+// FIFO that has no reader yet is opened again until one comes, within `patience`. `flags`
+// is added to O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY; `mode` is for O_CREAT.
+// Returns the descriptor, or -1 with the errno value in `error`.
+int openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience, int& error);
+
+// Writes all of `bytes` to `fd`, which may be non-blocking: when it takes nothing, waits
+// for it (poll) up to `patience.limit` from the last byte taken, then gives kStalled.
+int writeAll(int fd, std::string_view bytes, const Patience& patience);
+
+// Syncs the directory that holds `path` (so that a rename in it is on the disk).
+int syncDirectoryOf(const std::string& path);
+
+// A command run by /bin/sh -c with a pipe on its standard input, in its own process group
+// (so that ending it ends its whole pipeline), its output going to /dev/null.
+class SpoolCommand {
+ public:
+  SpoolCommand() = default;
+  ~SpoolCommand();  // ends a command still running, within a short bound; never throws
+  SpoolCommand(const SpoolCommand&) = delete;
+  SpoolCommand& operator=(const SpoolCommand&) = delete;
+
+  // Starts the command. 0 or an errno value.
+  int start(const std::string& command);
+  // Writes into its pipe (see writeAll); EPIPE once the command has ended.
+  int write(std::string_view bytes, const Patience& patience);
+  // Closes the pipe and waits for the command to end, within `patience`: 0 when it ended
+  // with status 0 having read every byte; EIO when it ended otherwise or stopped reading
+  // early (bytes left unread in the pipe); kStalled when it did not end in time, and
+  // kStopped when `stop` said so: then it has been ended (SIGTERM, then SIGKILL).
+  int finish(const Patience& patience);
+  // Ends the command now (SIGTERM, SIGKILL a moment later when that did not end it) and
+  // reaps it. Safe to call when there is none.
+  void terminate();
+  bool running() const { return pid_ > 0; }
+
+ private:
+  bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
+  pid_t pid_ = -1;
+  int writeFd_ = -1;
+  int readFd_ = -1;  // our own read end, to count what the command left unread
+  int status_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace ks::posix
