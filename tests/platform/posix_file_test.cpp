@@ -1,0 +1,409 @@
+#include "platform/posix_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+
+namespace ks::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The names in a directory, hidden ones included.
+std::set<std::string> namesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// What kind of node a name is, without following a link.
+std::string kindOf(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISCHR(st.st_mode)) return "device";
+  if (S_ISDIR(st.st_mode)) return "directory";
+  if (S_ISREG(st.st_mode)) return "file";
+  return "other";
+}
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
+
+TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
+  TempDir dir;
+  dir.write("KEYS", "0123456789");
+  fs::create_directory(dir.path() / "ADIR");
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A writer that keeps the FIFO open: a read of it would wait for ever.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t limit;
+    int error;
+    std::string bytes;
+  } cases[] = {
+      {"whole file", (dir.path() / "KEYS").string(), 100, 0, "0123456789"},
+      {"cut at the limit", (dir.path() / "KEYS").string(), 4, 0, "0123"},
+      {"missing", (dir.path() / "NOPE").string(), 100, ENOENT, ""},
+      {"directory", (dir.path() / "ADIR").string(), 100, EISDIR, ""},
+      {"fifo with a writer", fifo, 100, ESPIPE, ""},
+      {"device", "/dev/zero", 100, ESPIPE, ""},
+      {"link to a device", (dir.path() / "ZERO").string(), 100, ESPIPE, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "stale";
+    const auto t = Clock::now();
+    EXPECT_EQ(posix::readFile(c.path, c.limit, out), c.error);
+    EXPECT_EQ(out, c.bytes);
+    EXPECT_LT(secondsSince(t), 1.0);
+  }
+  ::close(writer);
+  ::close(reader);
+}
+
+TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
+  TempDir dir;
+  const fs::path d = dir.path();
+  dir.write("REAL", "r");
+  fs::create_directory(d / "SUB");
+  fs::create_symlink("REAL", d / "ONE");
+  fs::create_symlink("ONE", d / "TWO");
+  fs::create_symlink("../REAL", d / "SUB" / "UP");
+  fs::create_symlink("GONE", d / "DANGLING");
+  fs::create_symlink("LOOPB", d / "LOOPA");
+  fs::create_symlink("LOOPA", d / "LOOPB");
+  struct Case {
+    const char* name;
+    fs::path path;
+    int error;
+    fs::path target;
+  } cases[] = {
+      {"no link", d / "REAL", 0, d / "REAL"},
+      {"missing", d / "NEW", 0, d / "NEW"},
+      {"one link", d / "ONE", 0, d / "REAL"},
+      {"a chain", d / "TWO", 0, d / "REAL"},
+      {"relative to the link's directory", d / "SUB" / "UP", 0, d / "SUB" / ".." / "REAL"},
+      {"dangling", d / "DANGLING", 0, d / "GONE"},
+      {"loop", d / "LOOPA", ELOOP, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string target;
+    EXPECT_EQ(posix::followLinks(c.path.string(), target), c.error);
+    if (c.error == 0) { EXPECT_EQ(target, c.target.string()); }
+  }
+}
+
+TEST(PosixReplaceFile, ReplacesWholeKeepingPermissionsAndLinks) {
+  TempDir dir;
+  const fs::path d = dir.path();
+  dir.write("OLD", "the old file, whole");
+  ::chmod((d / "OLD").c_str(), 0640);
+  ASSERT_EQ(posix::replaceFile((d / "OLD").string(), "new"), 0);
+  EXPECT_EQ(dir.read("OLD"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "OLD").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A new file: the permissions asked for, less the umask.
+  mode_t mask = ::umask(022);
+  posix::ReplaceOptions options;
+  options.newFileMode = 0666;
+  ASSERT_EQ(posix::replaceFile((d / "NEW").string(), "n", options), 0);
+  ::umask(mask);
+  ASSERT_EQ(::stat((d / "NEW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  // Without refuseUnwritable a read-only file is replaced like any other.
+  ::chmod((d / "OLD").c_str(), 0444);
+  ASSERT_EQ(posix::replaceFile((d / "OLD").string(), "over a read-only file"), 0);
+  EXPECT_EQ(dir.read("OLD"), "over a read-only file");
+
+  // Nothing but the files themselves is left behind.
+  EXPECT_EQ(namesIn(d), (std::set<std::string>{"NEW", "OLD"}));
+}
+
+// Each kind of name a replace may meet, under both policies: the result and what is left on
+// disk afterwards. "written into" nodes keep their kind.
+TEST(PosixReplaceFile, FileKindTable) {
+  struct Case {
+    const char* name;
+    posix::NonRegular policy;
+    int error;
+    const char* kindAfter;    // of the name itself
+    const char* bytesAfter;   // of the file the name finally stands for; null: not a file
+  } cases[] = {
+      {"regular file, refuse", posix::NonRegular::Refuse, 0, "file", "new"},
+      {"link to a file, refuse", posix::NonRegular::Refuse, 0, "link", "new"},
+      {"chain of links, refuse", posix::NonRegular::Refuse, 0, "link", "new"},
+      {"dangling link, refuse", posix::NonRegular::Refuse, 0, "link", "new"},
+      {"link loop, refuse", posix::NonRegular::Refuse, ELOOP, "link", nullptr},
+      {"directory, refuse", posix::NonRegular::Refuse, EISDIR, "directory", nullptr},
+      {"fifo, refuse", posix::NonRegular::Refuse, ESPIPE, "fifo", nullptr},
+      {"device, refuse", posix::NonRegular::Refuse, ESPIPE, "device", nullptr},
+      {"link to a device, refuse", posix::NonRegular::Refuse, ESPIPE, "link", nullptr},
+      {"fifo with a reader, write into", posix::NonRegular::WriteInto, 0, "fifo", nullptr},
+      {"fifo without a reader, write into", posix::NonRegular::WriteInto, ETIMEDOUT, "fifo", nullptr},
+      {"device, write into", posix::NonRegular::WriteInto, 0, "device", nullptr},
+      {"link to a device, write into", posix::NonRegular::WriteInto, 0, "link", nullptr},
+      {"link loop, write into", posix::NonRegular::WriteInto, ELOOP, "link", nullptr},
+      {"directory, write into", posix::NonRegular::WriteInto, EISDIR, "directory", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path d = dir.path();
+    const fs::path name = d / "T";
+    const std::string kind = c.name;
+    fs::path finalFile = name;
+    int reader = -1;
+    if (kind.starts_with("regular")) dir.write("T", "old");
+    if (kind.starts_with("link to a file")) dir.write("REAL", "old"), fs::create_symlink("REAL", name), finalFile = d / "REAL";
+    if (kind.starts_with("chain")) {
+      dir.write("REAL", "old");
+      fs::create_symlink("REAL", d / "MID");
+      fs::create_symlink("MID", name);
+      finalFile = d / "REAL";
+    }
+    if (kind.starts_with("dangling")) fs::create_symlink("GONE", name), finalFile = d / "GONE";
+    if (kind.starts_with("link loop")) fs::create_symlink("T2", name), fs::create_symlink("T", d / "T2");
+    if (kind.starts_with("directory")) fs::create_directory(name);
+    if (kind.starts_with("fifo")) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }
+    if (kind.starts_with("fifo with a reader")) reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (kind.starts_with("link to a device")) fs::create_symlink("/dev/null", name);
+    posix::ReplaceOptions options;
+    options.nonRegular = c.policy;
+    options.patience = within(300ms);
+    const std::string target = kind.starts_with("device") ? "/dev/null" : name.string();
+    const auto t = Clock::now();
+    EXPECT_EQ(posix::replaceFile(target, "new", options), c.error) << std::strerror(c.error);
+    EXPECT_LT(secondsSince(t), 2.0);
+    if (kind.starts_with("device")) {
+      EXPECT_EQ(kindOf("/dev/null"), "device");
+    } else {
+      EXPECT_EQ(kindOf(name), c.kindAfter);
+    }
+    if (c.bytesAfter) { EXPECT_EQ(dir.read(finalFile.lexically_relative(d).string()), c.bytesAfter); }
+    if (reader >= 0) {
+      char buf[16] = {};
+      EXPECT_EQ(::read(reader, buf, sizeof buf), 3);
+      EXPECT_STREQ(buf, "new");
+      ::close(reader);
+    }
+    // No temporary file is left beside it.
+    for (const std::string& n : namesIn(d)) EXPECT_FALSE(n.starts_with(".")) << n;
+  }
+}
+
+TEST(PosixReplaceFile, AReplaceThatFailsPartWayLeavesTheOldFileWhole) {
+  TempDir dir;
+  dir.write("OLD", "the old file, whole");
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto handler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  int e = posix::replaceFile((dir.path() / "OLD").string(), std::string(5000, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, handler);
+  EXPECT_EQ(e, EFBIG);
+  EXPECT_EQ(dir.read("OLD"), "the old file, whole");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"OLD"});
+}
+
+TEST(PosixReplaceFile, ALeftoverOfAKilledRunDoesNotBlockALaterReplace) {
+  TempDir dir;
+  const std::string path = (dir.path() / "OLD").string();
+  dir.write("OLD", "the old file, whole");
+  // A run killed while it writes: a child replacing the file with a large one over and
+  // over, killed once its temporary file is there.
+  std::set<std::string> leftovers;
+  for (int attempt = 0; attempt < 50 && leftovers.empty(); ++attempt) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const std::string big(8 << 20, 'k');
+      for (;;) posix::replaceFile(path, big);
+    }
+    for (int i = 0; i < 2000 && leftovers.empty(); ++i) {
+      for (const std::string& n : namesIn(dir.path()))
+        if (n.starts_with(".")) leftovers.insert(n);
+      if (leftovers.empty()) ::usleep(500);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    leftovers.clear();
+    for (const std::string& n : namesIn(dir.path()))
+      if (n.starts_with(".")) leftovers.insert(n);
+  }
+  ASSERT_FALSE(leftovers.empty()) << "the child was never caught with its temporary file";
+  // Also an old program's fixed name.
+  dir.write("OLD.new~", "left by an older version");
+  ASSERT_EQ(posix::replaceFile(path, "stored after the kill"), 0);
+  EXPECT_EQ(dir.read("OLD"), "stored after the kill");
+  // What this run did not make it leaves alone.
+  EXPECT_EQ(dir.read("OLD.new~"), "left by an older version");
+  for (const std::string& n : leftovers) EXPECT_TRUE(dir.exists(n)) << n;
+}
+
+TEST(PosixReplaceFile, TwoProcessesReplacingOneNameAtOnceLeaveOneWholeFile) {
+  TempDir dir;
+  const std::string path = (dir.path() / "SHARED").string();
+  const std::string a(100000, 'a'), b(150000, 'b');
+  dir.write("SHARED", a);
+  std::vector<pid_t> writers;
+  for (const std::string* content : {&a, &b}) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failures = 0;
+      for (int i = 0; i < 300; ++i) failures += posix::replaceFile(path, *content) != 0;
+      ::_exit(failures > 0 ? 1 : 0);
+    }
+    writers.push_back(pid);
+  }
+  // While they write, every read finds one whole file or the other.
+  int reads = 0, torn = 0;
+  int status[2] = {-1, -1};
+  while (status[0] == -1 || status[1] == -1) {
+    for (int i = 0; i < 2; ++i) {
+      int s = 0;
+      if (status[i] == -1 && ::waitpid(writers[static_cast<std::size_t>(i)], &s, WNOHANG) > 0) status[i] = s;
+    }
+    std::string got;
+    ASSERT_EQ(posix::readFile(path, 1 << 20, got), 0);
+    ++reads;
+    torn += got != a && got != b;
+  }
+  for (int s : status) {
+    EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "a writer saw a failure";
+  }
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  std::string last = dir.read("SHARED");
+  EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"SHARED"});
+}
+
+TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // No reader: the open gives up.
+  int e = 0;
+  auto t = Clock::now();
+  EXPECT_EQ(posix::openForWriting(fifo, 0, 0, within(300ms), e), -1);
+  EXPECT_EQ(e, ETIMEDOUT);
+  EXPECT_GT(secondsSince(t), 0.25);
+  EXPECT_LT(secondsSince(t), 2.0);
+  // A reader that never reads: the write fills the pipe, then gives up.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  int fd = posix::openForWriting(fifo, 0, 0, within(300ms), e);
+  ASSERT_GE(fd, 0);
+  t = Clock::now();
+  EXPECT_EQ(posix::writeAll(fd, std::string(1 << 20, 'x'), within(300ms)), ETIMEDOUT);
+  EXPECT_LT(secondsSince(t), 2.0);
+  // The stop question ends a wait however long its limit.
+  int asked = 0;
+  posix::Patience stopping{60s, [&] { return ++asked > 2; }, {}};
+  t = Clock::now();
+  EXPECT_EQ(posix::writeAll(fd, "more", stopping), EINTR);
+  EXPECT_LT(secondsSince(t), 2.0);
+  ::close(fd);
+  ::close(reader);
+}
+
+TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
+  TempDir dir;
+  const std::string out = (dir.path() / "out").string();
+  const std::string big(1 << 20, 'x');
+  struct Case {
+    const char* name;
+    std::string command;
+    int writeError;   // of writing `big`
+    int finishError;  // of finish, when the write went well
+  } cases[] = {
+      {"reads all, status 0", "cat > '" + out + "'", 0, 0},
+      {"reads all, status 1", "cat > /dev/null; exit 1", 0, EIO},
+      {"reads nothing, status 0", "true", EPIPE, 0},
+      {"reads 100 bytes, status 0", "head -c 100 > '" + out + "'", EPIPE, 0},
+      {"never reads, never ends", "sleep 1000", ETIMEDOUT, 0},
+      {"reads all, never ends", "cat > /dev/null; sleep 1000", 0, ETIMEDOUT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = Clock::now();
+    posix::SpoolCommand cmd;
+    ASSERT_EQ(cmd.start(c.command), 0);
+    EXPECT_EQ(cmd.write(big, within(500ms)), c.writeError);
+    if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
+    cmd.terminate();
+    EXPECT_FALSE(cmd.running());
+    EXPECT_LT(secondsSince(t), 4.0);
+  }
+  // Bytes that fit in the pipe, left unread by a command that ends well: it stopped early.
+  for (const char* command : {"true", "head -c 100 > /dev/null"}) {
+    SCOPED_TRACE(command);
+    posix::SpoolCommand cmd;
+    ASSERT_EQ(cmd.start(command), 0);
+    EXPECT_EQ(cmd.write(std::string(30000, 'y'), within(500ms)), 0);
+    EXPECT_EQ(cmd.finish(within(2s)), EIO);
+  }
+}
+
+TEST(PosixSpoolCommand, EndingItEndsItsWholePipeline) {
+  TempDir dir;
+  const std::string pidFile = (dir.path() / "pid").string();
+  {
+    posix::SpoolCommand cmd;
+    // The shell forks the sleep and waits: ending the shell alone would leave it running.
+    ASSERT_EQ(cmd.start("sleep 1000 & echo $! > '" + pidFile + "'; wait"), 0);
+    for (int i = 0; i < 200 && dir.read("pid").empty(); ++i) ::usleep(10000);
+  }  // the destructor ends it
+  const pid_t sleeper = std::stoi(dir.read("pid"));
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    // Gone, or a zombie that nobody has reaped yet.
+    std::string state;
+    if (std::FILE* f = std::fopen(("/proc/" + std::to_string(sleeper) + "/stat").c_str(), "r")) {
+      char buf[512] = {};
+      std::fread(buf, 1, sizeof buf - 1, f);
+      std::fclose(f);
+      const char* close = std::strrchr(buf, ')');
+      if (close && close[1]) state = std::string(1, close[2]);
+    }
+    gone = ::kill(sleeper, 0) != 0 || state == "Z";
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone);
+}
+
+}  // namespace
+}  // namespace ks::test
