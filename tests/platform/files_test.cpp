@@ -1,16 +1,23 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "support/fixture.h"
 
@@ -30,13 +37,33 @@ int errorOf(F&& f) {
   return 0;
 }
 
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// What kind of node a name is, without following a link.
+std::string kindOf(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISCHR(st.st_mode)) return "device";
+  if (S_ISDIR(st.st_mode)) return "directory";
+  return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
 class HostFilesTest : public ::testing::Test {
  protected:
+  // The printer time limit is short here, so that the cases that run into it end soon.
   HostFilesTest()
-      : files(dir.path().string() + "/", [this](const char* name) -> const char* {
-          auto it = env.find(name);
-          return it == env.end() ? nullptr : it->second.c_str();
-        }) {}
+      : files(
+            dir.path().string() + "/",
+            [this](const char* name) -> const char* {
+              auto it = env.find(name);
+              return it == env.end() ? nullptr : it->second.c_str();
+            },
+            400ms) {}
   std::string root() const { return dir.path().string(); }
 
   TempDir dir;
@@ -196,7 +223,8 @@ TEST_F(HostFilesTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   ::signal(SIGXFSZ, handler);
   EXPECT_EQ(number, err::DiskFull);
   EXPECT_EQ(dir.read("OLD.TPL"), "the old file, whole");
-  EXPECT_FALSE(dir.exists("OLD.TPL.new~"));
+  // Its own temporary file is gone again.
+  for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename(), "OLD.TPL");
 }
 
 TEST_F(HostFilesTest, DiskOutputAndPrinterPorts) {
@@ -243,6 +271,252 @@ TEST_F(HostFilesTest, DiskOutputAndPrinterPorts) {
   auto badEnd = files.openPrinterPort(3);
   badEnd->write("x");
   EXPECT_EQ(errorOf([&] { badEnd->close(); }), err::DeviceFault);
+}
+
+// Names that are no regular file, met by a store (a template data file), a settings save
+// (SETUP.PRT) and a print to a disk file: the error number, and what is on disk after.
+// Nothing is ever renamed over a node that is not a regular file.
+TEST_F(HostFilesTest, FileKindsMetByStoreSettingsSaveAndDiskPrint) {
+  const fs::path d = dir.path();
+  // A device node of our own (the null device) where the system lets us make one; a link
+  // to /dev/null stands in for it otherwise.
+  const bool ownDevice = ::mknod((d / "PROBE").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  fs::remove(d / "PROBE");
+  enum class Via { Store, SettingsSave, DiskPrint };
+  struct Case {
+    const char* kind;
+    Via via;
+    int number;
+    const char* kindAfter;  // of the name
+    const char* fileAfter;  // the bytes of the file a dangling link named; null: none
+  } cases[] = {
+      {"fifo", Via::Store, 75, "fifo", nullptr},
+      {"device", Via::Store, 75, "device", nullptr},
+      {"link to a device", Via::Store, 75, "link", nullptr},
+      {"dangling link", Via::Store, 0, "link", "bytes"},
+      {"link loop", Via::Store, 75, "link", nullptr},
+      {"fifo", Via::SettingsSave, 75, "fifo", nullptr},
+      {"device", Via::SettingsSave, 75, "device", nullptr},
+      {"link to a device", Via::SettingsSave, 75, "link", nullptr},
+      {"dangling link", Via::SettingsSave, 0, "link", "bytes"},
+      {"link loop", Via::SettingsSave, 75, "link", nullptr},
+      // A print is written into a FIFO or a device as it is; a FIFO that nobody opens to
+      // read is a drive that is not ready, after the time limit.
+      {"fifo", Via::DiskPrint, 71, "fifo", nullptr},
+      {"device", Via::DiskPrint, 0, "device", nullptr},
+      {"link to a device", Via::DiskPrint, 0, "link", nullptr},
+      {"dangling link", Via::DiskPrint, 0, "link", "bytes"},
+      {"link loop", Via::DiskPrint, 75, "link", nullptr},
+  };
+  const char* vias[] = {"store", "settings save", "disk print"};
+  for (const Case& c : cases) {
+    const std::string kind = c.kind;
+    const std::string name = c.via == Via::SettingsSave ? "SETUP.PRT" : "T.TPL";
+    SCOPED_TRACE(kind + ", " + vias[static_cast<int>(c.via)]);
+    const fs::path node = d / name;
+    fs::remove(node);
+    fs::remove(d / "GONE");
+    fs::remove(d / "LOOP2");
+    if (kind == "fifo") { ASSERT_EQ(::mkfifo(node.c_str(), 0644), 0); }
+    if (kind == "device" && ownDevice) { ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }
+    if (kind == "device" && !ownDevice) fs::create_symlink("/dev/null", node);
+    if (kind == "link to a device") fs::create_symlink("/dev/null", node);
+    if (kind == "dangling link") fs::create_symlink("GONE", node);
+    if (kind == "link loop") fs::create_symlink("LOOP2", node), fs::create_symlink(name, d / "LOOP2");
+    const auto t = Clock::now();
+    int number = errorOf([&] {
+      if (c.via == Via::DiskPrint) {
+        auto out = files.openDiskOutput("A:" + name);
+        out->write("bytes");
+        out->close();
+      } else {
+        files.replace(c.via == Via::Store ? "A:" + name : name, "bytes");
+      }
+    });
+    EXPECT_EQ(number, c.number);
+    EXPECT_LT(secondsSince(t), 3.0);
+    EXPECT_EQ(kindOf(node), kind == "device" && !ownDevice ? "link" : c.kindAfter);
+    if (c.fileAfter) {
+      EXPECT_EQ(dir.read("GONE"), c.fileAfter);
+    } else {
+      EXPECT_FALSE(dir.exists("GONE"));
+    }
+    EXPECT_EQ(kindOf("/dev/null"), "device");
+    for (const auto& e : fs::directory_iterator(d))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "left behind: " << e.path();
+  }
+}
+
+// Ports that never take the bytes, or commands that take them badly: each a device fault,
+// within the (short) time limit.
+TEST_F(HostFilesTest, PortsThatNeverTakeTheBytesAreDeviceFaults) {
+  const fs::path d = dir.path();
+  const std::string fifo = (d / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A terminal whose output is stopped (as by Ctrl-S): the pseudo-terminal's other side
+  // is never read either.
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string pty = ::ptsname(master);
+  const std::string out = (d / "out").string();
+  const std::string template_(4000, 't');      // about a template's size
+  const std::string lots(1 << 20, 'x');        // more than any pipe or terminal holds
+  struct Case {
+    const char* name;
+    std::string port;
+    const std::string& bytes;
+    bool reader;  // a reader that opens the FIFO and never reads
+  } cases[] = {
+      {"fifo without a reader", fifo, template_, false},
+      {"fifo whose reader never reads", fifo, lots, true},
+      {"stopped terminal", pty, lots, false},
+      {"|sleep 1000", "|sleep 1000", lots, false},
+      {"|sleep 1000, a template that fits the pipe", "|sleep 1000", template_, false},
+      {"|true", "|true", template_, false},
+      {"|head -c 100 >out", "|head -c 100 > '" + out + "'", template_, false},
+      {"|head -c 100 >out, more than a pipe holds", "|head -c 100 > '" + out + "'", lots, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    int slave = -1;
+    if (c.port == pty) {
+      slave = ::open(pty.c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(slave, 0);
+      ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
+    }
+    env["KEYSTRIP_LPT2"] = c.port;
+    const auto t = Clock::now();
+    int number = errorOf([&] {
+      auto port = files.openPrinterPort(2);
+      port->write(c.bytes);
+      port->close();
+    });
+    EXPECT_EQ(number, err::DeviceFault);
+    EXPECT_LT(secondsSince(t), 3.0);
+    if (reader >= 0) ::close(reader);
+    if (slave >= 0) ::tcflow(slave, TCOON), ::close(slave);
+  }
+  ::close(master);
+}
+
+TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  env["KEYSTRIP_LPT1"] = fifo;
+  struct Case {
+    const char* value;
+    double atLeast, below;  // seconds the open of a FIFO without a reader goes on
+  } cases[] = {
+      {"1", 0.9, 2.5},
+      {"0", 0.3, 0.9},     // out of range: the limit given to the constructor
+      {"1.5", 0.3, 0.9},   // not a whole number: the same
+      {"", 0.3, 0.9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    env["KEYSTRIP_PRINT_TIMEOUT"] = c.value;
+    const auto t = Clock::now();
+    EXPECT_EQ(errorOf([&] { files.openPrinterPort(1); }), err::DeviceFault);
+    EXPECT_GE(secondsSince(t), c.atLeast);
+    EXPECT_LT(secondsSince(t), c.below);
+  }
+}
+
+// The first end signal ends a print's blocking step at once, whatever the time limit: the
+// program ends with the status of the signal.
+TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
+  TempDir dir;
+  std::map<std::string, std::string> env;
+  HostFiles files(dir.path().string(), [&](const char* n) -> const char* {
+    auto it = env.find(n);
+    return it == env.end() ? nullptr : it->second.c_str();
+  }, 60s);
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // As the terminal backend does: the handler notes the signal, without SA_RESTART.
+  struct sigaction sa {}, old {};
+  sa.sa_handler = [](int sig) { gEndSignal = sig; };
+  sigemptyset(&sa.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &sa, &old), 0);
+  struct Case {
+    const char* name;
+    std::string port;
+    bool reader;
+    std::size_t bytes;
+  } cases[] = {
+      {"opening a fifo without a reader", fifo, false, 10},
+      {"writing to a fifo nobody reads", fifo, true, 1 << 20},
+      {"|sleep 1000 not reading", "|sleep 1000", false, 1 << 20},
+      {"|sleep 1000 not ending", "|sleep 1000", false, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEndSignal = 0;
+    env["KEYSTRIP_LPT1"] = c.port;
+    int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const pid_t self = ::getpid();
+    pid_t killer = ::fork();
+    ASSERT_GE(killer, 0);
+    if (killer == 0) {
+      ::usleep(300000);
+      ::kill(self, SIGTERM);
+      ::_exit(0);
+    }
+    const auto t = Clock::now();
+    int status = -1;
+    try {
+      auto port = files.openPrinterPort(1);
+      port->write(std::string(c.bytes, 'x'));
+      port->close();
+    } catch (const EndProgram& e) {
+      status = e.status;
+    } catch (const DeviceError& e) {
+      status = -e.number;
+    }
+    // Leaving the print (the channel's destructor too) takes no longer.
+    EXPECT_EQ(status, 143);
+    EXPECT_LT(secondsSince(t), 2.0);
+    ::waitpid(killer, nullptr, 0);
+    if (reader >= 0) ::close(reader);
+  }
+  gEndSignal = 0;
+  ::sigaction(SIGTERM, &old, nullptr);
+}
+
+// The channel a print holds as a local object closes itself when the print is left by an
+// exception: a spool command still running is waited for within the time limit, or ended
+// at once when an end signal is pending. It never throws.
+TEST_F(HostFilesTest, ASpoolCommandLeftByAnExceptionIsEndedWithinTheLimit) {
+  const std::string out = (dir.path() / "spooled").string();
+  env["KEYSTRIP_LPT3"] = "|cat > '" + out + "'";
+  {
+    auto port = files.openPrinterPort(3);
+    port->write("left without close");
+  }
+  EXPECT_EQ(dir.read("spooled"), "left without close");
+  struct Case {
+    const char* name;
+    int pendingSignal;
+    double below;
+  } cases[] = {
+      {"no end signal: waited for up to the limit", 0, 2.0},
+      {"an end signal pending: ended at once", SIGTERM, 1.5},
+  };
+  env["KEYSTRIP_LPT3"] = "|sleep 1000";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = Clock::now();
+    {
+      auto port = files.openPrinterPort(3);
+      port->write("x");
+      gEndSignal = c.pendingSignal;
+    }
+    gEndSignal = 0;
+    EXPECT_LT(secondsSince(t), c.below);
+  }
 }
 
 }  // namespace
