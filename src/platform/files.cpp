@@ -223,13 +223,7 @@ std::string HostFiles::hostPath(std::string_view spec) const {
 }
 
 std::chrono::milliseconds HostFiles::printTimeLimit() const {
-  const char* value = env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr;
-  if (!value || !*value) return printerTimeLimit_;
-  char* end = nullptr;
-  errno = 0;
-  long seconds = std::strtol(value, &end, 10);
-  if (errno != 0 || *end != '\0' || seconds < 1 || seconds > 3600) return printerTimeLimit_;
-  return std::chrono::seconds(seconds);
+  return posix::timeLimitSetting(env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr, printerTimeLimit_);
 }
 
 std::string HostFiles::read(std::string_view spec, std::size_t limit) {

@@ -72,6 +72,18 @@ int writeInto(const std::string& path, std::string_view bytes, const Patience& p
 
 }  // namespace
 
+std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback) {
+  if (!value || !*value) return fallback;
+  long seconds = 0;
+  for (const char* c = value; *c; ++c) {
+    if (*c < '0' || *c > '9') return fallback;
+    seconds = seconds * 10 + (*c - '0');
+    if (seconds > 3600) return fallback;
+  }
+  if (seconds < 1) return fallback;
+  return std::chrono::seconds(seconds);
+}
+
 int readFile(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
   // Opened without waiting (a FIFO without a writer would block the open), then refused

@@ -39,6 +39,10 @@ struct Patience {
   std::function<bool()> peerGone;
 };
 
+// The time limit a KEYSTRIP_PRINT_TIMEOUT value names: a whole number of seconds from 1 to
+// 3600. `fallback` for no value or any other one.
+std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback);
+
 // Reads at most `limit` bytes of the regular file at `path` into `out` (a larger file is
 // cut there: ask for one byte more than you accept to tell). A directory gives EISDIR, any
 // other file that is not regular kNotRegularFile, without waiting.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -105,6 +106,7 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
+  options.patience.limit = posix::timeLimitSetting(std::getenv("KEYSTRIP_PRINT_TIMEOUT"), options.patience.limit);
   if (int e = posix::replaceFile(path, bytes, options)) return std::strerror(e);
   return "";
 }

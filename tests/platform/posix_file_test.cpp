@@ -50,6 +50,19 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 
 posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
 
+TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
+  constexpr std::chrono::milliseconds fallback{1234};
+  struct Case {
+    const char* value;
+    long long ms;
+  } cases[] = {
+      {"1", 1000}, {"30", 30000}, {"3600", 3600000}, {"0", 1234}, {"3601", 1234}, {"-1", 1234},
+      {"1.5", 1234}, {" 5", 1234}, {"5s", 1234}, {"", 1234}, {"99999999999999999999", 1234},
+  };
+  for (const Case& c : cases) EXPECT_EQ(posix::timeLimitSetting(c.value, fallback).count(), c.ms) << c.value;
+  EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback).count(), 1234);
+}
+
 TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
   TempDir dir;
   dir.write("KEYS", "0123456789");
