@@ -181,7 +181,7 @@ std::string findIgnoringCase(const std::string& path) {
       if (::lstat(candidate.c_str(), &st) != 0) {
         std::string found = entryIgnoringCase(resolved.empty() ? "/" : resolved, part);
         if (found.empty()) {
-          resolved += "/" + path.substr(i);
+          resolved.append(1, '/').append(path, i, std::string::npos);
           break;
         }
         candidate = resolved + "/" + found;
