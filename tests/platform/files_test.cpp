@@ -180,10 +180,22 @@ TEST_F(HostFilesTest, ReadingIsBoundedAndDoesNotWait) {
   dir.write("BIG", std::string(3 << 20, 'b'));
   EXPECT_EQ(files.read("A:BIG", 1 << 20).size(), std::size_t{1} << 20);
   EXPECT_EQ(files.read("A:BIG", 10), "bbbbbbbbbb");
-  // A named pipe is no file: it is refused at once, whether a writer keeps it open or not,
-  // as a directory is.
+  // A named pipe, a device or a link to one is no file: it is refused at once, as a
+  // directory is, also when a writer keeps the pipe open (a read of it would wait for ever).
   ASSERT_EQ(::mkfifo((dir.path() / "PIPE").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO");
+  fs::create_symlink("/dev/null", dir.path() / "NULL");
   EXPECT_EQ(errorOf([&] { files.read("A:PIPE", 100); }), err::PathFileAccess);
+  int reader = ::open((dir.path() / "PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = ::open((dir.path() / "PIPE").c_str(), O_WRONLY | O_NONBLOCK);
+  ::close(reader);
+  for (const char* spec : {"A:PIPE", "A:ZERO", "A:NULL"}) {
+    SCOPED_TRACE(spec);
+    const auto t = Clock::now();
+    EXPECT_EQ(errorOf([&] { files.read(spec, 1 << 20); }), err::PathFileAccess);
+    EXPECT_LT(secondsSince(t), 1.0);
+  }
+  ::close(writer);
 }
 
 TEST_F(HostFilesTest, ReplaceWritesANewFileAndRenamesItOverTheOld) {
