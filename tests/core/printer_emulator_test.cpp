@@ -1,0 +1,331 @@
+#include "core/printer_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ks {
+namespace {
+
+// Printer units are 1/1080 inch. A column is 108 at 10 characters per inch, 90 at 12, 72 at
+// 15, 63 at 120/7 (condensed pica) and 54 at 20; a line is 180 at 1/6 inch. Column 1 starts
+// at 270 (a quarter inch), the top-of-form line has its baseline at 540 (half an inch).
+//
+// A glyph as the table writes it: "A 270 540 +108" is the byte A with its cell's left edge
+// at 270 and its baseline at 540 on the first sheet, the carriage moving on by 108. A sheet
+// other than the first is written in front ("p1 A ..."), double width after ("x2"), and
+// the pitch when it is not the advance ("/108").
+std::string describe(const PrintedGlyph& g) {
+  char byte[8];
+  if (g.byte > 32 && g.byte < 127)
+    std::snprintf(byte, sizeof byte, "%c", g.byte);
+  else
+    std::snprintf(byte, sizeof byte, "\\x%02x", g.byte);
+  std::ostringstream s;
+  if (g.page != 0) s << 'p' << g.page << ' ';
+  s << byte << ' ' << g.left << ' ' << g.baseline << " +" << g.advance;
+  if (g.widthScale != 1) s << " x" << g.widthScale;
+  if (g.pitch * g.widthScale != g.advance) s << " /" << g.pitch;
+  return s.str();
+}
+
+std::vector<std::string> describeAll(const PrintedPages& pages) {
+  std::vector<std::string> out;
+  for (const PrintedGlyph& g : pages.glyphs) out.push_back(describe(g));
+  return out;
+}
+
+struct StreamCase {
+  const char* name;
+  std::string stream;
+  std::vector<std::string> glyphs;
+  std::size_t pages = 1;
+  PrinterSetup setup = {};
+};
+
+PrinterSetup twentyFourPin() {
+  PrinterSetup s;
+  s.head = PrintHead::TwentyFourPin;
+  return s;
+}
+PrinterSetup panelElite() {
+  PrinterSetup s;
+  s.panelPitch = 12;
+  return s;
+}
+PrinterSetup pageLength(double inches) {
+  PrinterSetup s;
+  s.pageLengthInches = inches;
+  return s;
+}
+
+std::string lineFeeds(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
+
+const StreamCase kStreams[] = {
+    // Characters and the carriage.
+    {"Plain", "AB", {"A 270 540 +108", "B 378 540 +108"}},
+    {"BlankLeavesNoGlyph", "A B", {"A 270 540 +108", "B 486 540 +108"}},
+    {"CarriageReturn", "AB\rC", {"A 270 540 +108", "B 378 540 +108", "C 270 540 +108"}},
+    {"LineFeedReturnsTheCarriageToo", "AB\nC", {"A 270 540 +108", "B 378 540 +108", "C 270 720 +108"}},
+    {"CarriageReturnLineFeed", "A\r\nB", {"A 270 540 +108", "B 270 720 +108"}},
+    {"BackspaceOverstrikes", "AB\bC", {"A 270 540 +108", "B 378 540 +108", "C 378 540 +108"}},
+    {"BackspaceAtColumnOneDoesNothing", "\b\bA", {"A 270 540 +108"}},
+    {"BackspaceAtDoubleWidth", "\x0e" "AB\bC", {"A 270 540 +216 x2", "B 486 540 +216 x2", "C 486 540 +216 x2"}},
+    {"EmptyStream", "", {}, 0},
+    {"Bytes128To255AreCharacters", "\x80\xb3\xdb\xff",
+     {"\\x80 270 540 +108", "\\xb3 378 540 +108", "\\xdb 486 540 +108", "\\xff 594 540 +108"}},
+    {"OtherControlBytesIgnored", std::string("\x00\x01\x07\x0b\x11\x13\x18\x1a\x7f" "A", 10), {"A 270 540 +108"}},
+
+    // Tabs: every 8 columns at the pitch in force, or the stops of ESC D.
+    {"TabFromColumnOne", "\tA", {"A 1134 540 +108"}},
+    {"TabFromWithinTheFirstStop", "ABC\tD",
+     {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 1134 540 +108"}},
+    {"TwoTabs", "\t\tA", {"A 1998 540 +108"}},
+    {"TabAtCondensed", "\x0f\tA", {"A 774 540 +63"}},
+    {"TabStopsOfEscD", "\x1b" "D\x03\x05" + std::string(1, '\0') + "\tA\tB\tC",
+     {"A 594 540 +108", "B 810 540 +108", "C 918 540 +108"}},
+    {"EscDWithNoStopsClearsThem", "\x1b" "D" + std::string(1, '\0') + "\tA", {"A 270 540 +108"}},
+    {"TabPastTheRightMarginIsIgnored", "\x1bQ\x0a" "ABCDEFGHI\tJ",
+     {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 594 540 +108", "E 702 540 +108",
+      "F 810 540 +108", "G 918 540 +108", "H 1026 540 +108", "I 1134 540 +108", "J 1242 540 +108"}},
+
+    // Pitch.
+    {"EscMIsElite", "\x1bM" "AB", {"A 270 540 +90", "B 360 540 +90"}},
+    {"EscGIsFifteen", "\x1bg" "AB", {"A 270 540 +72", "B 342 540 +72"}},
+    {"EscPIsPica", "\x1bM\x1bP" "A", {"A 270 540 +108"}},
+    {"SiCondensesPica", "\x0f" "AB", {"A 270 540 +63", "B 333 540 +63"}},
+    {"EscSiCondensesPica", "\x1b\x0f" "A", {"A 270 540 +63"}},
+    {"SiCondensesElite", "\x1bM\x0f" "AB", {"A 270 540 +54", "B 324 540 +54"}},
+    {"SiLeavesFifteen", "\x1bg\x0f" "A", {"A 270 540 +72"}},
+    {"Dc2EndsCondensed", "\x0f" "A\x12" "B", {"A 270 540 +63", "B 333 540 +108"}},
+    {"CondensedSurvivesAPitchChange", "\x0f\x1bM" "A", {"A 270 540 +54"}},
+
+    // Double width.
+    {"SoDoubleWidth", "\x0e" "AB", {"A 270 540 +216 x2", "B 486 540 +216 x2"}},
+    {"EscSoDoubleWidth", "\x1b\x0e" "A", {"A 270 540 +216 x2"}},
+    {"SoEndsAtLineFeed", "\x0e" "A\nB", {"A 270 540 +216 x2", "B 270 720 +108"}},
+    {"SoKeptAtCarriageReturn", "\x0e" "A\rB", {"A 270 540 +216 x2", "B 270 540 +216 x2"}},
+    {"Dc4EndsSo", "\x0e" "A\x14" "B", {"A 270 540 +216 x2", "B 486 540 +108"}},
+    {"EscWKeptAcrossLines", "\x1bW\x01" "A\nB", {"A 270 540 +216 x2", "B 270 720 +216 x2"}},
+    {"EscWAsDigits", "\x1bW1A\x1bW0B", {"A 270 540 +216 x2", "B 486 540 +108"}},
+    {"EscW0EndsSo", "\x0e" "A\x1bW" + std::string(1, '\0') + "B", {"A 270 540 +216 x2", "B 486 540 +108"}},
+    {"CondensedDoubleWidth", "\x0f\x0e" "A", {"A 270 540 +126 x2"}},
+
+    // ESC ! n: elite, condensed and double width bits.
+    {"MasterSelectElite", "\x1b!\x01" "A", {"A 270 540 +90"}},
+    {"MasterSelectCondensed", "\x1b!\x04" "A", {"A 270 540 +63"}},
+    {"MasterSelectCondensedElite", "\x1b!\x05" "A", {"A 270 540 +54"}},
+    {"MasterSelectDoubleWidth", "\x1b!\x20" "A", {"A 270 540 +216 x2"}},
+    {"MasterSelectEndsFifteenAndCondensed", "\x1bg\x0f\x1b!" + std::string(1, '\0') + "A", {"A 270 540 +108"}},
+
+    // Line spacing and paper feed.
+    {"EscZeroEighthInch", "\x1b" "0A\nB", {"A 270 540 +108", "B 270 675 +108"}},
+    {"EscOneSevenSeventySeconds", "\x1b" "1A\nB", {"A 270 540 +108", "B 270 645 +108"}},
+    {"EscTwoSixthInch", "\x1b" "0\x1b" "2A\nB", {"A 270 540 +108", "B 270 720 +108"}},
+    {"Esc3In216ths", "\x1b" "3\x01" "A\nB\nC", {"A 270 540 +108", "B 270 545 +108", "C 270 550 +108"}},
+    {"Esc3ThirtyIs150", "\x1b" "3\x1e" "A\nB", {"A 270 540 +108", "B 270 690 +108"}},
+    {"EscAIn72nds", "\x1b" "A\x01" "A\nB", {"A 270 540 +108", "B 270 555 +108"}},
+    {"EscAZeroDoesNotMove", "\x1b" "A" + std::string(1, '\0') + "A\nB", {"A 270 540 +108", "B 270 540 +108"}},
+    {"EscJOneOffAdvanceKeepsTheColumn", "A\x1bJ\x24" "B\nC",
+     {"A 270 540 +108", "B 378 720 +108", "C 270 900 +108"}},
+    {"EscJReverse", "\nA\x1bj\x24" "B", {"A 270 720 +108", "B 378 540 +108"}},
+    {"ReverseFeedStopsAtTheTopEdge", "\x1bj\xff" "A", {"A 270 0 +108"}},
+
+    // The 24-pin head.
+    {"Esc3In180ths24Pin", "\x1b" "3\x1e" "A\nB", {"A 270 540 +108", "B 270 720 +108"}, 1, twentyFourPin()},
+    {"EscAIn60ths24Pin", "\x1b" "A\x0a" "A\nB", {"A 270 540 +108", "B 270 720 +108"}, 1, twentyFourPin()},
+    {"EscPlusIn360ths24Pin", "\x1b+\x01" "A\nB", {"A 270 540 +108", "B 270 543 +108"}, 1, twentyFourPin()},
+    {"EscPlusSkipped9Pin", "\x1b+\x41" "A\nB", {"A 270 540 +108", "B 270 720 +108"}},
+    {"EscJIn180ths24Pin", "A\x1bJ\x1e" "B", {"A 270 540 +108", "B 378 720 +108"}, 1, twentyFourPin()},
+
+    // The pitch at the control panel.
+    {"PanelElite", "AB", {"A 270 540 +90", "B 360 540 +90"}, 1, panelElite()},
+    {"PanelEliteCondensedIsTwenty", "\x0f" "AB", {"A 270 540 +54", "B 324 540 +54"}, 1, panelElite()},
+    {"PanelEliteOverriddenByEscP", "\x1bP\x0f" "A", {"A 270 540 +63"}, 1, panelElite()},
+    {"EscAtGoesBackToThePanelPitch", "\x1bP\x1b@" "A", {"A 270 540 +90"}, 1, panelElite()},
+
+    // ESC @.
+    {"EscAtInitialises", "\x1bM\x0f\x1b" "0\x1bW\x01\x1bQ\x05" "AB\x1b@" "C\nD",
+     {"A 270 540 +108 x2", "B 378 540 +108 x2", "C 270 540 +108", "D 270 720 +108"}},
+
+    // Margins and absolute moves.
+    {"LeftMarginFromTheNextLine", "\x1bl\x05" "A\rB", {"A 270 540 +108", "B 810 540 +108"}},
+    {"RightMarginWraps", "\x1bQ\x02" "ABC", {"A 270 540 +108", "B 378 540 +108", "C 270 720 +108"}},
+    {"AbsolutePositionIn60ths", "\x1b$\x3c" + std::string(1, '\0') + "A", {"A 1350 540 +108"}},
+    {"RelativePositionIn120ths", "A\x1b\\\x78" + std::string(1, '\0') + "B", {"A 270 540 +108", "B 1458 540 +108"}},
+    {"RelativePositionBackwards", "AB\x1b\\\xf4\xff" "C", {"A 270 540 +108", "B 378 540 +108", "C 378 540 +108"}},
+    {"RelativePositionLeftOfTheMarginIgnored", "\x1b\\\xf4\xff" "A", {"A 270 540 +108"}},
+    {"IntercharacterSpace", "\x1b \x06" "AB", {"A 270 540 +162 /108", "B 432 540 +162 /108"}},
+
+    // Pages.
+    {"FormFeedStartsASheet", "A\fB", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"FormFeedAtTheEndMakesNoEmptySheet", "A\f", {"A 270 540 +108"}, 1},
+    {"FormFeedAloneFeedsABlankSheet", "\f", {}, 1},
+    {"TwoFormFeeds", "A\f\fB", {"A 270 540 +108", "p2 B 270 540 +108"}, 3},
+    {"SixtySixLinesFillASheet", "A" + lineFeeds(66) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"LastLineOnTheSheet", "A" + lineFeeds(62) + "B", {"A 270 540 +108", "B 270 11700 +108"}, 1},
+    {"LineCarriedOverThePerforation", "A" + lineFeeds(63) + "B", {"A 270 540 +108", "p1 B 270 0 +108"}, 2},
+    {"FormFeedFromAboveTheTopOfForm", "A" + lineFeeds(63) + "\fB", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"PageLengthOption", "A" + lineFeeds(36) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2, pageLength(6)},
+    {"EscCInLines", "\x1b" "C\x0c" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"EscCInInches", "\x1b" "C" + std::string(1, '\0') + "\x02" "A" + lineFeeds(12) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"EscCBelowAnInchIgnored", "\x1b" "C\x02" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
+    {"EscAtRestoresThePageLength", "\x1b" "C\x0c\x1b@" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
+
+    // Commands that are not printed, with all their parameter bytes.
+    {"UnknownEscapeDropsOneByte", "\x1bzAB", {"A 270 540 +108", "B 378 540 +108"}},
+    {"UnknownEscapeHighByte", "\x1b\xc8" "A", {"A 270 540 +108"}},
+    {"EscapeEscape", "\x1b\x1b" "A", {"A 270 540 +108"}},
+    {"OneParameterNotPrinted", "\x1bR\x41\x1bk\x41\x1bx1\x1b-1\x1bt\x41" "B", {"B 270 540 +108"}},
+    {"NoParameterCommands", "\x1b" "E\x1b" "F\x1b" "G\x1b" "H\x1b" "4\x1b" "5B", {"B 270 540 +108"}},
+    {"TwoParameterCommands", "\x1b?KA\x1b" "eAA\x1b" "fAAB", {"B 270 540 +108"}},
+    {"VerticalTabsNotPrinted", "\x1b" "BAC" + std::string(1, '\0') + "\x1b" "b\x01" "AC" + std::string(1, '\0') + "D",
+     {"D 270 540 +108"}},
+    {"TabListEndsAtAStopNotAboveTheLast", "\x1b" "D\x05\x03" "A\tB", {"A 270 540 +108", "B 810 540 +108"}},
+
+    // Bit images skipped by their length.
+    {"EscKImage", "\x1bK\x03" + std::string(1, '\0') + "ABCD", {"D 270 540 +108"}},
+    {"EscLImage", "\x1bL\x02\x01" + std::string(258, 'A') + "D", {"D 270 540 +108"}},
+    {"EscYandZImages", "\x1bY\x01" + std::string(1, '\0') + "A\x1bZ\x01" + std::string(1, '\0') + "BD", {"D 270 540 +108"}},
+    {"EscStarEightDot", "\x1b*\x05\x03" + std::string(1, '\0') + "ABCD", {"D 270 540 +108"}},
+    {"EscStar24DotOn9PinTakesOneBytePerColumn", "\x1b*\x27\x02" + std::string(1, '\0') + "ABCD",
+     {"C 270 540 +108", "D 378 540 +108"}},
+    {"EscStar24DotOn24Pin", "\x1b*\x27\x02" + std::string(1, '\0') + "ABCDEFG", {"G 270 540 +108"}, 1, twentyFourPin()},
+    {"EscStar48DotOn24Pin", "\x1b*\x48\x01" + std::string(1, '\0') + "ABCDEFG", {"G 270 540 +108"}, 1, twentyFourPin()},
+    {"EscCaretNineDot", "\x1b^" + std::string(1, '\0') + "\x02" + std::string(1, '\0') + "ABCDE", {"E 270 540 +108"}},
+    {"UserCharacters9Pin", "\x1b&" + std::string(1, '\0') + "AA" + std::string(12, 'X') + "B", {"B 270 540 +108"}},
+    {"UserCharacters24Pin", "\x1b&" + std::string("\0AA\0\x02\0", 6) + std::string(6, 'X') + "B",
+     {"B 270 540 +108"}, 1, twentyFourPin()},
+    {"ExtendedCommand24Pin", "\x1b(C\x02" + std::string(1, '\0') + "XXA", {"A 270 540 +108"}, 1, twentyFourPin()},
+    {"ExtendedCommandUnknownOn9Pin", "\x1b(C", {"C 270 540 +108"}},
+    {"RasterImage24Pin", "\x1b." + std::string(1, '\0') + "\x0a\x0a\x01\x10" + std::string(1, '\0') + "XXA",
+     {"A 270 540 +108"}, 1, twentyFourPin()},
+    {"RunLengthRaster24Pin", "\x1b.\x01\x0a\x0a\x01\x18" + std::string(1, '\0') + "\xfeX" "A",
+     {"A 270 540 +108"}, 1, twentyFourPin()},
+
+    // Cut off by the end of the stream.
+    {"CutAfterEsc", "A\x1b", {"A 270 540 +108"}},
+    {"CutAfterEsc3", "A\x1b" "3", {"A 270 540 +108"}},
+    {"CutInsideAnImage", "A\x1bK\x05" + std::string(1, '\0') + "BC", {"A 270 540 +108"}},
+    {"CutInsideATabList", "A\x1b" "D\x05", {"A 270 540 +108"}},
+    {"CutImageHeader", "A\x1b*\x01\x05", {"A 270 540 +108"}},
+    {"CutUserCharacters", "A\x1b&" + std::string(1, '\0') + "AZ" + "XXXX", {"A 270 540 +108"}},
+};
+
+class PrinterEmulatorStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PrinterEmulatorStream, PutsEachGlyphWhereThePrinterWould) {
+  const StreamCase& c = GetParam();
+  PrintedPages pages = emulatePrinter(c.stream, c.setup);
+  EXPECT_EQ(describeAll(pages), c.glyphs);
+  EXPECT_EQ(pages.pageCount(), c.pages);
+  EXPECT_FALSE(pages.truncated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorStream, ::testing::ValuesIn(kStreams),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+// A long line goes on at column 1 of the next line when the next character would end past
+// the line width (8 inches) or the right margin.
+struct LineWidthCase {
+  const char* name;
+  std::string prefix;
+  std::size_t columns;   // characters that fit on one line
+  std::string firstOfNextLine;
+  PrinterSetup setup = {};
+};
+
+const LineWidthCase kLineWidths[] = {
+    {"Pica", "", 80, "X 270 720 +108"},
+    {"Elite", "\x1bM", 96, "X 270 720 +90"},
+    {"Fifteen", "\x1bg", 120, "X 270 720 +72"},
+    {"CondensedPica", "\x0f", 137, "X 270 720 +63"},
+    {"CondensedElite", "\x1bM\x0f", 160, "X 270 720 +54"},
+    {"DoubleWidth", "\x1bW\x01", 40, "X 270 720 +216 x2"},
+    {"SoEndsAtTheWrap", "\x0e", 40, "X 270 720 +108"},
+    {"RightMarginAt40", "\x1bQ\x28", 40, "X 270 720 +108"},
+    {"WideCarriage", "", 136, "X 270 720 +108", [] {
+       PrinterSetup s;
+       s.lineWidthInches = 13.6;
+       return s;
+     }()},
+};
+
+class PrinterEmulatorLineWidth : public ::testing::TestWithParam<LineWidthCase> {};
+
+TEST_P(PrinterEmulatorLineWidth, WrapsAfterTheLastColumnThatFits) {
+  const LineWidthCase& c = GetParam();
+  PrintedPages pages = emulatePrinter(c.prefix + std::string(c.columns + 1, 'X'), c.setup);
+  ASSERT_EQ(pages.glyphs.size(), c.columns + 1);
+  EXPECT_EQ(pages.glyphs[c.columns - 1].baseline, 540);
+  EXPECT_EQ(describe(pages.glyphs[c.columns]), c.firstOfNextLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorLineWidth, ::testing::ValuesIn(kLineWidths),
+                         [](const ::testing::TestParamInfo<LineWidthCase>& info) { return std::string(info.param.name); });
+
+TEST(PrinterEmulator, ReportsInchesAndPitch) {
+  PrintedPages pages = emulatePrinter("\x0f" "AB");
+  ASSERT_EQ(pages.glyphs.size(), 2u);
+  EXPECT_DOUBLE_EQ(pages.glyphs[0].leftInches(), 0.25);
+  EXPECT_DOUBLE_EQ(pages.glyphs[0].baselineInches(), 0.5);
+  EXPECT_DOUBLE_EQ(pages.glyphs[1].leftInches(), 0.25 + 7.0 / 120);
+  EXPECT_DOUBLE_EQ(pages.glyphs[1].advanceInches(), 7.0 / 120);
+  EXPECT_DOUBLE_EQ(pages.glyphs[1].charactersPerInch(), 120.0 / 7);
+  ASSERT_EQ(pages.pageLengths, std::vector<long long>{11880});
+}
+
+TEST(PrinterEmulator, CondensedColumnsDoNotDrift) {
+  // 137 condensed columns end exactly at 137 * 7/120 inch from column 1.
+  PrintedPages pages = emulatePrinter("\x0f" + std::string(137, 'X'));
+  ASSERT_EQ(pages.glyphs.size(), 137u);
+  EXPECT_EQ(pages.glyphs.back().left + pages.glyphs.back().advance, 270 + 8631);
+}
+
+TEST(PrinterEmulator, PageLengthOutsideTheRangeIsElevenInches) {
+  for (double inches : {0.0, -3.0, 0.5, std::nan("")}) {
+    PrinterSetup s;
+    s.pageLengthInches = inches;
+    EXPECT_EQ(emulatePrinter("A", s).pageLengths, std::vector<long long>{11880}) << inches;
+  }
+  EXPECT_EQ(emulatePrinter("A", pageLength(11.69)).pageLengths, std::vector<long long>{12625});
+}
+
+TEST(PrinterEmulator, LimitsStopTheOutput) {
+  PrinterSetup fewPages;
+  fewPages.maxPages = 2;
+  PrintedPages pages = emulatePrinter("A\fB\fC\fD", fewPages);
+  EXPECT_EQ(describeAll(pages), (std::vector<std::string>{"A 270 540 +108", "p1 B 270 540 +108"}));
+  EXPECT_EQ(pages.pageCount(), 2u);
+  EXPECT_TRUE(pages.truncated);
+
+  // Line feeds at a tiny page length pass many sheets at once.
+  PrinterSetup shortSheets = fewPages;
+  PrintedPages fed = emulatePrinter("\x1b" "C\x06\x1b" "A\xff" + lineFeeds(10) + "A", shortSheets);
+  EXPECT_EQ(fed.pageCount(), 2u);
+  EXPECT_TRUE(fed.truncated);
+
+  PrinterSetup fewGlyphs;
+  fewGlyphs.maxGlyphs = 2;
+  PrintedPages glyphs = emulatePrinter("A B C", fewGlyphs);
+  EXPECT_EQ(describeAll(glyphs), (std::vector<std::string>{"A 270 540 +108", "B 486 540 +108"}));
+  EXPECT_TRUE(glyphs.truncated);
+}
+
+TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
+  PrintedPages pages = emulatePrinter("Cut  here\r\n\r\n\x0f" "|AB|\r\n\x12\x1b" "3\x01" "\x0e" "W\fNEXT");
+  EXPECT_EQ(pageLines(pages, 0), (std::vector<std::string>{"Cut  here", "|AB|", "W"}));
+  EXPECT_EQ(pageLines(pages, 1), std::vector<std::string>{"NEXT"});
+  EXPECT_EQ(pageLines(pages, 2), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace ks
