@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -220,6 +222,8 @@ const StreamCase kStreams[] = {
     {"CutUserCharacters", "A\x1b&" + std::string(1, '\0') + "AZ" + "XXXX", {"A 270 540 +108"}},
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class PrinterEmulatorStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(PrinterEmulatorStream, PutsEachGlyphWhereThePrinterWould) {
@@ -258,6 +262,8 @@ const LineWidthCase kLineWidths[] = {
        return s;
      }()},
 };
+
+void PrintTo(const LineWidthCase& c, std::ostream* os) { *os << c.name; }
 
 class PrinterEmulatorLineWidth : public ::testing::TestWithParam<LineWidthCase> {};
 
@@ -326,6 +332,210 @@ TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
   EXPECT_EQ(pageLines(pages, 1), std::vector<std::string>{"NEXT"});
   EXPECT_EQ(pageLines(pages, 2), std::vector<std::string>{});
 }
+
+
+// ---- The print command's own streams ---------------------------------------------------
+// The goldens under tests/printing/golden are what the print command writes to a disk file.
+// Each is: the reset string of the previous print, CR LF, the cutting instructions, six
+// empty lines, the start string, the template body line by line, the end string, CR LF.
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name,
+                   std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string bytes(int from, int to) {
+  std::string s;
+  for (int b = from;; b += from <= to ? 1 : -1) {
+    s += static_cast<char>(b);
+    if (b == to) break;
+  }
+  return s;
+}
+
+const std::string kHeading = "Cut out along outside dotted line and cut out middle.";
+
+struct Codes {
+  std::string start, end, reset;
+};
+// The control strings the goldens of each size were made with (every byte value between
+// them, FF and ESC included, so they are no printer's codes), by pitch entry 0 to 3.
+const Codes kGoldenCodes[] = {
+    {"", "", ""},
+    {bytes(0, 127), bytes(128, 255), "\x1b@\r\n"},
+    {bytes(255, 0), std::string("\x0c\x00\x1a\"", 4), ""},
+    {"\x1bg\x1b" "A\x01", "", bytes(0, 255)},
+};
+// The codes of the shipped SETUP.PRT (line spacing setting 72), by pitch entry.
+const Codes kShippedCodes[] = {
+    {"", "", ""},
+    {"\x0f\x1b" "A\x01", "\x12\x1b" "2\x0c", "\x12\x1b" "2"},
+    {"\x1bM\x0f\x1b" "A\x01", "\x1bP\x12\x1b" "2\x0c", "\x1bP\x12\x1b" "2"},
+    {"\x1bg\x1b" "A\x01", "\x1bP\x1b" "2\x0c", "\x1bP\x1b" "2"},
+};
+
+// The template body of a golden: its lines between the start and the end string.
+std::string body(const std::string& stream, const Codes& previous, const Codes& entry) {
+  std::string head = previous.reset + "\r\n" + kHeading + "\r\n";
+  for (int i = 0; i < 6; ++i) head += "\r\n";
+  head += entry.start + "\r\n";
+  const std::string tail = entry.end + "\r\n";
+  EXPECT_EQ(stream.substr(0, head.size()), head);
+  EXPECT_EQ(stream.substr(stream.size() - tail.size()), tail);
+  return stream.substr(head.size(), stream.size() - head.size() - tail.size());
+}
+
+std::string printStream(const Codes& previous, const Codes& entry, const std::string& templateBody) {
+  return previous.reset + "\r\n" + kHeading + "\r\n" + std::string("\r\n\r\n\r\n\r\n\r\n\r\n") + entry.start +
+         "\r\n" + templateBody + entry.end + "\r\n";
+}
+
+struct PrintedTemplate {
+  long long headingPitch;  // the cutting instructions, at the pitch before the start string
+  long long pitch;         // every character of the drawing
+  long long lastBaseline;  // the drawing's last line; its first is at 1995 (1980 + 1/72 inch)
+  long long frameLeft;     // left edge of the frame's left bar
+  long long frameRight;    // right edge of the frame's right bar
+};
+
+void expectPrintedTemplate(const PrintedPages& pages, const PrintedTemplate& want) {
+  EXPECT_EQ(pages.pageCount(), 1u);
+  EXPECT_FALSE(pages.truncated);
+  ASSERT_FALSE(pages.glyphs.empty());
+  EXPECT_EQ(describe(pages.glyphs.front()), "C 270 720 +" + std::to_string(want.headingPitch));
+  std::set<long long> lines;
+  long long left = 1 << 30, right = 0;
+  for (const PrintedGlyph& g : pages.glyphs) {
+    EXPECT_EQ(g.page, 0u);
+    if (g.baseline == 720) {
+      EXPECT_EQ(g.pitch, want.headingPitch);
+      continue;
+    }
+    // The cutting instructions at 720, six empty lines at 1/6 inch, the start string's line
+    // at 1980, and the drawing at 1/72 inch steps from there.
+    EXPECT_EQ((g.baseline - 1980) % 15, 0) << describe(g);
+    EXPECT_EQ(g.pitch, want.pitch) << describe(g);
+    EXPECT_EQ(g.advance, want.pitch) << describe(g);
+    lines.insert(g.baseline);
+    if (g.byte == '|') {
+      left = std::min(left, g.left);
+      right = std::max(right, g.left + g.advance);
+    }
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(*lines.begin(), 1995);
+  EXPECT_EQ(*lines.rbegin(), want.lastBaseline);
+  EXPECT_EQ(left, want.frameLeft);
+  EXPECT_EQ(right, want.frameRight);
+}
+
+// Frames: 41 columns at 15 cpi (2.7333 inches), 46 at 120/7 (2.6833), 54 at 20 (2.7).
+const PrintedTemplate kFifteen72{108, 72, 7065, 990, 3942};
+const PrintedTemplate kFifteen48{108, 72, 5385, 990, 3942};
+const PrintedTemplate kCondensed72{108, 63, 7065, 900, 3798};
+const PrintedTemplate kCondensed48{108, 63, 5385, 900, 3798};
+const PrintedTemplate kTwenty72{108, 54, 7065, 810, 3726};
+const PrintedTemplate kTwenty48{108, 54, 5385, 810, 3726};
+
+// Streams of the print command as they are: the end-to-end journey's prints with the
+// shipped SETUP.PRT at 17 cpi (the second print begins with the reset string of the
+// first), and the 15 cpi goldens, whose codes are real 15 cpi codes.
+struct GoldenCase {
+  const char* file;
+  PrintedTemplate want;
+};
+const GoldenCase kGoldens[] = {
+    {"e2e_empty_first.prn", kCondensed72},  {"e2e_empty_second.prn", kCondensed72},
+    {"e2e_typed_first.prn", kCondensed72},  {"e2e_typed_second.prn", kCondensed72},
+    {"15cpi_48_empty.prn", kFifteen48},     {"15cpi_48_full.prn", kFifteen48},
+    {"15cpi_72_empty.prn", kFifteen72},     {"15cpi_72_full.prn", kFifteen72},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
+
+class PrinterEmulatorGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(PrinterEmulatorGolden, PrintsOnePageAtThePitchAndSpacingOfTheStartString) {
+  expectPrintedTemplate(emulatePrinter(golden(GetParam().file)), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrinterEmulatorGolden, ::testing::ValuesIn(kGoldens),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           return "_" + name;
+                         });
+
+// Every golden template body at every size and both spacings, sent with the shipped codes
+// in place of the goldens' test codes, and 20 cpi also in the "elite at the control panel"
+// arrangement: the 17 cpi codes at an elite panel pitch.
+struct SizeCase {
+  const char* name;
+  int size;      // 15, 17 or 20: the golden files
+  int spacing;   // 48 or 72
+  int entry;     // pitch entry of the size
+  const Codes* codes;
+  int panelPitch;
+  PrintedTemplate want[3];  // empty, full, mixed: each after the reset string of its previous print
+};
+
+const Codes kEliteArrangement[] = {
+    kShippedCodes[0],
+    kShippedCodes[1],
+    {kShippedCodes[1].start, kShippedCodes[1].end, kShippedCodes[2].reset},
+    kShippedCodes[3],
+};
+
+// At an elite panel pitch the cutting instructions come at 12 cpi, unless the reset string
+// of the previous print chose pica; and when it did (entry 2's reset string, left from its
+// own codes, begins with ESC P), the 17 cpi codes condense pica: the drawing comes at
+// 120/7 cpi, its frame 54 columns of 63.
+const PrintedTemplate kEliteTwenty48{90, 54, 5385, 810, 3726};
+const PrintedTemplate kEliteTwenty72{90, 54, 7065, 810, 3726};
+const PrintedTemplate kTwentyAsCondensedPica48{108, 63, 5385, 900, 4302};
+const PrintedTemplate kTwentyAsCondensedPica72{108, 63, 7065, 900, 4302};
+
+const SizeCase kSizes[] = {
+    {"Fifteen48", 15, 48, 3, kShippedCodes, 10, {kFifteen48, kFifteen48, kFifteen48}},
+    {"Fifteen72", 15, 72, 3, kShippedCodes, 10, {kFifteen72, kFifteen72, kFifteen72}},
+    {"Seventeen48", 17, 48, 1, kShippedCodes, 10, {kCondensed48, kCondensed48, kCondensed48}},
+    {"Seventeen72", 17, 72, 1, kShippedCodes, 10, {kCondensed72, kCondensed72, kCondensed72}},
+    {"Twenty48", 20, 48, 2, kShippedCodes, 10, {kTwenty48, kTwenty48, kTwenty48}},
+    {"Twenty72", 20, 72, 2, kShippedCodes, 10, {kTwenty72, kTwenty72, kTwenty72}},
+    {"TwentyEliteAtThePanel48", 20, 48, 2, kEliteArrangement, 12, {kEliteTwenty48, kEliteTwenty48, kTwentyAsCondensedPica48}},
+    {"TwentyEliteAtThePanel72", 20, 72, 2, kEliteArrangement, 12, {kEliteTwenty72, kEliteTwenty72, kTwentyAsCondensedPica72}},
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class PrinterEmulatorPrintSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PrinterEmulatorPrintSize, PrintsOnePageAtThePitchOfTheLayout) {
+  const SizeCase& c = GetParam();
+  // The previous print of each golden: none for the empty template, another entry for the
+  // full one, the same entry for the mixed one (by pitch entry 1, 2, 3).
+  struct Kind {
+    const char* name;
+    int previous[4];
+  };
+  const Kind kinds[] = {{"empty", {0, 0, 0, 0}}, {"full", {0, 3, 1, 2}}, {"mixed", {0, 1, 2, 3}}};
+  for (int k = 0; k < 3; ++k) {
+    const std::string file = std::to_string(c.size) + "cpi_" + std::to_string(c.spacing) + "_" + kinds[k].name + ".prn";
+    SCOPED_TRACE(file);
+    const int previous = kinds[k].previous[c.entry];
+    const std::string drawing = body(golden(file), kGoldenCodes[previous], kGoldenCodes[c.entry]);
+    PrinterSetup setup;
+    setup.panelPitch = c.panelPitch;
+    expectPrintedTemplate(emulatePrinter(printStream(c.codes[previous], c.codes[c.entry], drawing), setup), c.want[k]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorPrintSize, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ks
