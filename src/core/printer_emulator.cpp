@@ -51,9 +51,8 @@ class Printer {
       : setup_(setup),
         pins24_(setup.head == PrintHead::TwentyFourPin),
         lineWidth_(std::clamp(unitsOfInches(setup.lineWidthInches, 8), kInch, 100 * kInch)) {
+    out_.pageLengths.push_back(sheetLength_);
     initialise();
-    pageLength_ = unitsOfInches(setup.pageLengthInches, 11);
-    out_.pageLengths.push_back(pageLength_);
   }
 
   void run(std::string_view stream) {
@@ -90,12 +89,8 @@ class Printer {
     leftMargin_ = 0;
     rightMargin_ = lineWidth_;
     tabs_.reset();
-    pageLength_ = unitsOfInches(setup_.pageLengthInches, 11);
     x_ = leftMargin_;
-    if (!out_.pageLengths.empty()) {
-      out_.pageLengths.back() = pageLength_;
-      if (y_ >= pageLength_) nextSheets(y_ / pageLength_);
-    }
+    setPageLength(unitsOfInches(setup_.pageLengthInches, 11));
   }
 
   // Width of one column at the pitch in force, before double width.
@@ -113,23 +108,37 @@ class Printer {
   // ---- the carriage and the paper ----
   void carriageReturn() { x_ = leftMargin_; }
 
+  // The paper moves on; what goes past the bottom of a sheet is on the next one.
   void feed(long long distance) {
     y_ += distance;
-    if (y_ >= pageLength_) nextSheets(y_ / pageLength_);
+    while (!stopped_ && y_ >= sheetLength_) {
+      y_ -= sheetLength_;
+      newSheet();
+    }
   }
   void reverseFeed(long long distance) { y_ = std::max<long long>(0, y_ - distance); }
 
-  // The paper moves on by whole sheets; what went past the bottom of one is on the next.
-  void nextSheets(long long count) {
-    y_ -= count * pageLength_;
-    for (long long k = 0; k < count; ++k) {
-      ++page_;
-      inkOnPage_ = false;
-      if (page_ >= setup_.maxPages) {
-        stop();
-        return;
-      }
-      out_.pageLengths.push_back(pageLength_);
+  void newSheet() {
+    ++page_;
+    inkOnPage_ = false;
+    lowestInk_ = -1;
+    sheetLength_ = pageLength_;
+    if (page_ >= setup_.maxPages) {
+      stop();
+      return;
+    }
+    out_.pageLengths.push_back(sheetLength_);
+  }
+
+  // A new page length holds for the sheet under the head too, unless something is
+  // printed on it below the new end already; then it holds from the next sheet on. The
+  // top of form stays where it is.
+  void setPageLength(long long length) {
+    pageLength_ = length;
+    if (lowestInk_ < length) {
+      sheetLength_ = length;
+      out_.pageLengths.back() = length;
+      feed(0);
     }
   }
 
@@ -144,7 +153,7 @@ class Printer {
     carriageReturn();
     // Above the top of form (a line carried over from the sheet before) the next top of
     // form is on this same sheet.
-    if (y_ >= kTopOfFormUnits) nextSheets(1);
+    if (y_ >= kTopOfFormUnits) newSheet();
     y_ = kTopOfFormUnits;
   }
 
@@ -165,6 +174,7 @@ class Printer {
       }
       out_.glyphs.push_back({page_, byte, kColumnOneUnits + x_, y_, advance, widthScale(), column()});
       inkOnPage_ = true;
+      lowestInk_ = std::max(lowestInk_, y_);
     }
     x_ += advance;
   }
@@ -306,12 +316,7 @@ class Printer {
           } else if (auto inches = arg()) {
             length = *inches * kInch;
           }
-          // The top of form stays where it is; only the length of the sheet changes.
-          if (length >= kInch) {
-            pageLength_ = length;
-            out_.pageLengths.back() = length;
-            if (y_ >= pageLength_) nextSheets(y_ / pageLength_);
-          }
+          if (length >= kInch) setPageLength(length);
         }
         break;
 
@@ -433,7 +438,9 @@ class Printer {
   long long leftMargin_ = 0;
   long long rightMargin_ = 0;
   std::optional<std::vector<long long>> tabs_;  // none set: every 8 columns
-  long long pageLength_ = 11 * kInch;
+  long long pageLength_ = 11 * kInch;   // of the sheets to come
+  long long sheetLength_ = 11 * kInch;  // of the sheet under the head
+  long long lowestInk_ = -1;            // the lowest baseline printed on it
 
   std::size_t page_ = 0;
   bool inkOnPage_ = false;

@@ -305,6 +305,16 @@ TEST(PrinterEmulator, PageLengthOutsideTheRangeIsElevenInches) {
   EXPECT_EQ(emulatePrinter("A", pageLength(11.69)).pageLengths, std::vector<long long>{12625});
 }
 
+TEST(PrinterEmulator, EscCSetsTheLengthOfEachSheet) {
+  // At the top of the sheet it holds at once; below ink already printed, from the next sheet.
+  PrintedPages atTop = emulatePrinter("\x1b" "C\x0c" "A\fB");
+  EXPECT_EQ(atTop.pageLengths, (std::vector<long long>{2160, 2160}));
+  PrintedPages below = emulatePrinter("A" + lineFeeds(12) + "B\x1b" "C\x06\nC\fD");
+  EXPECT_EQ(describeAll(below),
+            (std::vector<std::string>{"A 270 540 +108", "B 270 2700 +108", "C 270 2880 +108", "p1 D 270 540 +108"}));
+  EXPECT_EQ(below.pageLengths, (std::vector<long long>{11880, 1080}));
+}
+
 TEST(PrinterEmulator, LimitsStopTheOutput) {
   PrinterSetup fewPages;
   fewPages.maxPages = 2;
