@@ -19,8 +19,8 @@ long long unitsOfInches(double inches, double fallback) {
   return std::llround(inches * static_cast<double>(kInch));
 }
 
-// The bytes of the stream, read once from the front. A read past the end gives nothing and
-// marks the stream as ended, so a cut-off sequence is dropped whole.
+// The bytes of the stream, read once from the front. A read past the end gives nothing, so
+// a sequence cut off by the end is dropped whole.
 class Reader {
  public:
   explicit Reader(std::string_view s) : s_(s) {}
@@ -185,18 +185,18 @@ class Printer {
 
   void tab() {
     const long long from = x_ - leftMargin_;
-    long long stop = -1;
+    long long to = -1;
     if (!tabs_) {
       const long long every = 8 * column();
-      stop = (from / every + 1) * every;
+      to = (from / every + 1) * every;
     } else {
       for (long long t : *tabs_)
         if (t > from) {
-          stop = t;
+          to = t;
           break;
         }
     }
-    if (stop >= 0 && leftMargin_ + stop <= rightMargin_) x_ = leftMargin_ + stop;
+    if (to >= 0 && leftMargin_ + to <= rightMargin_) x_ = leftMargin_ + to;
   }
 
   void control(std::uint8_t c) {

@@ -38,12 +38,13 @@ struct PrinterSetup {
   // pitch at power-on and after ESC @. Elite (12) at the panel makes the condensed code
   // print at 20 characters per inch.
   int panelPitch = 10;
-  // Length of a sheet, until ESC C sets another. Below one inch (or not a number) it is
-  // taken as 11 inches.
+  // Length of a sheet, until ESC C sets another. Below one inch, above 1000 inches or not
+  // a number, it is taken as 11 inches.
   double pageLengthInches = 11;
   // Width of the printable line from column 1: 8 inches is 80 columns at 10 characters per
   // inch on a narrow carriage. The right margin cannot go past it; a character that would
-  // end beyond the right margin goes to the start of the next line first.
+  // end beyond the right margin goes to the start of the next line first. Below one inch,
+  // above 100 inches or not a number, it is taken as 8 inches.
   double lineWidthInches = 8;
   // What a stream may make at most; the rest of the stream is dropped and the result says
   // so. They keep a hostile or broken stream from eating memory.
@@ -83,6 +84,30 @@ struct PrintedPages {
 
 // What a printer with this setup prints for the stream. Any bytes at all are taken; an
 // escape sequence cut off by the end of the stream prints nothing.
+//
+// How the printer behaves where printers of the family differ or the codes leave it open:
+// - LF returns the carriage as well; CR only returns it. VT and the other control codes
+//   not named here (BEL, DC1, DC3, CAN, DEL, ...) change nothing on the paper.
+// - HT goes to the next of the stops set by ESC D (columns at the pitch of the moment they
+//   are set), or else to the next multiple of 8 columns at the pitch in force; a stop past
+//   the right margin is not gone to. BS that would go left of the left margin is ignored.
+// - SO and ESC SO double the width up to the end of the line: LF, FF, DC4, ESC W 0 and a
+//   line that runs over the right margin end it, CR does not. ESC W and bit 5 of ESC ! set
+//   the lasting double width. ESC SP n adds n/120 inch (24 pins: n/180) after each
+//   character, doubled at double width.
+// - Condensed makes 10 cpi 120/7 and 12 cpi 20; at 15 cpi it changes nothing. ESC ! n sets
+//   10 or 12 cpi by bit 0 (ending 15 cpi), condensed by bit 2, double width by bit 5.
+// - ESC @ brings back the setup's pitch, 1/6 inch lines, the margins, the tab stops and the
+//   page length, and returns the carriage; the paper does not move.
+// - ESC C n (n lines) and ESC C NUL n (n inches) set the page length; the top of form stays.
+// - ESC J n and ESC j n feed n/216 inch (24 pins: n/180) forward and back without returning
+//   the carriage; the paper goes back no further than the top edge of the sheet.
+// - ESC $ (1/60 inch from the left margin) and ESC \ (1/120 inch, 24 pins 1/180, either way)
+//   move the carriage within the margins; ESC l and ESC Q set the margins in columns.
+// - Bit images (ESC K, L, Y, Z, ESC * by its density, ESC ^ on 9 pins, ESC . raster on 24
+//   pins), user characters (ESC &), tab lists, ESC ( commands on 24 pins and every other
+//   command are skipped with their data; a code that is no command drops the ESC and itself.
+//   Emphasis, underline, italics, proportional spacing and the like are not shown.
 PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup = {});
 
 // A plain view of one sheet: one text line per baseline that holds a glyph, top to bottom,
