@@ -62,12 +62,12 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "keystrip-print: missing template file\n"},
-      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text or pdf)\n"},
+      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg or png)\n"},
       {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
       {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
       {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},
        "keystrip-print: invalid line spacing '60' (choose 48 or 72)\n"},
-      {{"--paper=letter", "KEYS.TPL"}, "keystrip-print: --paper applies only to --format pdf\n"},
+      {{"--paper=letter", "KEYS.TPL"}, "keystrip-print: --paper applies only to --format pdf, svg or png\n"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);
