@@ -188,7 +188,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (!parseTemplateFile(tplFile.bytes, st.tpl)) return fileError(io, templateName, "not a template data file");
 
   // The printer settings, where they matter: the stream carries the control strings and
-  // the line count; the PDF needs the line spacing unless it is given.
+  // the line count; the PDF and its SVG and PNG need the line spacing unless it is given.
+  // The top-row strip has no lines to space.
   const bool classicPage = opt.layout == Layout::Classic &&
                            (opt.format == Format::Pdf || opt.format == Format::Svg || opt.format == Format::Png);
   const bool needSetup = !opt.setup.empty() || opt.format == Format::Stream || (classicPage && !opt.spacing);
