@@ -238,6 +238,7 @@ TEST(StripPictures, SvgInMillimetresOfTheStripOrOfThePage) {
     EXPECT_EQ(svgSize(svg), std::make_pair(c.width, c.height));
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find("<use xlink:href=\"#glyph"), std::string::npos);  // the text is drawn
     if (haveProgram("xmllint")) {
       ToolRun lint = runProgram("xmllint", {"--noout", "out.svg"}, dir.path());
       EXPECT_EQ(lint.status, 0) << lint.err;
