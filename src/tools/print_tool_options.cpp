@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <string_view>
+
+#include "core/strip_layout.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -12,7 +16,7 @@ namespace ks::tool {
 
 namespace {
 
-enum class Opt { Format, Output, Setup, Paper, Spacing, Help, Version };
+enum class Opt { Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Help, Version };
 
 struct LongOption {
   std::string_view name;
@@ -23,6 +27,8 @@ struct LongOption {
 constexpr LongOption kLongOptions[] = {
     {"format", Opt::Format, true},   {"output", Opt::Output, true}, {"setup", Opt::Setup, true},
     {"paper", Opt::Paper, true},     {"spacing", Opt::Spacing, true},
+    {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
+    {"dpi", Opt::Dpi, true},
     {"help", Opt::Help, false},      {"version", Opt::Version, false},
 };
 
@@ -43,6 +49,17 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// A number written the C way ("19.05"), whole, finite and within [low, high].
+std::optional<double> numberWithin(const std::string& text, double low, double high) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+std::string whole(double v) { return std::to_string(static_cast<int>(v)); }
+
 // Applies one option with its value; returns a usage error or "".
 std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
   switch (opt) {
@@ -51,7 +68,9 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       if (v == "stream") o.format = Format::Stream;
       else if (v == "text") o.format = Format::Text;
       else if (v == "pdf") o.format = Format::Pdf;
-      else return "invalid format '" + value + "' (choose stream, text or pdf)";
+      else if (v == "svg") o.format = Format::Svg;
+      else if (v == "png") o.format = Format::Png;
+      else return "invalid format '" + value + "' (choose stream, text, pdf, svg or png)";
       return "";
     }
     case Opt::Output:
@@ -74,6 +93,33 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       else if (value == "72") o.spacing = 72;
       else return "invalid line spacing '" + value + "' (choose 48 or 72)";
       return "";
+    case Opt::Layout: {
+      std::string v = lower(value);
+      if (v == "classic") o.layout = Layout::Classic;
+      else if (v == "top-row") o.layout = Layout::TopRow;
+      else return "invalid layout '" + value + "' (choose classic or top-row)";
+      return "";
+    }
+    case Opt::KeyPitch:
+      o.keyPitchMm = numberWithin(value, kMinKeyPitchMm, kMaxKeyPitchMm);
+      if (!o.keyPitchMm)
+        return "invalid key pitch '" + value + "' (choose " + whole(kMinKeyPitchMm) + " to " + whole(kMaxKeyPitchMm) +
+               " mm)";
+      return "";
+    case Opt::GroupGap:
+      o.groupGapMm = numberWithin(value, kMinGroupGapMm, kMaxGroupGapMm);
+      if (!o.groupGapMm)
+        return "invalid group gap '" + value + "' (choose " + whole(kMinGroupGapMm) + " to " + whole(kMaxGroupGapMm) +
+               " mm)";
+      return "";
+    case Opt::Dpi: {
+      std::optional<double> dpi = numberWithin(value, kMinDpi, kMaxDpi);
+      if (!dpi || *dpi != std::floor(*dpi))
+        return "invalid resolution '" + value + "' (choose " + std::to_string(kMinDpi) + " to " +
+               std::to_string(kMaxDpi) + " dots per inch)";
+      o.dpi = static_cast<int>(*dpi);
+      return "";
+    }
     case Opt::Help:
       o.help = true;
       return "";
@@ -186,12 +232,42 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return r;
   }
   o.templateFile = operands[0];
-  if (o.format != Format::Pdf && o.paper) {
-    r.error = "--paper applies only to --format pdf";
-    return r;
+  const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
+  if (o.layout == Layout::Classic) {
+    // The SVG and the PNG of the drawing are the PDF's page as a picture.
+    if (!page && o.paper) {
+      r.error = "--paper applies only to --format pdf, svg or png";
+      return r;
+    }
+    if (!page && o.spacing) {
+      r.error = "--spacing applies only to --format pdf, svg or png";
+      return r;
+    }
+    if (o.keyPitchMm) {
+      r.error = "--key-pitch applies only to --layout top-row";
+      return r;
+    }
+    if (o.groupGapMm) {
+      r.error = "--group-gap applies only to --layout top-row";
+      return r;
+    }
+  } else {
+    if (o.format == Format::Stream) {
+      r.error = "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
+      return r;
+    }
+    // The SVG and the PNG of the strip are just the strip; only the PDF has a page.
+    if (o.format != Format::Pdf && o.paper) {
+      r.error = "--paper applies only to --format pdf for the top-row strip";
+      return r;
+    }
+    if (o.spacing) {
+      r.error = "--spacing applies only to --layout classic";
+      return r;
+    }
   }
-  if (o.format != Format::Pdf && o.spacing) {
-    r.error = "--spacing applies only to --format pdf";
+  if (o.format != Format::Png && o.dpi) {
+    r.error = "--dpi applies only to --format png";
     return r;
   }
   return r;
@@ -200,28 +276,43 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string helpText() {
   return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
-         "preview or as a true-scale PDF. TEMPLATE-FILE \"-\" reads standard input.\n"
+         "preview or as a true-scale PDF, SVG or PNG. TEMPLATE-FILE \"-\" reads standard\n"
+         "input.\n"
          "\n"
          "  -f, --format=FORMAT  stream (default): the bytes the print command sends,\n"
          "                         control strings included;\n"
          "                       text: the drawing for a look in the terminal;\n"
-         "                       pdf: one page at true scale, for any printer\n"
+         "                       pdf: one page at true scale, for any printer;\n"
+         "                       svg, png: the same at true scale as a picture\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
-         "      --paper=SIZE     pdf page size: a4 (default) or letter\n"
-         "      --spacing=N      pdf line spacing: 48 or 72 lines per inch (default: the\n"
+         "      --paper=SIZE     page size: a4 (default) or letter\n"
+         "      --spacing=N      line spacing: 48 or 72 lines per inch (default: the\n"
          "                         line spacing of the settings file)\n"
+         "      --layout=LAYOUT  classic (default): the program's own drawing, for\n"
+         "                         function keys in two columns at the left;\n"
+         "                       top-row: a strip for F1 to F12 in one row above the\n"
+         "                         keys, in three groups of four (pdf, svg, png or text)\n"
+         "      --key-pitch=MM   top-row: from one key to the next, 10 to 30 mm\n"
+         "                         (default 19.05, full-size keyboards)\n"
+         "      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,\n"
+         "                         0 to 30 mm (default half a key pitch)\n"
+         "      --dpi=N          png resolution, 50 to 1200 dots per inch (default 300)\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
-         "The stream needs the settings file; the text preview does not; the PDF needs it\n"
-         "only when --spacing is not given.\n"
+         "The stream needs the settings file; the text preview does not; the PDF, SVG\n"
+         "and PNG need it only when --spacing is not given; the top-row strip never.\n"
+         "Print a PDF at 100 % scale, without fitting it to the page.\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be, 2 on a usage error.\n"
          "\n"
-         "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n";
+         "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
+         "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"
+         "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"
+         "           -o laptop.pdf KEYS.TPL\n";
 }
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }

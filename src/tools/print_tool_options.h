@@ -6,8 +6,15 @@
 
 namespace ks::tool {
 
-enum class Format { Stream, Text, Pdf };
+enum class Format { Stream, Text, Pdf, Svg, Png };
 enum class Paper { A4, Letter };
+// The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
+enum class Layout { Classic, TopRow };
+
+// The PNG's resolution: what is asked for must lie within these.
+inline constexpr int kMinDpi = 50;
+inline constexpr int kMaxDpi = 1200;
+inline constexpr int kDefaultDpi = 300;
 
 struct PrintOptions {
   Format format = Format::Stream;
@@ -15,6 +22,10 @@ struct PrintOptions {
   std::string setup;              // empty: SETUP.PRT of the current directory
   std::optional<Paper> paper;     // only for the PDF; A4 when not given
   std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
+  Layout layout = Layout::Classic;
+  std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
+  std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
+  std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given
   std::string templateFile;       // "-": standard input
   bool help = false;
   bool version = false;

@@ -61,16 +61,19 @@ cairo_font_face_t* fontFileFace() {
 
 // Sets the font size that gives an advance of `cell` points. The
 // advance is measured, so the fit holds for whatever face the font lookup finds.
-void fitFontToCell(cairo_t* cr, double cell) {
+void fitFontToCell(cairo_t* cr, double cell) { cairo_set_font_size(cr, cell / advancePerPoint(cr)); }
+
+}  // namespace
+
+double advancePerPoint(cairo_t* cr) {
   constexpr double kProbe = 100;
   cairo_set_font_size(cr, kProbe);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, "0", &ext);
-  double advance = ext.x_advance > 0 ? ext.x_advance / kProbe : 0.6;
-  cairo_set_font_size(cr, cell / advance);
+  return ext.x_advance > 0 ? ext.x_advance / kProbe : 0.6;
 }
 
-void drawLine(cairo_t* cr, const PlacedLine& line) {
+void drawPlacedLine(cairo_t* cr, const PlacedLine& line) {
   fitFontToCell(cr, line.cellWidth);
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   std::vector<cairo_glyph_t> glyphs;
@@ -102,7 +105,20 @@ void drawLine(cairo_t* cr, const PlacedLine& line) {
                          clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
-}  // namespace
+void setDrawingFont(cairo_t* cr) {
+  if (cairo_font_face_t* face = fontFileFace()) {
+    cairo_set_font_face(cr, face);
+    cairo_font_face_destroy(face);  // the context holds it now
+  } else {
+    cairo_select_font_face(cr, kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  }
+  // Unhinted metrics keep every advance exact at any size.
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
+                                                                                        cairo_font_options_destroy);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options.get());
+}
 
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title) {
   std::string out;
@@ -114,20 +130,9 @@ std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const 
   {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     check(cairo_status(cr.get()), "drawing context");
-    if (cairo_font_face_t* face = fontFileFace()) {
-      cairo_set_font_face(cr.get(), face);
-      cairo_font_face_destroy(face);  // the context holds it now
-    } else {
-      cairo_select_font_face(cr.get(), kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    }
-    // Unhinted metrics keep every advance exact at any size.
-    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
-                                                                                          cairo_font_options_destroy);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr.get(), options.get());
+    setDrawingFont(cr.get());
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PlacedLine& line : lines) drawLine(cr.get(), line);
+    for (const PlacedLine& line : lines) drawPlacedLine(cr.get(), line);
     cairo_show_page(cr.get());
     check(cairo_status(cr.get()), "drawing");
   }

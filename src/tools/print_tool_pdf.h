@@ -1,5 +1,7 @@
 #pragma once
 // The true-scale PDF of a template: one page, every character in its own cell.
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,13 @@ namespace ks::tool {
 
 // The font the drawing is set in; the printer's fixed-pitch type is closest to a monospace.
 inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
+
+// Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.
+void setDrawingFont(cairo_t* cr);
+// The width of one character of the face on `cr` at a size of one point.
+double advancePerPoint(cairo_t* cr);
+// Draws one placed line on `cr` (in points) in the face setDrawingFont set.
+void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 
 // A one-page PDF with the placed lines. Every character is set at the left edge of its
 // column, in the monospace font scaled so one advance is exactly the line's cell width.

@@ -23,6 +23,7 @@
 #include "tools/print_tool_layout.h"
 #include "tools/print_tool_options.h"
 #include "tools/print_tool_pdf.h"
+#include "tools/strip_render.h"
 
 namespace ks::tool {
 
@@ -126,6 +127,10 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   const bool toStdout = opt.output.empty() || opt.output == "-";
   if (opt.format == Format::Pdf && toStdout && io.outIsTerminal)
     return usageError(io, "will not write a PDF to a terminal; name the file with -o FILE");
+  if (opt.format == Format::Png && toStdout && io.outIsTerminal)
+    return usageError(io, "will not write a PNG to a terminal; name the file with -o FILE");
+  if (opt.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
 
   // The template.
   const bool fromStdin = opt.templateFile == "-";
@@ -141,16 +146,18 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (!parseTemplateFile(tplFile.bytes, st.tpl)) return fileError(io, templateName, "not a template data file");
 
   // The printer settings, where they matter: the stream carries the control strings and
-  // the line count; the PDF needs the line spacing unless it is given.
-  const bool needSetup =
-      !opt.setup.empty() || opt.format == Format::Stream || (opt.format == Format::Pdf && !opt.spacing);
+  // the line count; the PDF and its SVG and PNG need the line spacing unless it is given.
+  // The top-row strip has no lines to space.
+  const bool classicPage = opt.layout == Layout::Classic &&
+                           (opt.format == Format::Pdf || opt.format == Format::Svg || opt.format == Format::Png);
+  const bool needSetup = !opt.setup.empty() || opt.format == Format::Stream || (classicPage && !opt.spacing);
   if (needSetup) {
     std::string setupPath = opt.setup.empty() ? findIgnoringCase("SETUP.PRT") : opt.setup;
     ReadResult setup = readWholeFile(setupPath);
     if (!setup.error.empty()) {
       if (opt.setup.empty() && setup.error == std::strerror(ENOENT)) {
         io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
-               << (opt.format == Format::Pdf ? ", or give --spacing 48 or 72" : "") << ")\n";
+               << (classicPage ? ", or give --spacing 48 or 72" : "") << ")\n";
         return kExitBadFile;
       }
       return fileError(io, setupPath, setup.error);
@@ -173,23 +180,33 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   std::vector<PrintedLine> lines =
       renderLines(RenderInput{st.tpl, st.centred, st.nameField, st.codes, /*previousPitchEntry=*/0});
 
+  std::string title = trimmed(st.tpl.programName);
+  if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
   std::string bytes;
-  switch (opt.format) {
+  if (opt.layout == Layout::TopRow) {
+    try {
+      bytes = stripOutput(st.tpl, opt, title);
+    } catch (const std::runtime_error& e) {
+      io.err << "keystrip-print: " << e.what() << "\n";
+      return kExitBadFile;
+    }
+  } else switch (opt.format) {
     case Format::Stream:
       bytes = streamBytes(lines);
       break;
     case Format::Text:
       bytes = textPreview(lines);
       break;
-    case Format::Pdf: {
+    case Format::Pdf:
+    case Format::Svg:
+    case Format::Png: {
       PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
       std::vector<PlacedLine> placed =
           placeLines(lines, charsPerInchOf(st.tpl.printSizeCode), linesPerInchOf(st.codes.lineSpacing));
       if (auto problem = fitProblem(placed, page)) return fileError(io, templateName, *problem);
-      std::string title = trimmed(st.tpl.programName);
-      if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
       try {
-        bytes = pdfBytes(placed, page, title);
+        bytes = opt.format == Format::Pdf ? pdfBytes(placed, page, title)
+                                          : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi));
       } catch (const std::runtime_error& e) {
         io.err << "keystrip-print: " << e.what() << "\n";
         return kExitBadFile;

@@ -62,12 +62,24 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "keystrip-print: missing template file\n"},
-      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text or pdf)\n"},
+      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg or png)\n"},
       {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
       {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
       {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},
        "keystrip-print: invalid line spacing '60' (choose 48 or 72)\n"},
-      {{"--paper=letter", "KEYS.TPL"}, "keystrip-print: --paper applies only to --format pdf\n"},
+      {{"--paper=letter", "KEYS.TPL"}, "keystrip-print: --paper applies only to --format pdf, svg or png\n"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=0", "-o", "k.pdf", "KEYS.TPL"},
+       "keystrip-print: invalid key pitch '0' (choose 10 to 30 mm)\n"},
+      {{"--layout=top-row", "-f", "svg", "--group-gap=-2", "-o", "k.svg", "KEYS.TPL"},
+       "keystrip-print: invalid group gap '-2' (choose 0 to 30 mm)\n"},
+      {{"--layout=sideways", "-f", "pdf", "-o", "k.pdf", "KEYS.TPL"},
+       "keystrip-print: invalid layout 'sideways' (choose classic or top-row)\n"},
+      {{"-f", "png", "--dpi=10", "-o", "k.png", "KEYS.TPL"},
+       "keystrip-print: invalid resolution '10' (choose 50 to 1200 dots per inch)\n"},
+      // 12 keys of 30 mm and two gaps of 30 mm are wider than a landscape A4 page.
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=30", "--group-gap=30", "-o", "k.pdf", "KEYS.TPL"},
+       "keystrip-print: the strip is 426.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
+       "--key-pitch or --group-gap)\n"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);
@@ -85,6 +97,14 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   EXPECT_EQ(err.str(), "keystrip-print: will not write a PDF to a terminal; name the file with -o FILE\n"
                        "Try 'keystrip-print --help' for more information.\n");
   EXPECT_EQ(out.str(), "");
+  // Nor is a PNG.
+  std::ostringstream pngOut, pngErr;
+  EXPECT_EQ(tool::runPrintTool({"--layout=top-row", "-f", "png", (dir.path() / "KEYS.TPL").string()},
+                               {pngOut, pngErr, in, true}),
+            2);
+  EXPECT_EQ(pngErr.str(), "keystrip-print: will not write a PNG to a terminal; name the file with -o FILE\n"
+                          "Try 'keystrip-print --help' for more information.\n");
+  EXPECT_EQ(pngOut.str(), "");
 }
 
 TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
@@ -121,6 +141,17 @@ TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
       {"no SETUP.PRT for the PDF's spacing", good, {}, {"-f", "pdf", "KEYS.TPL"},
        "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE, or give "
        "--spacing 48 or 72)\n"},
+      {"no SETUP.PRT for the SVG's spacing", good, {}, {"-f", "svg", "KEYS.TPL"},
+       "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE, or give "
+       "--spacing 48 or 72)\n"},
+      {"empty template file for the strip's PDF", "", {}, {"--layout=top-row", "-f", "pdf", "KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"settings file given as template for the strip's SVG", shippedFile("SETUP.PRT"), {},
+       {"--layout=top-row", "-f", "svg", "KEYS.TPL"}, "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"template cut short for the strip's PNG", good.substr(0, good.size() / 2), {},
+       {"--layout=top-row", "-f", "png", "KEYS.TPL"}, "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"no template file for the strip's sketch", {}, {}, {"--layout=top-row", "-f", "text", "KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: No such file or directory\n"},
       {"settings file named but missing", good, shippedFile("SETUP.PRT"), {"--setup=MY.PRT", "KEYS.TPL"},
        "keystrip-print: MY.PRT: No such file or directory\n"},
       {"settings file cut short", good, shippedFile("SETUP.PRT").substr(0, 40), {"KEYS.TPL"},

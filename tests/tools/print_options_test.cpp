@@ -70,17 +70,84 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
       {{"A.TPL", "B.TPL"}, "extra operand 'B.TPL'"},
       {{"--colour", "A.TPL"}, "unrecognized option '--colour'"},
       {{"-x", "A.TPL"}, "invalid option -- 'x'"},
-      {{"--format=html", "A.TPL"}, "invalid format 'html' (choose stream, text or pdf)"},
+      {{"--format=html", "A.TPL"}, "invalid format 'html' (choose stream, text, pdf, svg or png)"},
       {{"--format"}, "option '--format' requires an argument"},
       {{"A.TPL", "-o"}, "option requires an argument -- 'o'"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
       {{"--s", "x", "A.TPL"}, "option '--s' is ambiguous"},
       {{"-f", "pdf", "--paper=a5", "A.TPL"}, "invalid paper 'a5' (choose a4 or letter)"},
       {{"-f", "pdf", "--spacing=60", "A.TPL"}, "invalid line spacing '60' (choose 48 or 72)"},
-      {{"--spacing=72", "A.TPL"}, "--spacing applies only to --format pdf"},
-      {{"-f", "text", "--paper=letter", "A.TPL"}, "--paper applies only to --format pdf"},
+      {{"--spacing=72", "A.TPL"}, "--spacing applies only to --format pdf, svg or png"},
+      {{"-f", "text", "--paper=letter", "A.TPL"}, "--paper applies only to --format pdf, svg or png"},
       {{"-o", "", "A.TPL"}, "the output file name is empty"},
       {{"--setup=", "A.TPL"}, "the settings file name is empty"},
+  };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(error);
+    EXPECT_EQ(parseCommandLine(args).error, error);
+  }
+}
+
+TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    Format format;
+    Layout layout;
+    std::optional<double> pitch, gap;
+    std::optional<int> dpi;
+  };
+  const Case cases[] = {
+      {{"-f", "svg", "A.TPL"}, Format::Svg, Layout::Classic, {}, {}, {}},
+      {{"-f", "PNG", "--dpi=600", "A.TPL"}, Format::Png, Layout::Classic, {}, {}, 600},
+      {{"--layout=classic", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::Classic, {}, {}, {}},
+      {{"--layout=top-row", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::TopRow, {}, {}, {}},
+      {{"--lay", "Top-Row", "-f", "text", "--key-pitch", "18", "--group-gap", "0", "A.TPL"}, Format::Text,
+       Layout::TopRow, 18, 0, {}},
+      {{"--layout=top-row", "-fpng", "--key-pitch=19.05", "--group-gap=9.525", "--dpi", "50", "A.TPL"}, Format::Png,
+       Layout::TopRow, 19.05, 9.525, 50},
+      {{"--layout=top-row", "-f", "svg", "--key-pitch=10", "--group-gap=30", "A.TPL"}, Format::Svg, Layout::TopRow,
+       10, 30, {}},
+      {{"--layout=top-row", "-f", "png", "--key-pitch=30", "--dpi=1200", "A.TPL"}, Format::Png, Layout::TopRow, 30, {},
+       1200},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    ParsedCommandLine r = parseCommandLine(c.args);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.format, c.format);
+    EXPECT_EQ(r.options.layout, c.layout);
+    EXPECT_EQ(r.options.keyPitchMm, c.pitch);
+    EXPECT_EQ(r.options.groupGapMm, c.gap);
+    EXPECT_EQ(r.options.dpi, c.dpi);
+  }
+}
+
+TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--layout=bottom-row", "A.TPL"}, "invalid layout 'bottom-row' (choose classic or top-row)"},
+      {{"--layout=", "A.TPL"}, "invalid layout '' (choose classic or top-row)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=0", "A.TPL"}, "invalid key pitch '0' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=9.99", "A.TPL"}, "invalid key pitch '9.99' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=30.5", "A.TPL"}, "invalid key pitch '30.5' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=19,05", "A.TPL"}, "invalid key pitch '19,05' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=nan", "A.TPL"}, "invalid key pitch 'nan' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=", "A.TPL"}, "invalid key pitch '' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--group-gap=-1", "A.TPL"}, "invalid group gap '-1' (choose 0 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--group-gap", "-0.5", "A.TPL"}, "invalid group gap '-0.5' (choose 0 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--group-gap=31", "A.TPL"}, "invalid group gap '31' (choose 0 to 30 mm)"},
+      {{"-f", "png", "--dpi=49", "A.TPL"}, "invalid resolution '49' (choose 50 to 1200 dots per inch)"},
+      {{"-f", "png", "--dpi=1201", "A.TPL"}, "invalid resolution '1201' (choose 50 to 1200 dots per inch)"},
+      {{"-f", "png", "--dpi=300.5", "A.TPL"}, "invalid resolution '300.5' (choose 50 to 1200 dots per inch)"},
+      {{"-f", "png", "--dpi=inf", "A.TPL"}, "invalid resolution 'inf' (choose 50 to 1200 dots per inch)"},
+      {{"-f", "pdf", "--dpi=300", "A.TPL"}, "--dpi applies only to --format png"},
+      {{"--layout=top-row", "A.TPL"}, "the top-row strip has no printer stream (choose --format pdf, svg, png or text)"},
+      {{"--layout=top-row", "-f", "svg", "--paper=letter", "A.TPL"},
+       "--paper applies only to --format pdf for the top-row strip"},
+      {{"--layout=top-row", "-f", "pdf", "--spacing=72", "A.TPL"}, "--spacing applies only to --layout classic"},
+      {{"-f", "pdf", "--key-pitch=18", "A.TPL"}, "--key-pitch applies only to --layout top-row"},
+      {{"-f", "pdf", "--group-gap=0", "A.TPL"}, "--group-gap applies only to --layout top-row"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);

@@ -1,0 +1,120 @@
+#pragma once
+// The top-row strip: a template laid above function keys that stand in one row, F1 to F12
+// in three groups of four, as on today's keyboards. Everything here is measured: where
+// each key's cell stands, which legends go in it, how large the text is, how large the
+// strip is and how it goes on a page. The drawing itself is the tool's business.
+//
+// All lengths are in points (1/72 inch) from the top left corner of the strip's cut line,
+// unless their name says millimetres.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "template/template_data.h"
+
+namespace ks {
+
+inline constexpr double kPointsPerMm = 72 / 25.4;
+
+// The measures of one kind of keyboard's function key row. Another keyboard is one more
+// row of kKeyboards; a laptop's smaller keys and missing gaps are the options' business.
+struct KeyboardKind {
+  const char* name;
+  double keyPitchMm;      // from the left edge of one key to the left edge of the next
+  double groupGapInKeys;  // the gap between two groups, in key pitches
+  int keys;
+  int keysPerGroup;
+};
+
+inline constexpr KeyboardKind kKeyboards[] = {
+    // 3/4 inch keys; between F4 and F5 and between F8 and F9 half a key is left free.
+    {"full-size", 19.05, 0.5, 12, 4},
+};
+
+// What the options may ask for. Below 10 mm no legend is readable; above 30 mm there is
+// no keyboard, and the strip would not fit across a page.
+inline constexpr double kMinKeyPitchMm = 10;
+inline constexpr double kMaxKeyPitchMm = 30;
+inline constexpr double kMinGroupGapMm = 0;
+inline constexpr double kMaxGroupGapMm = 30;
+
+struct StripMeasures {
+  double keyPitchMm;
+  double groupGapMm;
+  int keys;
+  int keysPerGroup;
+};
+
+// A keyboard's measures, with a key pitch and a group gap given on the command line in
+// their place. Without a gap of its own the gap stays the keyboard's share of the pitch.
+StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<double> keyPitchMm,
+                               std::optional<double> groupGapMm);
+
+// The four legends of a key, one under another in the template's order: alone, Ctrl,
+// Shift, Alt; without the blanks around them. A template holds legends for F1 to F10
+// only: the others come back empty, to be written in by hand.
+std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key);
+
+// The key's name as printed on it: "F1" ... "F12".
+std::string keyName(int key);
+
+// What the four lines of each cell mean, as the printed template says it.
+inline constexpr std::array<const char*, 4> kStripExplanation = {
+    "1st line = Function Key",
+    "2nd line = Ctrl-Function Key",
+    "3rd line = Shift-Function Key",
+    "4th line = Alt-Function Key",
+};
+
+// The longest legend the template's print size allows at any key; the text of the strip
+// is chosen so that this many characters fit every cell.
+int longestAllowedLegend(const TemplateData& t);
+
+struct StripBox {
+  double left, top, width, height;
+  double centreX() const { return left + width / 2; }
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
+
+// A line of monospace text: every character `advance` points wide, the first one starting
+// at `left`. The font size is the advance divided by the face's advance per point.
+struct StripText {
+  std::string text;  // CP437 bytes
+  double left;
+  double baseline;
+  double advance;
+};
+
+struct StripCell {
+  int key;  // 1 ... 12
+  StripBox box;
+};
+
+struct StripLayout {
+  double width = 0, height = 0;  // the cut line's rectangle
+  std::vector<StripCell> cells;
+  std::vector<StripText> texts;  // the header, the key names and the legends
+};
+
+// The strip for a template. `advancePerPoint` is the width of one character of the
+// monospace face at a size of one point (DejaVu Sans Mono: 0.602).
+StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double advancePerPoint);
+
+// The strip's cut line rectangle, width and height in points, without laying it out.
+double stripWidth(const StripMeasures& m);
+double stripHeight();
+
+// Where the strip goes on a sheet whose portrait size is given: portrait when it fits
+// across the portrait page between the margins, else landscape; nothing when it is too
+// wide for a landscape page too.
+struct StripPage {
+  double width, height;  // the page, as it lies
+  bool landscape;
+  double left, top;      // the strip's cut line rectangle on the page
+};
+std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
+                                      double portraitHeightPt);
+
+}  // namespace ks
