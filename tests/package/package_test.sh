@@ -68,6 +68,8 @@ grep -q "Packaged" "$work/stream" && grep -q "Help" "$work/stream" || fail "the 
 # The manual pages and the completion.
 for page in keystrip keystrip-print; do
   gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | cmp -s - "$root/man/$page.1" || fail "$page.1.gz is not man/$page.1"
+  gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | head -1 | grep -qF "\"keystrip $version\"" ||
+    fail "$page.1 names another version: $(gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | head -1)"
 done
 bash -n "$work/root/usr/share/bash-completion/completions/keystrip" || fail "the completion file does not parse"
 echo "ok"
