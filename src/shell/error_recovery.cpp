@@ -54,7 +54,8 @@ void fatalErrorReport(State& st, const DeviceError& e) {
   s.writeLine("     SAY WHICH COMMAND WAS RUNNING AND WHAT WAS TYPED");
   s.writeLine("     INCLUDE THE SETTINGS FILES SETUP.PRT AND SETUP.MON");
   s.writeLine("     THERE IS NO TELEPHONE LINE");
-  throw EndProgram{2, true};
+  // A status of its own, so that a script tells a fault from its own wrong call (2).
+  throw EndProgram{3, true};
 }
 
 namespace {

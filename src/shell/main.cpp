@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/command_line.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/terminal_console.h"
 #include "shell/program.h"
 #include "shell/state.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const ks::CommandLine cl = ks::parseCommandLine({argv + 1, argv + argc});
+  if (cl.action != ks::CommandLine::Action::Run) return ks::answerCommandLine(cl);
+  if (!ks::enterStartDirectory(cl.dir)) return ks::kExitCannotStart;
   if (!isatty(STDIN_FILENO)) {
     std::fprintf(stderr,
                  "keystrip: standard input is not a terminal; keystrip is a full-screen program "

@@ -28,6 +28,7 @@
 #                           written to F instead, to be read over before it is committed
 # KEYSTRIP_E2E_WRAPPER, when set, is put before the binary (for example a valgrind command).
 # E2E_PRELUDE, when set, is a shell command run in the pane just before the program starts.
+# E2E_ARGS, when set, is put after the binary as its arguments (as typed at a shell).
 set -euo pipefail
 
 KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
@@ -59,7 +60,7 @@ e2e_start() {
   e2e_wait_for 'e2e$' 10
   E2E_STTY_BEFORE="$(e2e_stty)"
   # What the program writes on stderr is kept too, and shown when a journey fails.
-  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\" 2> >(tee -a '$E2E_DIR/.stderr' >&2); echo \"EXIT=\$?\"; }; clear; ${E2E_PRELUDE:+$E2E_PRELUDE; }exec_keystrip"
+  e2e_type "exec_keystrip() { ${KEYSTRIP_E2E_WRAPPER:-} \"$KEYSTRIP_BIN\" ${E2E_ARGS:-} 2> >(tee -a '$E2E_DIR/.stderr' >&2); echo \"EXIT=\$?\"; }; clear; ${E2E_PRELUDE:+$E2E_PRELUDE; }exec_keystrip"
   e2e_keys Enter
 }
 

@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# The start-up directory where a path is unusual: one deeper than the longest path the
-# system takes (over 4096 bytes) works like any other, drive letters and all; one that was
-# removed before the start gives the start-up message, not a crash.
+# The start-up directory: a folder named on the command line is what the drives stand
+# for. Where a path is unusual: one deeper than the longest path the system takes (over
+# 4096 bytes) works like any other, drive letters and all; one that was removed before the
+# start gives the start-up message, not a crash.
 source "$(dirname "$0")/lib.sh" "$@"
+
+# Started as "keystrip ../work" from a folder without settings files: the settings, a
+# stored template and a new file are all in work/.
+e2e_dir
+mkdir "$E2E_DIR/work" "$E2E_DIR/elsewhere"
+mv "$E2E_DIR/SETUP.PRT" "$E2E_DIR/SETUP.MON" "$E2E_DIR/work/"
+{
+  printf '"Folder",0,7,11\r\n'
+  printf '"Rename"\r\n'
+  for _ in $(seq 39); do printf '""\r\n'; done
+} >"$E2E_DIR/work/FOLDER.TPL"
+E2E_PRELUDE="cd elsewhere" E2E_ARGS="../work" e2e_start
+e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+e2e_keys Space
+e2e_at_menu
+e2e_type r
+e2e_wait_for "*** RETRIEVE DATA ***"
+e2e_type y
+e2e_name_file b 'folder.tpl' ''
+e2e_at_menu
+e2e_wait_for "PROGRAM NAME: Folder"
+e2e_wait_for "Rename"
+e2e_type t
+e2e_wait_for "*** STORE DATA ***"
+e2e_type y
+e2e_name_file q 'COPY.TPL' ''
+e2e_wait_for "CLEAR MEMORY (Y or N)"
+e2e_type n
+e2e_at_menu
+e2e_quit
+cmp -s "$E2E_DIR/work/FOLDER.TPL" "$E2E_DIR/work/COPY.TPL" || e2e_fail "the template stored by drive Q is not in the start folder"
+[ -z "$(ls -A "$E2E_DIR/elsewhere")" ] || e2e_fail "files written outside the start folder: $(ls -A "$E2E_DIR/elsewhere")"
+e2e_stop
+rm -rf "$E2E_DIR"
+E2E_DIR=""
 
 
 # 45 directories of 100 characters each: the full path is over 4500 bytes.

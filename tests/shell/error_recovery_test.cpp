@@ -73,7 +73,7 @@ TEST_F(ErrorRecoveryTest, FatalReportForNumbersOutsideTheDriveAndPrinterSets) {
               }),
               Outcome::Ended);
     ASSERT_TRUE(ended);
-    EXPECT_NE(ended->status, 0);
+    EXPECT_EQ(ended->status, 3);  // a fault, told apart from a wrong call (2)
     EXPECT_TRUE(ended->keepScreen);
     EXPECT_TRUE(closed);
     std::vector<std::string> expected = {
@@ -122,7 +122,7 @@ TEST_F(ErrorRecoveryTest, StartUpCaseWhateverTheNumber) {
       for (auto& r : expected) r = row80(r);
       EXPECT_EQ(rows(1, 25), expected);
       ASSERT_TRUE(ended);
-      EXPECT_NE(ended->status, 0);
+      EXPECT_EQ(ended->status, 1);
     }
   }
 }
@@ -152,7 +152,7 @@ TEST_F(ErrorRecoveryTest, StartUpFilesMissingOrShortEndTheProgramNamingTheFile) 
       runGuarded(s, startUp);
       FAIL() << "start-up went on";
     } catch (const EndProgram& e) {
-      EXPECT_NE(e.status, 0);
+      EXPECT_EQ(e.status, 1);
     }
     EXPECT_EQ(console.screen().rowText(1),
               row80(std::string("The file ") + c.named + " cannot be found in the current directory."));

@@ -73,7 +73,7 @@ TEST(StartUpFailure, MessageNamesTheFailingFileAndEndsTheProgram) {
       runProgram(st);
       ADD_FAILURE() << "the program went on";
     } catch (const EndProgram& e) {
-      EXPECT_NE(e.status, 0);
+      EXPECT_EQ(e.status, 1);
       EXPECT_TRUE(e.keepScreen);
     } catch (const ScriptEnded&) {
       ADD_FAILURE() << "the program waited for a key";

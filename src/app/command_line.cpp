@@ -1,0 +1,133 @@
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#ifndef KEYSTRIP_VERSION
+#define KEYSTRIP_VERSION "unknown"
+#endif
+
+namespace ks {
+
+namespace {
+
+CommandLine usage(const std::string& message) {
+  CommandLine cl;
+  cl.action = CommandLine::Action::Usage;
+  cl.text = "keystrip: " + message + "\nTry 'keystrip --help' for more information.\n";
+  cl.status = kExitUsage;
+  return cl;
+}
+
+CommandLine answer(CommandLine::Action action) {
+  CommandLine cl;
+  cl.action = action;
+  cl.text = action == CommandLine::Action::Help ? helpText() : versionText();
+  cl.status = kExitQuit;
+  return cl;
+}
+
+struct LongOption {
+  std::string_view name;
+  CommandLine::Action action;
+};
+constexpr LongOption kLongOptions[] = {
+    {"help", CommandLine::Action::Help},
+    {"version", CommandLine::Action::Version},
+};
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (const std::string& a : args) {
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      operands.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (a.starts_with("--")) {
+      std::string_view body = std::string_view(a).substr(2);
+      std::size_t eq = body.find('=');
+      std::string_view name = body.substr(0, eq);
+      const LongOption* found = nullptr;
+      int matches = 0;
+      for (const LongOption& lo : kLongOptions) {
+        if (lo.name == name) {
+          found = &lo;
+          matches = 1;
+          break;
+        }
+        if (lo.name.starts_with(name)) {
+          found = &lo;
+          ++matches;
+        }
+      }
+      if (matches == 0) return usage("unrecognized option '--" + std::string(name) + "'");
+      if (matches > 1) return usage("option '--" + std::string(name) + "' is ambiguous");
+      if (eq != std::string_view::npos)
+        return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
+      return answer(found->action);
+    }
+    // A cluster of short options, "-hV": the first one decides.
+    if (a[1] == 'h') return answer(CommandLine::Action::Help);
+    if (a[1] == 'V') return answer(CommandLine::Action::Version);
+    return usage(std::string("invalid option -- '") + a[1] + "'");
+  }
+  if (operands.size() > 1) return usage("extra operand '" + operands[1] + "'");
+  CommandLine cl;
+  if (!operands.empty()) cl.dir = operands[0];
+  return cl;
+}
+
+std::string helpText() {
+  return "Usage: keystrip [OPTION]... [DIR]\n"
+         "Make printed function-key templates: a full-screen program for a terminal of at\n"
+         "least 80 x 25. It starts in DIR (default: the current directory), and every\n"
+         "drive letter it asks for stands for that directory.\n"
+         "\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
+         "installed in /usr/share/keystrip; to put them in DIR:\n"
+         "  cp /usr/share/keystrip/SETUP.* DIR\n"
+         "\n"
+         "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
+         "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"
+         "fatal error report; 128+N after signal N.\n"
+         "\n"
+         "keystrip-print(1) makes a PDF, a text preview or the printer stream of a stored\n"
+         "template. See keystrip(1) for the commands of the program.\n";
+}
+
+std::string versionText() { return "keystrip " KEYSTRIP_VERSION "\n"; }
+
+int answerCommandLine(const CommandLine& cl) {
+  std::FILE* to = cl.action == CommandLine::Action::Usage ? stderr : stdout;
+  std::fputs(cl.text.c_str(), to);
+  if (std::fflush(to) != 0 || std::ferror(to)) {
+    int e = errno;
+    std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+    return kExitCannotStart;
+  }
+  return cl.status;
+}
+
+bool enterStartDirectory(const std::optional<std::string>& dir) {
+  if (!dir) return true;
+  if (::chdir(dir->c_str()) == 0) return true;
+  int e = errno;
+  std::fprintf(stderr, "keystrip: cannot start in '%s': %s\n", dir->c_str(), std::strerror(e));
+  return false;
+}
+
+}  // namespace ks

@@ -1,0 +1,43 @@
+#pragma once
+// keystrip's command line: GNU-style options read before the terminal is touched, so that
+// --help, --version and a wrong call answer like any other program, with or without a
+// terminal.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+// The exit statuses a script can rely on: 0 after quit, 1 when the program cannot start,
+// 2 when it is called wrongly, 3 after the fatal error report (a fault, not a wrong call,
+// which is why it has a status of its own), 128+N after signal N.
+inline constexpr int kExitQuit = 0;
+inline constexpr int kExitCannotStart = 1;  // start-up message, no usable terminal, unusable DIR
+inline constexpr int kExitUsage = 2;
+
+struct CommandLine {
+  enum class Action { Run, Help, Version, Usage };
+  Action action = Action::Run;
+  std::optional<std::string> dir;  // Run: the folder to start in; none: the current one
+  std::string text;  // Help, Version: for standard output; Usage: for standard error
+  int status = kExitQuit;  // the exit status of everything but Run
+};
+
+// Reads the arguments after the program name. Options are read left to right: --help and
+// --version answer as soon as they are met; long options may be shortened while they stay
+// unambiguous; "--" ends the options.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+std::string helpText();
+std::string versionText();
+
+// Writes the answer of a Help, Version or Usage command line; returns the exit status
+// (1 when the answer cannot be written, so that a failed --help is not a success).
+int answerCommandLine(const CommandLine& cl);
+
+// Makes DIR (when given) the current directory, so that the drives, the settings
+// files, the command interpreter and every "current directory" text stand for it. On a
+// failure writes the reason to standard error and returns false.
+bool enterStartDirectory(const std::optional<std::string>& dir);
+
+}  // namespace ks

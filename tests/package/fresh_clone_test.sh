@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A fresh clone of this repository: ./run builds both commands in build/release, answers
+# --version without a terminal, and starting in a folder puts the settings there. The clone
+# holds what is committed, as anyone cloning it gets.
+#   fresh_clone_test.sh SOURCE-DIR VERSION
+set -euo pipefail
+src="${1:?usage: $0 source-dir version}"
+version="${2:?usage: $0 source-dir version}"
+command -v git >/dev/null && git -C "$src" rev-parse --git-dir >/dev/null 2>&1 ||
+  { echo "not a git checkout: skipped"; exit 77; }
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work="$(mktemp -d /tmp/keystrip-clone.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+git clone -q "$src" "$work/clone"
+cd "$work/clone"
+[ ! -e build ] || fail "the clone has a build folder"
+
+out="$(./run --version </dev/null 2>"$work/err")" || fail "./run --version failed: $(cat "$work/err")"
+[ "$out" = "keystrip $version" ] || fail "./run --version: [$out]"
+[ -x build/release/keystrip ] || fail "no build/release/keystrip"
+[ -x build/release/keystrip-print ] || fail "no build/release/keystrip-print beside keystrip: $(cat "$work/err")"
+[ "$(build/release/keystrip-print --version)" = "keystrip-print (keystrip) $version" ] ||
+  fail "keystrip-print --version: $(build/release/keystrip-print --version)"
+
+# ./run DIR without a terminal: the settings are put in DIR, then keystrip says why it
+# cannot go on.
+status=0
+./run "$work/folder" </dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "./run DIR without a terminal: status $status"
+grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat "$work/err")"
+cmp -s share/SETUP.PRT "$work/folder/SETUP.PRT" && cmp -s share/SETUP.MON "$work/folder/SETUP.MON" ||
+  fail "./run DIR did not put the shipped settings in DIR"
+
+# The keystrip-print beside it works on a template in that folder.
+{
+  printf '"Cloned",0,7,11\r\n'
+  printf '"Help"\r\n'
+  for _ in $(seq 39); do printf '""\r\n'; done
+} >"$work/folder/KEYS.TPL"
+(cd "$work/folder" && "$work/clone/build/release/keystrip-print" -f text KEYS.TPL) >"$work/text" ||
+  fail "keystrip-print -f text failed"
+grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the preview lacks the template"
+echo "ok"
