@@ -298,7 +298,7 @@ std::string helpText() {
          "                         (default 19.05, full-size keyboards)\n"
          "      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,\n"
          "                         0 to 30 mm (default half a key pitch)\n"
-         "      --dpi=N          png resolution, 50 to 1200 dots per inch (default 300)\n"
+         "      --dpi=N          png resolution, 50 to 600 dots per inch (default 300)\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"

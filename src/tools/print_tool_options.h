@@ -13,7 +13,7 @@ enum class Layout { Classic, TopRow };
 
 // The PNG's resolution: what is asked for must lie within these.
 inline constexpr int kMinDpi = 50;
-inline constexpr int kMaxDpi = 1200;
+inline constexpr int kMaxDpi = 600;  // an A4 page at 600 dpi is about 140 MB of pixels
 inline constexpr int kDefaultDpi = 300;
 
 struct PrintOptions {

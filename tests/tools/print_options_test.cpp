@@ -107,8 +107,8 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
        Layout::TopRow, 19.05, 9.525, 50},
       {{"--layout=top-row", "-f", "svg", "--key-pitch=10", "--group-gap=30", "A.TPL"}, Format::Svg, Layout::TopRow,
        10, 30, {}},
-      {{"--layout=top-row", "-f", "png", "--key-pitch=30", "--dpi=1200", "A.TPL"}, Format::Png, Layout::TopRow, 30, {},
-       1200},
+      {{"--layout=top-row", "-f", "png", "--key-pitch=30", "--dpi=600", "A.TPL"}, Format::Png, Layout::TopRow, 30, {},
+       600},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -137,10 +137,10 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
       {{"--layout=top-row", "-f", "pdf", "--group-gap=-1", "A.TPL"}, "invalid group gap '-1' (choose 0 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--group-gap", "-0.5", "A.TPL"}, "invalid group gap '-0.5' (choose 0 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--group-gap=31", "A.TPL"}, "invalid group gap '31' (choose 0 to 30 mm)"},
-      {{"-f", "png", "--dpi=49", "A.TPL"}, "invalid resolution '49' (choose 50 to 1200 dots per inch)"},
-      {{"-f", "png", "--dpi=1201", "A.TPL"}, "invalid resolution '1201' (choose 50 to 1200 dots per inch)"},
-      {{"-f", "png", "--dpi=300.5", "A.TPL"}, "invalid resolution '300.5' (choose 50 to 1200 dots per inch)"},
-      {{"-f", "png", "--dpi=inf", "A.TPL"}, "invalid resolution 'inf' (choose 50 to 1200 dots per inch)"},
+      {{"-f", "png", "--dpi=49", "A.TPL"}, "invalid resolution '49' (choose 50 to 600 dots per inch)"},
+      {{"-f", "png", "--dpi=601", "A.TPL"}, "invalid resolution '601' (choose 50 to 600 dots per inch)"},
+      {{"-f", "png", "--dpi=300.5", "A.TPL"}, "invalid resolution '300.5' (choose 50 to 600 dots per inch)"},
+      {{"-f", "png", "--dpi=inf", "A.TPL"}, "invalid resolution 'inf' (choose 50 to 600 dots per inch)"},
       {{"-f", "pdf", "--dpi=300", "A.TPL"}, "--dpi applies only to --format png"},
       {{"--layout=top-row", "A.TPL"}, "the top-row strip has no printer stream (choose --format pdf, svg, png or text)"},
       {{"--layout=top-row", "-f", "svg", "--paper=letter", "A.TPL"},
