@@ -66,9 +66,14 @@ void TerminalOutput::start(bool utf8) {
   if (has_colors() && start_color() == OK) {
     colour_ = true;
     brightColours_ = COLORS >= 16;
-    // Light grey on black, the program's normal colours, is the terminal's own pair 0:
-    // most cells then need no colour codes, and nothing is reset after each update.
-    normalIsDefault_ = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
+    // Between updates ncurses leaves the terminal in its pair 0. As the terminal's own
+    // colours, that costs one short code after an update that ended in other colours; as
+    // light grey on black it would cost that code and both colours again every time. The
+    // program's normal colours are an ordinary pair, and the blank that clears the screen
+    // is drawn in them.
+    use_default_colors();
+    const int normal = pairFor(colour::LightGrey, colour::Black);
+    if (normal > 0) wbkgdset(stdscr, static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(normal)));
   }
 }
 
@@ -85,7 +90,6 @@ std::string TerminalOutput::leaveScreenBytes() {
 }
 
 int TerminalOutput::pairFor(int fg, int bg) {
-  if (normalIsDefault_ && fg == colour::LightGrey && bg == colour::Black) return 0;
   const int key = (brightColours_ ? fg : (fg & 7)) * 8 + bg;
   short& pair = pairs_[static_cast<std::size_t>(key)];
   if (pair == 0) {

@@ -35,7 +35,6 @@ class TerminalOutput {
   bool utf8_ = true;
   bool colour_ = false;
   bool brightColours_ = false;  // the terminal has the eight bright colours
-  bool normalIsDefault_ = false;
   std::array<short, 128> pairs_{};
   int nextPair_ = 1;
 
