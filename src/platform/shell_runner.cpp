@@ -26,6 +26,25 @@ void giveTerminalTo(pid_t group) {
   sigaction(SIGTTOU, &oldTtou, nullptr);
 }
 
+// Waits until the shell has ended. A shell that stops (bash's `suspend`, `kill -STOP $$`,
+// a stop signal from elsewhere) has nobody else to continue it: the program would wait for
+// ever, and the user would face a terminal where nothing answers. It gets the terminal back
+// as its own and goes on.
+void waitForShell(pid_t pid) {
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WUNTRACED);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!WIFSTOPPED(status)) return;
+    const pid_t group = getpgid(pid);
+    if (group > 0) giveTerminalTo(group);
+    kill(pid, SIGCONT);
+  }
+}
+
 }  // namespace
 
 bool runInteractiveShell(const std::string& shell, std::string& why) {
@@ -68,9 +87,7 @@ bool runInteractiveShell(const std::string& shell, std::string& why) {
     do n = read(report[0], &execErrno, sizeof execErrno);
     while (n < 0 && errno == EINTR);
     started = n != static_cast<ssize_t>(sizeof execErrno);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitForShell(pid);
   }
   close(report[0]);
   terminal_signals::setInShell(false);
