@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -265,6 +266,17 @@ void KeyDecoder::utf8(std::uint8_t b) {
 
 void KeyDecoder::character(char32_t cp) {
   if (std::uint8_t b = cp437ByteFor(cp)) emit(Key::ch(b));
+}
+
+void KeyDecoder::feed(std::string_view bytes, Clock::time_point at) {
+  watchedFrom_ = at;
+  feed(bytes);
+}
+
+void KeyDecoder::watchFrom(Clock::time_point at) { watchedFrom_ = std::max(watchedFrom_, at); }
+
+void KeyDecoder::expire(Clock::time_point now) {
+  if (pending() && now >= escapeDue()) flush();
 }
 
 void KeyDecoder::flush() {

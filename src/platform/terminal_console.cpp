@@ -139,28 +139,42 @@ void TerminalConsole::takeInput() {
   ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) hangUp();
-  lastByte_ = Clock::now();
   // While the grid cannot be seen, what is typed is dropped.
-  if (!output_.tooSmall()) decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  if (!output_.tooSmall()) decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
+}
+
+bool TerminalConsole::inputWaiting() {
+  pollfd pfd{STDIN_FILENO, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0;
 }
 
 std::optional<Key> TerminalConsole::readKey(int timeoutMs) {
   const bool forever = timeoutMs < 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
-  const auto escapeDue = [&] { return lastByte_ + std::chrono::milliseconds(KeyDecoder::kEscapeDelayMs); };
   bool polled = false;
   present();
+  // Whatever the program did since the last wait, the rest of a sequence could not be read
+  // meanwhile: its delay starts now.
+  decoder_.watchFrom(Clock::now());
   for (;;) {
     checkSignals();
     // Keys typed before the window became too small wait until it is large again.
     if (!output_.tooSmall()) {
-      if (decoder_.pending() && Clock::now() >= escapeDue()) decoder_.flush();
       if (auto k = decoder_.next()) return k;
+      if (decoder_.pending() && Clock::now() >= decoder_.escapeDue()) {
+        // Bytes already waiting are read before a lone ESC is decided.
+        if (inputWaiting()) {
+          takeInput();
+          continue;
+        }
+        decoder_.expire(Clock::now());
+        if (auto k = decoder_.next()) return k;
+      }
     }
     if (polled && !forever && Clock::now() >= deadline) return std::nullopt;
     int wait = forever ? -1 : msUntil(deadline);
     if (!output_.tooSmall() && decoder_.pending()) {
-      const int esc = msUntil(escapeDue());
+      const int esc = msUntil(decoder_.escapeDue());
       wait = wait < 0 ? esc : std::min(wait, esc);
     }
     pollfd pfd{STDIN_FILENO, POLLIN, 0};

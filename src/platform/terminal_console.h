@@ -54,6 +54,7 @@ class TerminalConsole : public Console {
   void updateSize();
   std::optional<Key> readKey(int timeoutMs);
   void takeInput();
+  bool inputWaiting();
   [[noreturn]] void hangUp();
 
   bool active_ = false;
@@ -66,7 +67,6 @@ class TerminalConsole : public Console {
 
   TerminalOutput output_;
   KeyDecoder decoder_;
-  Clock::time_point lastByte_{};
 };
 
 }  // namespace ks

@@ -149,6 +149,67 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
   EXPECT_EQ(show(drain(d)), show({kEscape}));
 }
 
+// The escape delay against recorded timings: what the terminal backend tells the decoder,
+// at which millisecond. "read" is one read of the terminal, "watch" the program coming back
+// to wait for keys after a step away from the input (a notice's pause), "expire" a moment
+// at which no byte was waiting.
+struct Event {
+  enum Kind { Read, Watch, Expire } kind;
+  int ms;
+  std::string bytes;
+};
+Event readAt(int ms, std::string bytes) { return {Event::Read, ms, std::move(bytes)}; }
+Event watchAt(int ms) { return {Event::Watch, ms, {}}; }
+Event expireAt(int ms) { return {Event::Expire, ms, {}}; }
+
+struct TimedCase {
+  const char* name;
+  std::vector<Event> events;
+  std::vector<Key> keys;
+};
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
+const TimedCase kTimedCases[] = {
+    {"lone_escape_after_the_delay", {readAt(0, "\x1b"), expireAt(25)}, {kEscape}},
+    {"lone_escape_not_before_the_delay", {readAt(0, "\x1b"), expireAt(24)}, {}},
+    {"rest_of_a_sequence_within_the_delay", {readAt(0, "\x1b["), expireAt(10), readAt(20, "D")}, {kLeft}},
+    {"each_byte_restarts_the_delay", {readAt(0, "\x1b[1"), readAt(20, ";"), expireAt(44), readAt(44, "1A")}, {kUp}},
+    // A read of 256 bytes ends in the ESC of a cursor key, the program then shows a notice
+    // for 100 ms, and the rest is waiting when it comes back.
+    {"split_by_a_read_then_a_pause", {readAt(0, "ab\x1b"), watchAt(100), expireAt(100), readAt(101, "[D")},
+     {ch('a'), ch('b'), kLeft}},
+    {"split_by_a_full_read_then_a_pause",
+     {readAt(0, std::string(255, '\x01') + "\x1b"), watchAt(100), expireAt(110), readAt(110, "[D")},
+     [] {
+       std::vector<Key> keys(255, byte(1));  // Ctrl-A, 255 times
+       keys.push_back(kLeft);
+       return keys;
+     }()},
+    {"escape_before_a_pause_waits_a_delay_after_it", {readAt(0, "\x1b"), watchAt(100), expireAt(124)}, {}},
+    {"escape_before_a_pause_then_nothing", {readAt(0, "\x1b"), watchAt(100), expireAt(125)}, {kEscape}},
+    {"watching_before_the_last_read_changes_nothing", {readAt(50, "\x1b"), watchAt(10), expireAt(74)}, {}},
+    {"two_escapes_after_the_delay", {readAt(0, "\x1b\x1b"), watchAt(5), expireAt(30)}, {kEscape, kEscape}},
+};
+
+class KeyDecoderTiming : public ::testing::TestWithParam<TimedCase> {};
+
+TEST_P(KeyDecoderTiming, EscapeDelayCountsOnlyTimeWatched) {
+  const KeyDecoder::Clock::time_point t0{};
+  KeyDecoder d;
+  for (const Event& e : GetParam().events) {
+    const auto at = t0 + std::chrono::milliseconds(e.ms);
+    switch (e.kind) {
+      case Event::Read: d.feed(e.bytes, at); break;
+      case Event::Watch: d.watchFrom(at); break;
+      case Event::Expire: d.expire(at); break;
+    }
+  }
+  EXPECT_EQ(show(drain(d)), show(GetParam().keys));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, KeyDecoderTiming, ::testing::ValuesIn(kTimedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeyDecoder, LatinOneTerminal) {
   EXPECT_EQ(show(decode({"\xe9\xfc\x9b" "a\xa3"}, false, false)),
             show({byte(130), byte(129), ch('a'), byte(156)}));
