@@ -12,7 +12,11 @@
 // sequence that a read cut in two, followed by a slow step of the program (a notice that
 // stays up for a moment), is still whole when its rest is read.
 //
-// Sequences it does not know (mouse reports, focus reports, paste markers, keys with Ctrl,
+// The keys between the markers of a bracketed paste (ESC [200~ and ESC [201~) carry the
+// number of their paste (Key::paste), so that the program can take a paste as one input. A
+// paste whose end marker never comes ends with the first read after a quiet second.
+//
+// Sequences it does not know (mouse reports, focus reports, keys with Ctrl,
 // Shift or Alt held, Alt with a letter, a terminal's replies as operating system commands,
 // garbage) are swallowed whole: they never turn into stray characters. Memory stays bounded
 // whatever arrives.
@@ -29,6 +33,7 @@ namespace ks {
 class KeyDecoder {
  public:
   static constexpr int kEscapeDelayMs = 25;
+  static constexpr int kPasteQuietMs = 1000;
   using Clock = std::chrono::steady_clock;
 
   // `utf8`: the terminal sends UTF-8 (else single bytes of Latin-1).
@@ -79,7 +84,10 @@ class KeyDecoder {
   void finishCsi(std::uint8_t final);
   void finishSs3(std::uint8_t final);
   void character(char32_t cp);
-  void emit(Key k) { keys_.push_back(k); }
+  void emit(Key k) {
+    k.paste = pasting_ ? pasteRun_ : 0;
+    keys_.push_back(k);
+  }
   void reset();
 
   bool utf8_;
@@ -98,6 +106,9 @@ class KeyDecoder {
   std::deque<Key> keys_;
   // Since when the input has been watched without a byte coming.
   Clock::time_point watchedFrom_{};
+  Clock::time_point lastRead_{};
+  bool pasting_ = false;         // inside a bracketed paste
+  std::uint16_t pasteRun_ = 0;   // the number of the latest paste, never 0 once one began
 };
 
 }  // namespace ks

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bursts of keys into a legend field: a cursor key whose escape sequence a read of the
-# terminal cut in two while a too-long notice stays up, and a long bracketed paste.
+# terminal cut in two while a too-long notice stays up, and long bracketed pastes.
 source "$(dirname "$0")/lib.sh" "$@"
 
 hex() { od -An -tx1 -v | tr -s ' \n' '  '; }
@@ -24,6 +24,33 @@ e2e_keys Enter
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_wait_for "F 1 :  ElevenChars "
 e2e_lacks "MAX. LENGTH" || e2e_fail "the field is still open"
+
+# F1 again: 300 characters pasted (as a terminal in bracketed paste mode sends them) take
+# the first eleven with one notice, at once; then the same with an Escape typed after the
+# paste, which must act at once and keep the legend as it was.
+paste() { { printf '\033[200~'; printf "$1%.0s" $(seq 300); printf '\033[201~'; } | hex; }
+ms() { echo $(($(date +%s%N) / 1000000)); }
+e2e_keys Space
+e2e_wait_for "MAX. LENGTH =  11"
+start=$(ms)
+# shellcheck disable=SC2046
+e2e_send_bytes $(paste P)
+e2e_keys Enter
+e2e_wait_for "F 1 :  PPPPPPPPPPP "
+took=$(($(ms) - start))
+[ "$took" -lt 1000 ] || e2e_fail "the paste and its Enter took $took ms"
+
+e2e_keys Space
+e2e_wait_for "MAX. LENGTH =  11"
+start=$(ms)
+# shellcheck disable=SC2046
+e2e_send_bytes $(paste Q)
+e2e_keys Escape
+e2e_poll 5 e2e_lacks "MAX. LENGTH" || e2e_fail "the Escape after the paste did not end the field"
+took=$(($(ms) - start))
+[ "$took" -lt 1000 ] || e2e_fail "the paste and the Escape after it took $took ms"
+e2e_wait_for "F 1 :  PPPPPPPPPPP "
+e2e_lacks "QQQ" || e2e_fail "the pasted text was kept though Escape was typed"
 
 e2e_keys Escape
 e2e_at_menu

@@ -210,6 +210,52 @@ TEST_P(KeyDecoderTiming, EscapeDelayCountsOnlyTimeWatched) {
 INSTANTIATE_TEST_SUITE_P(Timings, KeyDecoderTiming, ::testing::ValuesIn(kTimedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Which paste each key came in: the key and its paste number ("h/1"), 0 for a typed key.
+std::string showPastes(const std::vector<Key>& keys) {
+  std::string out;
+  for (Key k : keys)
+    out += (k.extended() ? "0," + std::to_string(k.scan) : std::to_string(k.code)) + "/" + std::to_string(k.paste) + " ";
+  return out;
+}
+
+struct PasteCase {
+  const char* name;
+  std::vector<Event> events;
+  const char* keys;  // as showPastes writes them
+};
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+const PasteCase kPasteCases[] = {
+    {"typed_keys_are_no_paste", {readAt(0, "ab")}, "97/0 98/0 "},
+    {"keys_inside_the_markers", {readAt(0, "x\x1b[200~hi\r\x1b[201~y")}, "120/0 104/1 105/1 13/1 121/0 "},
+    {"each_paste_its_own_number", {readAt(0, "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~")}, "97/1 98/2 "},
+    {"markers_cut_by_reads", {readAt(0, "\x1b[20"), readAt(1, "0~a"), readAt(2, "b\x1b[2"), readAt(3, "01~c")},
+     "97/1 98/1 99/0 "},
+    {"cursor_key_inside_a_paste", {readAt(0, "\x1b[200~\x1b[Da\x1b[201~")}, "0,75/1 97/1 "},
+    {"paste_without_its_end_ends_after_a_quiet_second", {readAt(0, "\x1b[200~ab"), readAt(999, "c"), readAt(1999, "d")},
+     "97/1 98/1 99/1 100/0 "},
+};
+
+class KeyDecoderPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(KeyDecoderPaste, MarksTheKeysOfEachPaste) {
+  const KeyDecoder::Clock::time_point t0{};
+  KeyDecoder d;
+  for (const Event& e : GetParam().events) d.feed(e.bytes, t0 + std::chrono::milliseconds(e.ms));
+  EXPECT_EQ(showPastes(drain(d)), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, KeyDecoderPaste, ::testing::ValuesIn(kPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, ClearEndsAPaste) {
+  KeyDecoder d;
+  d.feed("\x1b[200~a");
+  d.clear();
+  d.feed("b");
+  EXPECT_EQ(showPastes(drain(d)), "98/0 ");
+}
+
 TEST(KeyDecoder, LatinOneTerminal) {
   EXPECT_EQ(show(decode({"\xe9\xfc\x9b" "a\xa3"}, false, false)),
             show({byte(130), byte(129), ch('a'), byte(156)}));
