@@ -16,10 +16,10 @@
 // number of their paste (Key::paste), so that the program can take a paste as one input. A
 // paste whose end marker never comes ends with the first read after a quiet second.
 //
-// Sequences it does not know (mouse reports, focus reports, keys with Ctrl,
-// Shift or Alt held, Alt with a letter, a terminal's replies as operating system commands,
-// garbage) are swallowed whole: they never turn into stray characters. Memory stays bounded
-// whatever arrives.
+// Sequences it does not know (mouse reports, focus reports, keys with Ctrl, Shift or Alt
+// held, Alt with a letter, a terminal's replies as operating system commands, garbage) are
+// swallowed whole: they never turn into stray characters. Memory stays bounded whatever
+// arrives.
 #include <chrono>
 #include <cstdint>
 #include <deque>
