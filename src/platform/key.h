@@ -17,6 +17,9 @@ inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 
 struct Key {
   std::uint8_t code = 0;  // the byte typed; 0 for an extended key
   std::uint8_t scan = 0;  // the scan code of an extended key
+  // Not 0 for a key that came inside a bracketed paste: the same number for every key of
+  // one paste. It says how the key arrived, not which key it is: keys compare without it.
+  std::uint16_t paste = 0;
 
   static constexpr Key ch(std::uint8_t c) { return Key{c, 0}; }
   static constexpr Key ext(std::uint8_t s) { return Key{0, s}; }
@@ -30,7 +33,7 @@ struct Key {
   constexpr bool isOneOf(std::string_view chars) const {
     return !extended() && chars.find(static_cast<char>(code)) != std::string_view::npos;
   }
-  constexpr bool operator==(const Key&) const = default;
+  constexpr bool operator==(const Key& other) const { return code == other.code && scan == other.scan; }
 };
 
 inline constexpr Key kEnter = Key::ch(13);

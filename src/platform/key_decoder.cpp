@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -213,7 +214,12 @@ void KeyDecoder::finishCsi(std::uint8_t final) {
     case 6: emit(Key::ext(scan::PgDn)); return;
     case 11: case 12: case 13: case 14: case 15: emit(fkey(first - 10)); return;
     case 17: case 18: case 19: case 20: case 21: emit(fkey(first - 11)); return;
-    default: return;  // F11 and up, paste markers, and the rest
+    case 200:
+      pasting_ = true;
+      if (++pasteRun_ == 0) pasteRun_ = 1;
+      return;
+    case 201: pasting_ = false; return;
+    default: return;  // F11 and up, and the rest
   }
 }
 
@@ -267,6 +273,20 @@ void KeyDecoder::character(char32_t cp) {
   if (std::uint8_t b = cp437ByteFor(cp)) emit(Key::ch(b));
 }
 
+void KeyDecoder::feed(std::string_view bytes, Clock::time_point at) {
+  // A terminal sends a paste in one go: after a quiet second the end marker was lost, and
+  // what comes now is typed.
+  if (pasting_ && at - lastRead_ >= std::chrono::milliseconds(kPasteQuietMs)) pasting_ = false;
+  watchedFrom_ = lastRead_ = at;
+  feed(bytes);
+}
+
+void KeyDecoder::watchFrom(Clock::time_point at) { watchedFrom_ = std::max(watchedFrom_, at); }
+
+void KeyDecoder::expire(Clock::time_point now) {
+  if (pending() && now >= escapeDue()) flush();
+}
+
 void KeyDecoder::flush() {
   if (state_ == State::Escape) {
     emit(kEscape);
@@ -287,6 +307,7 @@ std::optional<Key> KeyDecoder::next() {
 void KeyDecoder::clear() {
   keys_.clear();
   state_ = State::Ground;
+  pasting_ = false;
 }
 
 void KeyDecoder::reset() {

@@ -7,6 +7,16 @@ ScriptedConsole& ScriptedConsole::type(std::string_view chars) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::paste(std::string_view chars) {
+  if (++pasteRun_ == 0) pasteRun_ = 1;
+  for (char c : chars) {
+    Key k = Key::ch(static_cast<std::uint8_t>(c));
+    k.paste = pasteRun_;
+    keys_.push_back(k);
+  }
+  return *this;
+}
+
 ScriptedConsole& ScriptedConsole::press(Key k) {
   keys_.push_back(k);
   return *this;

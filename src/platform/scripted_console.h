@@ -17,6 +17,8 @@ class ScriptedConsole : public Console {
  public:
   // Queues each byte as an ordinary key.
   ScriptedConsole& type(std::string_view chars);
+  // Queues each byte as an ordinary key that came in one bracketed paste.
+  ScriptedConsole& paste(std::string_view chars);
   ScriptedConsole& press(Key k);
   ScriptedConsole& press(std::initializer_list<Key> ks);
   std::size_t pending() const { return keys_.size(); }
@@ -44,6 +46,7 @@ class ScriptedConsole : public Console {
 
  private:
   std::deque<Key> keys_;
+  std::uint16_t pasteRun_ = 0;
 };
 
 }  // namespace ks

@@ -1,9 +1,9 @@
 #pragma once
-// The console on a real terminal: ncursesw draws the grid, keys are read from standard input
-// with poll() and decoded by the key decoder.
+// The console on a real terminal: keys are read from standard input with poll() and decoded
+// by the key decoder; the grid is drawn by the terminal output (terminal_output.h), the
+// signals are noted by terminal_signals.h, jump to DOS runs the shell of shell_runner.h.
 #include <termios.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_output.h"
 
 struct screen;  // the curses screen
 
@@ -49,12 +50,11 @@ class TerminalConsole : public Console {
   using Clock = std::chrono::steady_clock;
 
   void present();
-  void drawCell(int row, int col, const Cell& cell);
-  int pairFor(int fg, int bg);
   void checkSignals();
   void updateSize();
   std::optional<Key> readKey(int timeoutMs);
   void takeInput();
+  bool inputWaiting();
   [[noreturn]] void hangUp();
 
   bool active_ = false;
@@ -65,23 +65,8 @@ class TerminalConsole : public Console {
   termios savedTermios_{};
   bool haveTermios_ = false;
 
-  bool colour_ = false;
-  bool brightColours_ = false;  // the terminal has the eight bright colours
-  bool normalIsDefault_ = false;
-  std::array<short, 128> pairs_{};
-  int nextPair_ = 1;
-
-  // What the terminal shows now, so that only changed cells are drawn.
-  std::array<Cell, Screen::Rows * Screen::Cols> shown_{};
-  bool shownValid_ = false;
-  std::uint64_t shownVersion_ = 0;
-  int shownRow_ = 0, shownCol_ = 0;
-  int cursorVisible_ = -1;
-  bool tooSmall_ = false;
-  bool noticeShown_ = false;
-
+  TerminalOutput output_;
   KeyDecoder decoder_;
-  Clock::time_point lastByte_{};
 };
 
 }  // namespace ks

@@ -43,6 +43,18 @@ bool printable(const Key& k, std::string_view refused) {
 
 bool tooLong(const FieldSpec& f, const std::string& text) { return static_cast<int>(text.size()) > f.maxLength; }
 
+// A paste is one input: its first character that does not fit gives the one too-long
+// notice, and the rest of that paste (whatever keys it holds) is dropped without more.
+// Typed keys are never dropped.
+class PasteOverflow {
+ public:
+  bool drops(const Key& k) const { return run_ != 0 && k.paste == run_; }
+  void overflowed(const Key& k) { run_ = k.paste; }
+
+ private:
+  std::uint16_t run_ = 0;
+};
+
 }  // namespace
 
 std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, std::string_view refused) {
@@ -57,16 +69,20 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
     return result;
   };
 
+  PasteOverflow overflow;
+
   // First key: nothing typed yet, so backspace and the other control keys do nothing.
   for (;;) {
     s.moveTo(f.row, f.col);
     Key k = st.con.waitKey();
+    if (overflow.drops(k)) continue;
     if (k == kEscape) return finish(kept);
     if (k == kEnter) return finish("");
     if (!printable(k, refused)) continue;
     text = std::string(1, static_cast<char>(k.code));
     if (tooLong(f, text)) {  // only with a maximum below 1, from a data file
       tooLongNotice(st, f);
+      overflow.overflowed(k);
       text.clear();
       drawField(st, f, text);
       continue;
@@ -80,6 +96,7 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
   for (;;) {
     s.moveTo(f.row, f.col + static_cast<int>(text.size()));
     Key k = st.con.waitKey();
+    if (overflow.drops(k)) continue;
     if (k == kEnter) return finish(text);
     if (k == kBackspace) {
       if (!text.empty()) {
@@ -95,6 +112,7 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
     text += static_cast<char>(k.code);
     if (tooLong(f, text)) {
       tooLongNotice(st, f);
+      overflow.overflowed(k);
       text = before;
     }
     drawField(st, f, text);

@@ -149,6 +149,113 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
   EXPECT_EQ(show(drain(d)), show({kEscape}));
 }
 
+// The escape delay against recorded timings: what the terminal backend tells the decoder,
+// at which millisecond. "read" is one read of the terminal, "watch" the program coming back
+// to wait for keys after a step away from the input (a notice's pause), "expire" a moment
+// at which no byte was waiting.
+struct Event {
+  enum Kind { Read, Watch, Expire } kind;
+  int ms;
+  std::string bytes;
+};
+Event readAt(int ms, std::string bytes) { return {Event::Read, ms, std::move(bytes)}; }
+Event watchAt(int ms) { return {Event::Watch, ms, {}}; }
+Event expireAt(int ms) { return {Event::Expire, ms, {}}; }
+
+struct TimedCase {
+  const char* name;
+  std::vector<Event> events;
+  std::vector<Key> keys;
+};
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
+const TimedCase kTimedCases[] = {
+    {"lone_escape_after_the_delay", {readAt(0, "\x1b"), expireAt(25)}, {kEscape}},
+    {"lone_escape_not_before_the_delay", {readAt(0, "\x1b"), expireAt(24)}, {}},
+    {"rest_of_a_sequence_within_the_delay", {readAt(0, "\x1b["), expireAt(10), readAt(20, "D")}, {kLeft}},
+    {"each_byte_restarts_the_delay", {readAt(0, "\x1b[1"), readAt(20, ";"), expireAt(44), readAt(44, "1A")}, {kUp}},
+    // A read of 256 bytes ends in the ESC of a cursor key, the program then shows a notice
+    // for 100 ms, and the rest is waiting when it comes back.
+    {"split_by_a_read_then_a_pause", {readAt(0, "ab\x1b"), watchAt(100), expireAt(100), readAt(101, "[D")},
+     {ch('a'), ch('b'), kLeft}},
+    {"split_by_a_full_read_then_a_pause",
+     {readAt(0, std::string(255, '\x01') + "\x1b"), watchAt(100), expireAt(110), readAt(110, "[D")},
+     [] {
+       std::vector<Key> keys(255, byte(1));  // Ctrl-A, 255 times
+       keys.push_back(kLeft);
+       return keys;
+     }()},
+    {"escape_before_a_pause_waits_a_delay_after_it", {readAt(0, "\x1b"), watchAt(100), expireAt(124)}, {}},
+    {"escape_before_a_pause_then_nothing", {readAt(0, "\x1b"), watchAt(100), expireAt(125)}, {kEscape}},
+    {"watching_before_the_last_read_changes_nothing", {readAt(50, "\x1b"), watchAt(10), expireAt(74)}, {}},
+    {"two_escapes_after_the_delay", {readAt(0, "\x1b\x1b"), watchAt(5), expireAt(30)}, {kEscape, kEscape}},
+};
+
+class KeyDecoderTiming : public ::testing::TestWithParam<TimedCase> {};
+
+TEST_P(KeyDecoderTiming, EscapeDelayCountsOnlyTimeWatched) {
+  const KeyDecoder::Clock::time_point t0{};
+  KeyDecoder d;
+  for (const Event& e : GetParam().events) {
+    const auto at = t0 + std::chrono::milliseconds(e.ms);
+    switch (e.kind) {
+      case Event::Read: d.feed(e.bytes, at); break;
+      case Event::Watch: d.watchFrom(at); break;
+      case Event::Expire: d.expire(at); break;
+    }
+  }
+  EXPECT_EQ(show(drain(d)), show(GetParam().keys));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, KeyDecoderTiming, ::testing::ValuesIn(kTimedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Which paste each key came in: the key and its paste number ("h/1"), 0 for a typed key.
+std::string showPastes(const std::vector<Key>& keys) {
+  std::string out;
+  for (Key k : keys)
+    out += (k.extended() ? "0," + std::to_string(k.scan) : std::to_string(k.code)) + "/" + std::to_string(k.paste) + " ";
+  return out;
+}
+
+struct PasteCase {
+  const char* name;
+  std::vector<Event> events;
+  const char* keys;  // as showPastes writes them
+};
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+const PasteCase kPasteCases[] = {
+    {"typed_keys_are_no_paste", {readAt(0, "ab")}, "97/0 98/0 "},
+    {"keys_inside_the_markers", {readAt(0, "x\x1b[200~hi\r\x1b[201~y")}, "120/0 104/1 105/1 13/1 121/0 "},
+    {"each_paste_its_own_number", {readAt(0, "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~")}, "97/1 98/2 "},
+    {"markers_cut_by_reads", {readAt(0, "\x1b[20"), readAt(1, "0~a"), readAt(2, "b\x1b[2"), readAt(3, "01~c")},
+     "97/1 98/1 99/0 "},
+    {"cursor_key_inside_a_paste", {readAt(0, "\x1b[200~\x1b[Da\x1b[201~")}, "0,75/1 97/1 "},
+    {"paste_without_its_end_ends_after_a_quiet_second", {readAt(0, "\x1b[200~ab"), readAt(999, "c"), readAt(1999, "d")},
+     "97/1 98/1 99/1 100/0 "},
+};
+
+class KeyDecoderPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(KeyDecoderPaste, MarksTheKeysOfEachPaste) {
+  const KeyDecoder::Clock::time_point t0{};
+  KeyDecoder d;
+  for (const Event& e : GetParam().events) d.feed(e.bytes, t0 + std::chrono::milliseconds(e.ms));
+  EXPECT_EQ(showPastes(drain(d)), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, KeyDecoderPaste, ::testing::ValuesIn(kPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, ClearEndsAPaste) {
+  KeyDecoder d;
+  d.feed("\x1b[200~a");
+  d.clear();
+  d.feed("b");
+  EXPECT_EQ(showPastes(drain(d)), "98/0 ");
+}
+
 TEST(KeyDecoder, LatinOneTerminal) {
   EXPECT_EQ(show(decode({"\xe9\xfc\x9b" "a\xa3"}, false, false)),
             show({byte(130), byte(129), ch('a'), byte(156)}));

@@ -1,0 +1,112 @@
+#include "platform/shell_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/terminal_signals.h"
+
+namespace ks {
+
+namespace {
+
+// Gives the terminal on standard input to a process group; from the background this needs
+// SIGTTOU held off.
+void giveTerminalTo(pid_t group) {
+  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == group) return;
+  struct sigaction ignore {}, oldTtou {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignore, &oldTtou);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigaction(SIGTTOU, &oldTtou, nullptr);
+}
+
+// Waits until the shell has ended. A shell that stops (bash's `suspend`, `kill -STOP $$`,
+// a stop signal from elsewhere) has nobody else to continue it: the program would wait for
+// ever, and the user would face a terminal where nothing answers. It gets the terminal back
+// as its own and goes on.
+void waitForShell(pid_t pid) {
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WUNTRACED);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!WIFSTOPPED(status)) return;
+    const pid_t group = getpgid(pid);
+    if (group > 0) giveTerminalTo(group);
+    kill(pid, SIGCONT);
+  }
+}
+
+}  // namespace
+
+bool runInteractiveShell(const std::string& shell, std::string& why) {
+  // The child writes its errno here if exec fails; a successful exec closes it empty.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    why = std::string("CANNOT START IT: ") + std::strerror(errno);
+    return false;
+  }
+
+  // As a shell does for its child: Ctrl-C and Ctrl-\ in there do not end this program.
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  terminal_signals::setInShell(true);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+      signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+    int e = errno;
+    ssize_t ignored = write(report[1], &e, sizeof e);
+    (void)ignored;
+    _exit(127);
+  }
+  const int forkErrno = errno;
+  close(report[1]);
+
+  int execErrno = 0;
+  bool started = pid > 0;
+  if (started) {
+    ssize_t n;
+    do n = read(report[0], &execErrno, sizeof execErrno);
+    while (n < 0 && errno == EINTR);
+    started = n != static_cast<ssize_t>(sizeof execErrno);
+    waitForShell(pid);
+  }
+  close(report[0]);
+  terminal_signals::setInShell(false);
+
+  // A shell with job control may leave the terminal to its own process group: take it back.
+  giveTerminalTo(getpgrp());
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+
+  if (pid < 0) {
+    why = std::string("CANNOT START IT: ") + std::strerror(forkErrno);
+    return false;
+  }
+  if (!started) {
+    // The reason first: the menu has room for one short line.
+    why = std::string(std::strerror(execErrno)) + ": " + shell;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ks

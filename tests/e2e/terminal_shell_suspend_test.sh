@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Jump to DOS with a shell that suspends itself: with no job-control shell above it to
+# continue it, the program brings it back to the terminal, so the user can go on typing
+# there and leave it, and the menu comes back.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# Each case: the shell (a command line run by a small script, as $SHELL takes no arguments)
+# and what the user types in it to stop it.
+cases=(
+  "bash --norc --noprofile -i|suspend"
+  "bash --norc --noprofile -i|kill -STOP \$\$"
+  "sh -i|kill -STOP \$\$"
+)
+for c in "${cases[@]}"; do
+  shell_cmd="${c%%|*}" stop_cmd="${c#*|}"
+  e2e_dir
+  printf '#!/bin/sh\nexec %s\n' "$shell_cmd" >"$E2E_DIR/inner-shell"
+  chmod +x "$E2E_DIR/inner-shell"
+  e2e_start SHELL="$E2E_DIR/inner-shell"
+  e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+  e2e_keys Space
+  e2e_at_menu
+  menu="$(e2e_screen)"
+
+  e2e_type "9"
+  e2e_wait_gone "PICK A NUMBER"
+  e2e_wait_for "e2e\$"
+  e2e_type "$stop_cmd"
+  e2e_keys Enter
+  sleep 0.3
+  e2e_type "echo back-\$((40 + 2))"
+  e2e_keys Enter
+  e2e_poll 5 e2e_shows "back-42" || e2e_fail "$shell_cmd, '$stop_cmd': the stopped shell was not brought back"
+  e2e_type "exit"
+  e2e_keys Enter
+  e2e_at_menu
+  e2e_expect_screen <<<"$menu"
+  e2e_quit
+  e2e_expect_terminal_restored
+  e2e_stop
+  rm -rf "$E2E_DIR"
+  E2E_DIR=""
+done
+echo "ok"
