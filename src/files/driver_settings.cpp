@@ -3,9 +3,10 @@
 #include <iterator>
 #include <string>
 
-#include "files/code_conversion.h"
+#include "core/code_conversion.h"
+#include "core/print_size.h"
 #include "files/printer_codes.h"
-#include "platform/record.h"
+#include "core/record.h"
 #include "ui/kit.h"
 #include "ui/line_input.h"
 
@@ -14,7 +15,7 @@ namespace ks {
 namespace {
 
 struct PitchSection {
-  int entry;  // pitch entry of the printer code table
+  int code;  // print size code
   const char* question;
   double mode;  // pitch mode after Y
   const char* selecting;
@@ -23,9 +24,9 @@ struct PitchSection {
 
 // Asked by size: 15, 17, then 20 characters per inch.
 constexpr PitchSection kSections[] = {
-    {3, "CODE SETTING FOR 15 CPI?", 4, "SELECTING 15 CPI MODE", "CANCELLING 15 CPI MODE OR"},
-    {1, "CODE SETTING FOR 17 CPI?", 1, "SELECTING 17 CPI MODE", "CANCELLING 17 CPI MODE OR"},
-    {2, "CODE SETTING FOR 20 CPI?", 3, "SELECTING 20 CPI MODE", "CANCELLING 20 CPI MODE OR"},
+    {2, "CODE SETTING FOR 15 CPI?", 4, "SELECTING 15 CPI MODE", "CANCELLING 15 CPI MODE OR"},
+    {0, "CODE SETTING FOR 17 CPI?", 1, "SELECTING 17 CPI MODE", "CANCELLING 17 CPI MODE OR"},
+    {1, "CODE SETTING FOR 20 CPI?", 3, "SELECTING 20 CPI MODE", "CANCELLING 20 CPI MODE OR"},
 };
 
 constexpr int kTextCol = 44;
@@ -129,7 +130,7 @@ void pitchSection(State& st, std::size_t n) {
   writeAt(st, 20, 4, "DOES YOUR PRINTER HAVE A CONTROL");
   writeAt(st, 21, 4, s.question);
   askYesNo(st);
-  PitchEntry& e = st.codes.entry[static_cast<std::size_t>(s.entry)];
+  PitchEntry& e = st.codes.entry[static_cast<std::size_t>(printSizeOf(s.code).pitchEntry)];
   if (st.lastKey.isOneOf("Nn")) {
     // The strings stay as they were and are saved with the table.
     e.mode = -1;

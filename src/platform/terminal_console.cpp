@@ -25,7 +25,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "platform/terminal_text.h"

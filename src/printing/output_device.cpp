@@ -33,7 +33,6 @@ void selectOutputDevice(State& st) {
   }
   st.errorContext = 3;
   st.file1 = st.files.openPrinterPort(st.lastKey.code - '0');
-  prepareNameField(st);
 }
 
 void diskOutput(State& st) {
@@ -41,7 +40,6 @@ void diskOutput(State& st) {
   for (int row = 18; row <= 24; ++row) blankAt(st, row, 42, 38);
   fileNamePromptFromDrive(st);
   st.file1 = st.files.openDiskOutput(st.fileSpec);
-  prepareNameField(st);
 }
 
 void diskOutputRetry(State& st) {

@@ -61,7 +61,6 @@ void printAfterOutputChoice(State& st) {
   centreBox(st);
   highlightAt(st, 21, 24, "PRINTING...");
   st.con.show();
-  prepareCentredLegends(st);
   renderTemplate(st);
   clearCentrePanel(st);
 }

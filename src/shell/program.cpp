@@ -5,7 +5,7 @@
 
 #include "files/printer_codes.h"
 #include "platform/flow.h"
-#include "platform/record.h"
+#include "core/record.h"
 #include "shell/error_recovery.h"
 #include "shell/main_menu.h"
 #include "template/data_screen.h"

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/key.h"
-#include "template/template_data.h"
+#include "core/template_data.h"
 #include "ui/frames.h"
 
 namespace ks {
@@ -21,7 +21,6 @@ struct State {
   Screen& scr() { return con.screen(); }
 
   TemplateData tpl;
-  std::array<std::string, 41> centred{};  // centred legend table, filled before a print
   PrinterCodes codes;
   double displayMode = 0;  // 2 = ANSI graphics, anything else plain
   FrameSet frames;
@@ -31,7 +30,6 @@ struct State {
   std::string failingFile;
   std::unique_ptr<OutputChannel> file1;  // the one open output, while a print runs
   int lastPitchEntry = 0;
-  std::string nameField;
   std::string fileSpec;  // the last file specification the file name prompt composed
 
   // Closes file 1 if it is open, ignoring any failure (the error recovery uses this).

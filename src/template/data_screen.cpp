@@ -23,8 +23,10 @@ void drawDataScreen(State& st) {
   highlightAt(st, 4, 44, "SHIFT");
   highlightAt(st, 4, 61, "ALT");
 
-  // Blanks after each legend, so a shorter legend covers what was there before.
-  const int after = t.printSizeCode == 0 ? 2 : t.printSizeCode == 2 ? 3 : 0;
+  // Blanks after each legend, so a shorter legend covers what was there before. A code
+  // from a data file that is none of the three writes none: the 17 columns of blanks
+  // below cover the cell all the same.
+  const int after = knownPrintSize(t.printSizeCode) ? printSizeOf(t.printSizeCode).screenBlanks : 0;
   for (int n = 1; n <= 10; ++n) {
     const int row = 5 + n;
     highlightAt(st, row, 3, "F");

@@ -8,19 +8,8 @@ namespace ks {
 
 namespace {
 
-struct Choice {
-  char key;
-  int code;  // print size code
-  const char* text;
-  int oddMax, evenMax;
-};
-
-// The choices run by size; the codes run 17, 20, 15.
-constexpr Choice kChoices[] = {
-    {'1', 2, "15 CHARS./INCH", 10, 6},
-    {'2', 0, "17 CHARS./INCH", 11, 7},
-    {'3', 1, "20 CHARS./INCH", 13, 8},
-};
+// The choices run by size, keys 1 to 3; the codes run 17, 20, 15.
+constexpr int kCodeOfChoice[] = {2, 0, 1};
 
 void showPrintSize(State& st, const std::string& text) {
   highlightAt(st, 2, 42, "PRINT SIZE: ");
@@ -36,15 +25,16 @@ void printSizeSelection(State& st) {
   rightBox(st);
   for (int i = 0; i < 3; ++i) {
     // Listed by key: 1) 15, 2) 17, 3) 20.
-    highlightAt(st, 19 + i, 44, std::string(1, kChoices[i].key));
-    st.scr().write(std::string(") ") + kChoices[i].text);
+    highlightAt(st, 19 + i, 44, std::string(1, static_cast<char>('1' + i)));
+    st.scr().write(") ");
+    st.scr().write(kPrintSizes[static_cast<std::size_t>(kCodeOfChoice[i])].text);
   }
   writeAt(st, 23, 52, "CHOOSE A ");
   highlight(st, "NUMBER (1 - 3)");
   keyWaitFor(st, "123");
-  const Choice& c = kChoices[st.lastKey.code - '1'];
+  const PrintSize& c = kPrintSizes[static_cast<std::size_t>(kCodeOfChoice[st.lastKey.code - '1'])];
 
-  if (!pitchAvailable(st.codes, pitchEntryOf(c.code))) {
+  if (!pitchAvailable(st.codes, c.pitchEntry)) {
     clearRightPanel(st);
     rightBox(st);
     pitchUnavailableNotice(st);
@@ -75,7 +65,7 @@ void printSizeSelection(State& st) {
     return;
   }
 
-  t.printSizeText = c.text;
+  t.printSizeText = std::string(c.text);
   showPrintSize(st, t.printSizeText);
   t.oddMax = c.oddMax;
   t.evenMax = c.evenMax;

@@ -210,10 +210,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   }
   if (opt.spacing) st.codes.lineSpacing = *opt.spacing;
 
-  prepareCentredLegends(st);
-  prepareNameField(st);
-  std::vector<PrintedLine> lines =
-      renderLines(RenderInput{st.tpl, st.centred, st.nameField, st.codes, /*previousPitchEntry=*/0});
+  std::vector<PrintedLine> lines = renderLines(st.tpl, st.codes, /*previousPitchEntry=*/0);
 
   std::string bytes;
   switch (opt.format) {

@@ -1,19 +1,11 @@
 #include "ui/kit.h"
 
-#include <climits>
-#include <cmath>
 #include <string>
 
+#include "core/record.h"
 #include "platform/flow.h"
 
 namespace ks {
-
-int roundHalfEven(double v) {
-  if (!std::isfinite(v)) return INT_MIN;
-  double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
-  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
-  return static_cast<int>(r);
-}
 
 bool ansiGraphics(const State& st) { return roundHalfEven(st.displayMode) == 2; }
 

@@ -9,9 +9,6 @@ namespace ks {
 
 // True in ANSI graphics mode (the display mode rounds to 2).
 bool ansiGraphics(const State& st);
-// Rounds to the nearest whole number, a half to the even one; a value too large for an
-// int (or not a number) gives INT_MIN, which matches nothing the program tests for.
-int roundHalfEven(double v);
 
 // Writes text at the cursor, highlighted: bright in ANSI graphics mode; in plain mode
 // between "<" and ">" when the bracket flag is 2, else unchanged.

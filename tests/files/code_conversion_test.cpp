@@ -1,4 +1,4 @@
-#include "files/code_conversion.h"
+#include "core/code_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/record.h"
+#include "core/record.h"
 #include "support/fixture.h"
 #include "files/codes_print.h"
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/cp437.h"
-#include "platform/record.h"
+#include "core/cp437.h"
+#include "core/record.h"
 #include "shell/main_menu.h"
 #include "support/fixture.h"
 #include "support/injected_files.h"

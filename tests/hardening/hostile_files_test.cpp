@@ -10,7 +10,7 @@
 
 #include "files/printer_codes.h"
 #include "files/template_file.h"
-#include "platform/record.h"
+#include "core/record.h"
 #include "support/fixture.h"
 #include "template/data_screen.h"
 #include "ui/kit.h"

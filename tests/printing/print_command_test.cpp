@@ -82,13 +82,10 @@ class PrintTest : public ProgramTest {
     con.type("5a").press(kEnter).type(name).press(kEnter);
   }
   void atSize(int code) {
-    st.tpl.printSizeCode = code;
-    st.tpl.printSizeText = printSizeTextFor(code);
-    st.tpl.oddMax = oddMaxFor(code);
-    st.tpl.evenMax = evenMaxFor(code);
+    setPrintSize(st.tpl, code);
   }
   // The stream of the template in memory, as the print that begins now makes it.
-  std::string expectedStream() { return streamBytes(renderLinesFor(st.tpl, st.codes, st.lastPitchEntry)); }
+  std::string expectedStream() { return streamBytes(renderLines(st.tpl, st.codes, st.lastPitchEntry)); }
   int filesInDir() const {
     return static_cast<int>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
   }

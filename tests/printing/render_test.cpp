@@ -52,24 +52,17 @@ class RenderTest : public ProgramTest {
   // A template at a print size as the print size selection leaves it.
   void atSize(int code) {
     templateReset(st.tpl);
-    st.tpl.printSizeCode = code;
-    st.tpl.printSizeText = printSizeTextFor(code);
-    st.tpl.oddMax = oddMaxFor(code);
-    st.tpl.evenMax = evenMaxFor(code);
+    setPrintSize(st.tpl, code);
   }
   // One print through the state, as the print command makes it.
   std::string print(int failOnWrite = 0) {
     std::string out;
     st.file1 = std::make_unique<MemoryChannel>(out, failOnWrite);
-    prepareCentredLegends(st);
-    prepareNameField(st);
     renderTemplate(st);
     return out;
   }
   std::vector<PrintedLine> lines() {
-    prepareCentredLegends(st);
-    prepareNameField(st);
-    return renderLines(RenderInput{st.tpl, st.centred, st.nameField, st.codes, st.lastPitchEntry});
+    return renderLines(st.tpl, st.codes, st.lastPitchEntry);
   }
   std::vector<std::string> bodyLines() {
     std::vector<std::string> out;
@@ -103,7 +96,6 @@ TEST_F(RenderTest, MatchesTheGoldenFilesAtEveryPrintSizeAndSpacing) {
         std::string out = print();
         EXPECT_TRUE(out == goldenFile(name)) << "the stream differs from the golden file";
         EXPECT_EQ(streamBytes(listed), out);
-        EXPECT_EQ(renderLinesFor(st.tpl, st.codes, k.previous[code]), listed);
         EXPECT_EQ(st.lastPitchEntry, code + 1);
         EXPECT_FALSE(st.file1);
       }
@@ -116,7 +108,9 @@ TEST_F(RenderTest, OnlyExactlySeventyTwoAddsTheSpacingLines) {
     double spacing;
     std::size_t lines, spacingLines;
   } cases[] = {{48, 237, 0}, {72, 349, 112}, {0, 237, 0}, {60, 237, 0}, {72.5, 237, 0}, {71.9, 237, 0}, {144, 237, 0}};
-  for (int code : {0, 1, 2}) {
+  // Print size code and its odd and even cell widths.
+  constexpr int kSizes[][3] = {{0, 11, 7}, {1, 13, 8}, {2, 10, 6}};
+  for (const auto& [code, odd, even] : kSizes) {
     for (const Case& c : cases) {
       atSize(code);
       st.codes = goldenCodes(c.spacing);
@@ -250,7 +244,6 @@ TEST_F(RenderTest, NameFieldIsTheProgramNameCentredToForty) {
     atSize(0);
     st.tpl.programName = c.name;
     st.codes = goldenCodes(48);
-    prepareNameField(st);
     auto body = bodyLines();
     EXPECT_EQ(std::count(body.begin(), body.end(), c.nameLine), 1) << "[" << c.name << "]";
   }
@@ -262,7 +255,9 @@ TEST_F(RenderTest, WithoutLegendsTheExplanationGivesWayToABlankFrame) {
     std::string legend;
     bool explained;
   } cases[] = {{0, "", false}, {37, " ", true}, {1, "x", true}, {40, "   ", true}};
-  for (int code : {0, 1, 2}) {
+  // Print size code and its odd and even cell widths.
+  constexpr int kSizes[][3] = {{0, 11, 7}, {1, 13, 8}, {2, 10, 6}};
+  for (const auto& [code, odd, even] : kSizes) {
     for (const Case& c : cases) {
       atSize(code);
       if (c.index) st.tpl.legend[static_cast<std::size_t>(c.index)] = c.legend;
@@ -275,7 +270,6 @@ TEST_F(RenderTest, WithoutLegendsTheExplanationGivesWayToABlankFrame) {
       EXPECT_EQ(explanations, c.explained ? 4 : 0) << code << " " << c.index;
       if (!c.explained) {
         // Legend rows of blanks over the cell widths; 11 frame lines, X4 among them.
-        const int odd = oddMaxFor(code), even = evenMaxFor(code);
         const std::string frame = body[4];
         EXPECT_EQ(std::count(body.begin(), body.end(), frame), 11);
         int rows = 0;
@@ -360,8 +354,6 @@ TEST_F(RenderTest, EachPrintBeginsWithTheResetStringOfThePrintBefore) {
     atSize(s.code);
     std::string out;
     st.file1 = std::make_unique<MemoryChannel>(out, s.failOnWrite);
-    prepareCentredLegends(st);
-    prepareNameField(st);
     try {
       renderTemplate(st);
       EXPECT_EQ(s.failOnWrite, 0);

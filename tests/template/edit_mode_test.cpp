@@ -61,11 +61,8 @@ class EditModeTest : public ProgramTest {
  protected:
   void SetUp() override { ready(2); }
 
-  void setPrintSize(int code) {
-    st.tpl.printSizeCode = code;
-    st.tpl.printSizeText = printSizeTextFor(code);
-    st.tpl.oddMax = oddMaxFor(code);
-    st.tpl.evenMax = evenMaxFor(code);
+  void atPrintSize(int code) {
+    setPrintSize(st.tpl, code);
     drawDataScreen(st);
   }
 
@@ -155,7 +152,7 @@ TEST_F(EditModeTest, HighlightBarOfAnEmptyLegendIsAsLongAsItsMaximum) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ready(2);
-    setPrintSize(c.code);
+    atPrintSize(c.code);
     EXPECT_EQ(runWith({}), Outcome::ScriptEnded);
     EXPECT_EQ(barLength(1), c.odd);
     EXPECT_EQ(text(6, 10, c.odd), std::string(static_cast<std::size_t>(c.odd), ' '));
@@ -193,7 +190,7 @@ TEST_F(EditModeTest, TypingStateShowsMaximumKeyLabelAndField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.label) + " at print size " + std::to_string(c.printSize));
     ready(2);
-    setPrintSize(c.printSize);
+    atPrintSize(c.printSize);
     std::vector<Key> keys = c.reach;
     keys.push_back(kSpace);
     EXPECT_EQ(runWith(keys), Outcome::ScriptEnded);  // in the line editor, waiting
@@ -278,7 +275,7 @@ TEST_F(EditModeTest, OtherKeysOnlyRewriteTheHelpLines) {
 }
 
 TEST_F(EditModeTest, EscapeEndsAndTheNextRunStartsAtF1) {
-  setPrintSize(1);  // 20 characters per inch: the empty bar is 13 long
+  atPrintSize(1);  // 20 characters per inch: the empty bar is 13 long
   st.tpl.legend[12] = "Ctrl";
   drawDataScreen(st);
   EXPECT_EQ(runWith({kEscape}), Outcome::Returned);

@@ -25,10 +25,7 @@ class PrintSizeTest : public ProgramTest {
   // shift state) and a short one on key 5.
   void templateAt(int code) {
     TemplateData& t = st.tpl;
-    t.printSizeCode = code;
-    t.printSizeText = printSizeTextFor(code);
-    t.oddMax = oddMaxFor(code);
-    t.evenMax = evenMaxFor(code);
+    setPrintSize(t, code);
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (int i = 1; i <= kLegends; ++i) {
       const int key = (i - 1) % 10 + 1;

@@ -42,9 +42,9 @@ std::string setupWithSpacing(int spacing) {
 // The drawing at each print size: its pitch, the dashes of the outer edge, the column of
 // the outer right bar and of the right cell's first column.
 struct Size {
-  int code, cpi, innerWidth, rightBar, rightCell;
+  int code, cpi, innerWidth, rightBar, rightCell, oddMax, evenMax;
 };
-constexpr Size kSizes[] = {{2, 15, 39, 51, 45}, {0, 17, 44, 56, 49}, {1, 20, 52, 64, 56}};
+constexpr Size kSizes[] = {{2, 15, 39, 51, 45, 10, 6}, {0, 17, 44, 56, 49, 11, 7}, {1, 20, 52, 64, 56, 13, 8}};
 
 TEST(KeystripPrint, HelpAndVersion) {
   TempDir dir;
@@ -244,10 +244,7 @@ TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
   auto empty = [](int code) {
     TemplateData t;
     templateReset(t);
-    t.printSizeCode = code;
-    t.printSizeText = printSizeTextFor(code);
-    t.oddMax = oddMaxFor(code);
-    t.evenMax = evenMaxFor(code);
+    setPrintSize(t, code);
     return t;
   };
   struct Case {
@@ -357,7 +354,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         ASSERT_EQ(save.size(), 1u);
         ASSERT_EQ(quit.size(), 1u);
         ASSERT_EQ(exit.size(), 1u);
-        const int oddMax = oddMaxFor(size.code), evenMax = evenMaxFor(size.code);
+        const int oddMax = size.oddMax, evenMax = size.evenMax;
         EXPECT_NEAR(help[0].xMin, left + (11 + lead(oddMax, 4)) * cell, 0.01);
         EXPECT_NEAR(help[0].xMax - help[0].xMin, 4 * cell, kRightEdge);
         EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
@@ -426,7 +423,7 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
     const int frameRows = px(4.7);
     EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                          // outer left bar
     EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);          // outer right bar
-    EXPECT_GT(darkRows((11.5 + oddMaxFor(size.code)) * cellIn), frameRows * 7 / 10);  // window left bar
+    EXPECT_GT(darkRows((11.5 + size.oddMax) * cellIn), frameRows * 7 / 10);  // window left bar
     EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                              // outside the frame
     EXPECT_EQ(darkRows((size.rightBar + 0.5) * cellIn), 0);
   }

@@ -1,4 +1,5 @@
 #include "ui/kit.h"
+#include "core/record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "platform/record.h"
+#include "core/record.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +164,13 @@ RecordWriter& RecordWriter::endRecord() {
   out_ += "\r\n";
   inRecord_ = false;
   return *this;
+}
+
+int roundHalfEven(double v) {
+  if (!std::isfinite(v)) return INT_MIN;
+  double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
+  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
+  return static_cast<int>(r);
 }
 
 }  // namespace ks

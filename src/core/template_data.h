@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "core/print_size.h"
+
 namespace ks {
 
 struct TemplateData {
@@ -27,16 +29,11 @@ int legendMax(const TemplateData& t, int i);
 // Where legend i stands on the data screen.
 int cellRow(int i);
 int cellCol(int i);
-// "17 CHARS./INCH" for code 0, "20 ..." for 1, "15 ..." for 2; any other code shows as 17.
-std::string printSizeTextFor(int code);
-// The maxima that belong to a print size code.
-int oddMaxFor(int code);
-int evenMaxFor(int code);
-// The printer code table entry of a print size: code + 1. A code other than 0, 1 or 2 can
-// only come from a data file; it is shown as 17 characters per inch and so is printed
-// with entry 1, never outside the table.
+// Puts the template at a print size: its code, the text the data screen shows and the
+// standard maxima of that size (an unknown code gets the 17's text and maxima).
+void setPrintSize(TemplateData& t, int code);
+// The printer code table entry that prints a template of this print size code (entry 1
+// for an unknown code, never outside the table).
 int pitchEntryOf(int code);
-// The print size code whose geometry is drawn: the code itself, or 0 for an unknown code.
-int effectivePrintSize(int code);
 
 }  // namespace ks

@@ -1,7 +1,6 @@
-#include "files/code_conversion.h"
+#include "core/code_conversion.h"
 
-#include "platform/record.h"
-#include "ui/kit.h"
+#include "core/record.h"
 
 namespace ks {
 
