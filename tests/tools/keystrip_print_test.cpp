@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "files/printer_codes.h"
-#include "printing/print_command.h"
+#include "core/printer_codes.h"
+#include "commands/print.h"
 #include "support/fixture.h"
 #include "support/golden.h"
 #include "tools/print_tool_run.h"
@@ -196,7 +196,7 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
       st.codes.lineSpacing = spacing;
       st.tpl = sampleTemplate(size.code);
       con.type("Y5A\rOUT.PRN\r");  // confirm, disk drive, drive A, no path, the file name
-      ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+      ASSERT_EQ(run(command('N')), Outcome::Returned);
       std::string printed = dir.read("OUT.PRN");
       EXPECT_EQ(streamLines(printed).size(), spacing == 72 ? 349u : 237u);
 
@@ -219,7 +219,7 @@ TEST_F(StreamMatchesPrintCommand, AtTwentyPerInchThroughEliteAtThePrinter) {
   st.codes.entry[2] = {st.codes.entry[1].start, st.codes.entry[1].end, st.codes.entry[2].reset, 2};
   st.tpl = sampleTemplate(1);
   con.type("Y5A\rOUT.PRN\rY ");  // ... yes to the elite question, any key once it is set
-  ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+  ASSERT_EQ(run(command('N')), Outcome::Returned);
   dir.write("KEYS.TPL", templateFileBytes(st.tpl));
   dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
   ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
