@@ -4,19 +4,16 @@
 
 #include <string>
 
-#include "files/printer_codes.h"
-#include "printing/render.h"
-#include "template/template_data.h"
+#include "core/printer_codes.h"
+#include "core/render.h"
+#include "core/template_data.h"
 
 namespace {
 
 ks::TemplateData fullTemplate(int code) {
   ks::TemplateData t;
   ks::templateReset(t);
-  t.printSizeCode = code;
-  t.printSizeText = ks::printSizeTextFor(code);
-  t.oddMax = ks::oddMaxFor(code);
-  t.evenMax = ks::evenMaxFor(code);
+  ks::setPrintSize(t, code);
   t.programName = "Benchmark Editor";
   for (int i = 1; i <= ks::kLegends; ++i) t.legend[i] = std::string(i % 2 ? t.oddMax - 2 : t.evenMax - 1, 'A' + i % 26);
   return t;
@@ -34,7 +31,7 @@ void RenderTemplate(benchmark::State& state) {
   const ks::PrinterCodes c = codes(static_cast<double>(state.range(1)));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string out = ks::streamBytes(ks::renderLinesFor(t, c, 1));
+    std::string out = ks::streamBytes(ks::renderLines(t, c, 1));
     bytes += out.size();
     benchmark::DoNotOptimize(out);
   }

@@ -1,5 +1,7 @@
 #include "core/strip_layout.h"
 
+#include "core/print_size.h"
+
 #include <algorithm>
 
 namespace ks {
@@ -58,7 +60,8 @@ std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key) {
 std::string keyName(int key) { return "F" + std::to_string(key); }
 
 int longestAllowedLegend(const TemplateData& t) {
-  return std::max(oddMaxFor(t.printSizeCode), evenMaxFor(t.printSizeCode));
+  const PrintSize& size = printSizeOf(t.printSizeCode);
+  return std::max(size.oddMax, size.evenMax);
 }
 
 double stripWidth(const StripMeasures& m) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "template/template_data.h"
+#include "core/template_data.h"
 
 namespace ks {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/terminal_text.h"
 
 namespace ks {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
-#include "template/template_data.h"
+#include "core/cp437.h"
+#include "core/template_data.h"
 
 namespace ks::tool {
 
@@ -15,13 +15,7 @@ PageSize pageSizeOf(Paper paper) {
   return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
 }
 
-int charsPerInchOf(int printSizeCode) {
-  switch (effectivePrintSize(printSizeCode)) {
-    case 1: return 20;
-    case 2: return 15;
-    default: return 17;
-  }
-}
+int charsPerInchOf(int printSizeCode) { return printSizeOf(printSizeCode).charsPerInch; }
 
 int linesPerInchOf(double lineSpacingSetting) { return lineSpacingSetting == 72 ? 72 : 48; }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/render.h"
+#include "core/render.h"
 #include "tools/print_tool_options.h"
 
 namespace ks::tool {

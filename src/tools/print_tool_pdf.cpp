@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tools/print_tool_options.h"
 
 namespace ks::tool {

@@ -13,13 +13,10 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "files/printer_codes.h"
-#include "files/template_file.h"
-#include "platform/files.h"
+#include "core/printer_codes.h"
+#include "core/render.h"
+#include "core/template_file.h"
 #include "platform/posix_file.h"
-#include "platform/scripted_console.h"
-#include "printing/render.h"
-#include "shell/state.h"
 #include "tools/print_tool_layout.h"
 #include "tools/print_tool_options.h"
 #include "tools/print_tool_pdf.h"
@@ -29,15 +26,13 @@ namespace ks::tool {
 
 namespace {
 
-// Template data files and settings files are small; anything larger is neither.
-constexpr std::size_t kFileLimit = 1 << 20;
-
 struct ReadResult {
   std::string bytes;
   std::string error;  // "" when read
 };
 
-ReadResult readWholeFile(const std::string& path) {
+// Template data files and settings files are small; a file larger than `limit` is neither.
+ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   ReadResult r;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -60,7 +55,7 @@ ReadResult readWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     r.bytes.append(buf, static_cast<std::size_t>(n));
-    if (r.bytes.size() > kFileLimit) {
+    if (r.bytes.size() > limit) {
       r.error = "file too large";
       break;
     }
@@ -69,12 +64,12 @@ ReadResult readWholeFile(const std::string& path) {
   return r;
 }
 
-ReadResult readStream(std::istream& in) {
+ReadResult readStream(std::istream& in, std::size_t limit) {
   ReadResult r;
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     r.bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (r.bytes.size() > kFileLimit) {
+    if (r.bytes.size() > limit) {
       r.error = "file too large";
       return r;
     }
@@ -91,6 +86,23 @@ int usageError(const ToolStreams& io, const std::string& message) {
 int fileError(const ToolStreams& io, const std::string& name, const std::string& message) {
   io.err << "keystrip-print: " << name << ": " << message << "\n";
   return kExitBadFile;
+}
+
+// SETUP.PRT of the current directory, found as the program finds it: a name that differs
+// only in letter case will do when the exact one is missing.
+std::string settingsFileName() {
+  const std::string exact = "SETUP.PRT";
+  std::error_code ec;
+  if (std::filesystem::exists(exact, ec)) return exact;
+  auto upper = [](std::string s) {
+    for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return s;
+  };
+  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (upper(name) == exact) return name;
+  }
+  return exact;
 }
 
 std::string trimmed(const std::string& s) {
@@ -135,15 +147,13 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   // The template.
   const bool fromStdin = opt.templateFile == "-";
   const std::string templateName = fromStdin ? "standard input" : opt.templateFile;
-  ReadResult tplFile = fromStdin ? readStream(io.in) : readWholeFile(opt.templateFile);
+  ReadResult tplFile =
+      fromStdin ? readStream(io.in, kTemplateFileLimit) : readWholeFile(opt.templateFile, kTemplateFileLimit);
   if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
-  // The preparation steps touch only the template data and the prepared texts, never the
-  // console or the files, so a state on a silent console serves them.
-  ScriptedConsole console;
-  HostFiles files(".", [](const char*) -> const char* { return nullptr; });
-  State st(console, files);
-  templateReset(st.tpl);
-  if (!parseTemplateFile(tplFile.bytes, st.tpl)) return fileError(io, templateName, "not a template data file");
+  TemplateData tpl;
+  templateReset(tpl);
+  if (!parseTemplateFile(tplFile.bytes, tpl)) return fileError(io, templateName, "not a template data file");
+  PrinterCodes codes;
 
   // The printer settings, where they matter: the stream carries the control strings and
   // the line count; the PDF and its SVG and PNG need the line spacing unless it is given.
@@ -152,8 +162,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
                            (opt.format == Format::Pdf || opt.format == Format::Svg || opt.format == Format::Png);
   const bool needSetup = !opt.setup.empty() || opt.format == Format::Stream || (classicPage && !opt.spacing);
   if (needSetup) {
-    std::string setupPath = opt.setup.empty() ? findIgnoringCase("SETUP.PRT") : opt.setup;
-    ReadResult setup = readWholeFile(setupPath);
+    std::string setupPath = opt.setup.empty() ? settingsFileName() : opt.setup;
+    ReadResult setup = readWholeFile(setupPath, kSettingsFileLimit);
     if (!setup.error.empty()) {
       if (opt.setup.empty() && setup.error == std::strerror(ENOENT)) {
         io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
@@ -162,30 +172,28 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
       }
       return fileError(io, setupPath, setup.error);
     }
-    if (!parsePrinterCodes(setup.bytes, st.codes)) return fileError(io, setupPath, "not a printer settings file");
+    if (!parsePrinterCodes(setup.bytes, codes)) return fileError(io, setupPath, "not a printer settings file");
     if (opt.format == Format::Stream) {
-      int entry = pitchEntryOf(st.tpl.printSizeCode);
-      if (!pitchAvailable(st.codes, entry))
+      int entry = pitchEntryOf(tpl.printSizeCode);
+      if (!pitchAvailable(codes, entry))
         return fileError(io, setupPath,
-                         "the printer has no setting for " + std::to_string(charsPerInchOf(st.tpl.printSizeCode)) +
+                         "the printer has no setting for " + std::to_string(charsPerInchOf(tpl.printSizeCode)) +
                              " characters per inch (the PDF prints at any size: --format pdf)");
-      if (entry == 2 && st.codes.entry[2].mode == 2)
+      if (entry == 2 && codes.entry[2].mode == 2)
         io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
     }
   }
-  if (opt.spacing) st.codes.lineSpacing = *opt.spacing;
+  if (opt.spacing) codes.lineSpacing = *opt.spacing;
 
-  prepareCentredLegends(st);
-  prepareNameField(st);
-  std::vector<PrintedLine> lines =
-      renderLines(RenderInput{st.tpl, st.centred, st.nameField, st.codes, /*previousPitchEntry=*/0});
+  // A stored template is printed as the first print of a run: no reset string before it.
+  std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
 
-  std::string title = trimmed(st.tpl.programName);
+  std::string title = trimmed(tpl.programName);
   if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
   std::string bytes;
   if (opt.layout == Layout::TopRow) {
     try {
-      bytes = stripOutput(st.tpl, opt, title);
+      bytes = stripOutput(tpl, opt, title);
     } catch (const std::runtime_error& e) {
       io.err << "keystrip-print: " << e.what() << "\n";
       return kExitBadFile;
@@ -202,7 +210,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     case Format::Png: {
       PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
       std::vector<PlacedLine> placed =
-          placeLines(lines, charsPerInchOf(st.tpl.printSizeCode), linesPerInchOf(st.codes.lineSpacing));
+          placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
       if (auto problem = fitProblem(placed, page)) return fileError(io, templateName, *problem);
       try {
         bytes = opt.format == Format::Pdf ? pdfBytes(placed, page, title)

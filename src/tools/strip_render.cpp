@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tools/print_tool_pdf.h"
 
 namespace ks::tool {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/strip_layout.h"
-#include "template/template_data.h"
+#include "core/template_data.h"
 #include "tools/print_tool_layout.h"
 #include "tools/print_tool_options.h"
 

@@ -1,31 +1,22 @@
 #include "ui/kit.h"
 
-#include <climits>
-#include <cmath>
 #include <string>
 
 #include "platform/flow.h"
 
 namespace ks {
 
-int roundHalfEven(double v) {
-  if (!std::isfinite(v)) return INT_MIN;
-  double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
-  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
-  return static_cast<int>(r);
-}
+bool ansiGraphics(const Ui& ui) { return ui.mode == DisplayMode::Ansi; }
 
-bool ansiGraphics(const State& st) { return roundHalfEven(st.displayMode) == 2; }
+void normalColours(Ui& ui) { ui.scr().setColours(colour::LightGrey, colour::Black); }
 
-void normalColours(State& st) { st.scr().setColours(colour::LightGrey, colour::Black); }
-
-void highlight(State& st, std::string_view text) {
-  Screen& s = st.scr();
-  if (ansiGraphics(st)) {
+void highlight(Ui& ui, std::string_view text, Brackets plain) {
+  Screen& s = ui.scr();
+  if (ansiGraphics(ui)) {
     s.setColours(colour::BrightWhite, colour::Black);
     s.write(text);
     s.setColours(colour::LightGrey, colour::Black);
-  } else if (st.bracketFlag == 2) {
+  } else if (plain == Brackets::Angle) {
     s.write("<");
     s.write(text);
     s.write(">");
@@ -34,9 +25,9 @@ void highlight(State& st, std::string_view text) {
   }
 }
 
-void frameSetup(State& st) {
-  FrameSet& f = st.frames;
-  if (ansiGraphics(st)) {
+void frameSetup(Ui& ui) {
+  FrameSet& f = ui.frames;
+  if (ansiGraphics(ui)) {
     f = FrameSet{"\xC9", "\xBB", "\xC8", "\xBC", "\xBA", "\xCC", "\xB9", ""};
     for (int i = 0; i < 78; ++i) f.horizontal += '\xCD';
   } else {
@@ -44,82 +35,91 @@ void frameSetup(State& st) {
   }
 }
 
-void writeAt(State& st, int row, int col, std::string_view text) {
-  st.scr().moveTo(row, col);
-  st.scr().write(text);
+void writeAt(Ui& ui, int row, int col, std::string_view text) {
+  ui.scr().moveTo(row, col);
+  ui.scr().write(text);
 }
 
-void highlightAt(State& st, int row, int col, std::string_view text) {
-  st.scr().moveTo(row, col);
-  highlight(st, text);
+void highlightAt(Ui& ui, int row, int col, std::string_view text) {
+  ui.scr().moveTo(row, col);
+  highlight(ui, text);
 }
 
-void blankAt(State& st, int row, int col, int n) { writeAt(st, row, col, std::string(static_cast<std::size_t>(n), ' ')); }
+void blankAt(Ui& ui, int row, int col, int n) { writeAt(ui, row, col, std::string(static_cast<std::size_t>(n), ' ')); }
 
-void yesNoChoice(State& st, int row, int col) {
-  writeAt(st, row, col, "(");
-  highlight(st, "Y");
-  st.scr().write(" or ");
-  highlight(st, "N");
-  st.scr().write(")");
+void yesNoChoice(Ui& ui, int row, int col) {
+  writeAt(ui, row, col, "(");
+  highlight(ui, "Y");
+  ui.scr().write(" or ");
+  highlight(ui, "N");
+  ui.scr().write(")");
 }
 
 namespace {
 
-void clearPanel(State& st, int first, int n) {
-  for (int row = 17; row <= 25; ++row) blankAt(st, row, first, n);
+void clearPanel(Ui& ui, int first, int n) {
+  for (int row = 17; row <= 25; ++row) blankAt(ui, row, first, n);
 }
 
 }  // namespace
 
-void drawFrame(State& st, int top, int left, int bottom, int right) {
-  const FrameSet& f = st.frames;
+void drawFrame(Ui& ui, int top, int left, int bottom, int right) {
+  const FrameSet& f = ui.frames;
   std::string_view line = std::string_view(f.horizontal).substr(0, static_cast<std::size_t>(right - left - 1));
-  writeAt(st, top, left, f.topLeft);
-  st.scr().write(line);
-  st.scr().write(f.topRight);
+  writeAt(ui, top, left, f.topLeft);
+  ui.scr().write(line);
+  ui.scr().write(f.topRight);
   for (int row = top + 1; row < bottom; ++row) {
-    writeAt(st, row, left, f.side);
-    writeAt(st, row, right, f.side);
+    writeAt(ui, row, left, f.side);
+    writeAt(ui, row, right, f.side);
   }
-  writeAt(st, bottom, left, f.bottomLeft);
-  st.scr().write(line);
-  st.scr().write(f.bottomRight);
+  writeAt(ui, bottom, left, f.bottomLeft);
+  ui.scr().write(line);
+  ui.scr().write(f.bottomRight);
 }
 
-void leftBox(State& st) { drawFrame(st, 17, 1, 25, 40); }
-void rightBox(State& st) { drawFrame(st, 17, 41, 25, 80); }
-void centreBox(State& st) { drawFrame(st, 17, 21, 25, 60); }
-void clearLeftPanel(State& st) { clearPanel(st, 1, 40); }
-void clearRightPanel(State& st) { clearPanel(st, 41, 40); }
-void clearCentrePanel(State& st) { clearPanel(st, 21, 40); }
-void clearLowerArea(State& st) { clearPanel(st, 1, 80); }
+void leftBox(Ui& ui) { drawFrame(ui, 17, 1, 25, 40); }
+void rightBox(Ui& ui) { drawFrame(ui, 17, 41, 25, 80); }
+void centreBox(Ui& ui) { drawFrame(ui, 17, 21, 25, 60); }
+void clearLeftPanel(Ui& ui) { clearPanel(ui, 1, 40); }
+void clearRightPanel(Ui& ui) { clearPanel(ui, 41, 40); }
+void clearCentrePanel(Ui& ui) { clearPanel(ui, 21, 40); }
+void clearLowerArea(Ui& ui) { clearPanel(ui, 1, 80); }
 
-void areYouSure(State& st) {
-  writeAt(st, 22, 14, "ARE YOU SURE");
-  yesNoChoice(st, 23, 16);
+void areYouSure(Ui& ui) {
+  writeAt(ui, 22, 14, "ARE YOU SURE");
+  yesNoChoice(ui, 23, 16);
 }
 
-void keyWait(State& st) { st.lastKey = st.con.waitKey(); }
+Key keyWait(Ui& ui) { return ui.con.waitKey(); }
 
-void keyWaitFor(State& st, std::string_view accepted) {
-  do keyWait(st);
-  while (!st.lastKey.isOneOf(accepted));
+Key keyWaitFor(Ui& ui, std::string_view accepted) {
+  for (;;) {
+    const Key k = keyWait(ui);
+    if (k.isOneOf(accepted)) return k;
+  }
 }
 
-void confirmYesNo(State& st) {
-  keyWaitFor(st, "YyNn");
-  if (st.lastKey.isOneOf("Nn")) {
-    clearLeftPanel(st);
+bool yesNo(Ui& ui) { return keyWaitFor(ui, "YyNn").isOneOf("Yy"); }
+
+void confirmYesNo(Ui& ui) {
+  if (!yesNo(ui)) {
+    clearLeftPanel(ui);
     throw Abandon{};
   }
 }
 
-void commandOpening(State& st, std::string_view heading, int col) {
-  leftBox(st);
-  highlightAt(st, 20, col, heading);
-  areYouSure(st);
-  confirmYesNo(st);
+void commandOpening(Ui& ui, std::string_view heading, int col) {
+  leftBox(ui);
+  highlightAt(ui, 20, col, heading);
+  areYouSure(ui);
+  confirmYesNo(ui);
+}
+
+void pitchUnavailableNotice(Ui& ui) {
+  writeAt(ui, 21, 44, "CURRENT CPI SETTING UNAVAILABLE");
+  ui.con.pause(1000);
+  clearRightPanel(ui);
 }
 
 }  // namespace ks

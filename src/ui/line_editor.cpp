@@ -8,7 +8,7 @@ namespace ks {
 
 namespace {
 
-void fieldColours(State& st) { st.scr().setColours(colour::Black, colour::LightGrey); }
+void fieldColours(Ui& ui) { ui.scr().setColours(colour::Black, colour::LightGrey); }
 
 // The columns of the field that are on the screen. A maximum only comes from the callers'
 // fixed values or from a template data file; one below 1 or past column 80 from a file
@@ -16,23 +16,23 @@ void fieldColours(State& st) { st.scr().setColours(colour::Black, colour::LightG
 int shownWidth(const FieldSpec& f) { return std::clamp(f.maxLength, 0, Screen::Cols + 1 - f.col); }
 
 // From the field position: the text, then one filler dot for each place still free.
-void drawField(State& st, const FieldSpec& f, const std::string& text) {
-  Screen& s = st.scr();
+void drawField(Ui& ui, const FieldSpec& f, const std::string& text) {
+  Screen& s = ui.scr();
   s.moveTo(f.row, f.col);
   s.write(text);
   int dots = shownWidth(f) - static_cast<int>(text.size());
   if (dots > 0) s.write(std::string(static_cast<std::size_t>(dots), static_cast<char>(kFillerDot)));
 }
 
-void blankField(State& st, const FieldSpec& f) { blankAt(st, f.row, f.col, shownWidth(f)); }
+void blankField(Ui& ui, const FieldSpec& f) { blankAt(ui, f.row, f.col, shownWidth(f)); }
 
-void tooLongNotice(State& st, const FieldSpec& f) {
-  st.con.bell();
-  normalColours(st);
-  writeAt(st, f.noticeRow, f.noticeCol, "TOO LONG !!");
-  st.con.pause(100);
-  blankAt(st, f.noticeRow, f.noticeCol, 36);
-  fieldColours(st);
+void tooLongNotice(Ui& ui, const FieldSpec& f) {
+  ui.con.bell();
+  normalColours(ui);
+  writeAt(ui, f.noticeRow, f.noticeCol, "TOO LONG !!");
+  ui.con.pause(100);
+  blankAt(ui, f.noticeRow, f.noticeCol, 36);
+  fieldColours(ui);
 }
 
 // Blank to tilde, unless the caller refuses the character. Extended keys (code 0),
@@ -57,15 +57,15 @@ class PasteOverflow {
 
 }  // namespace
 
-std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, std::string_view refused) {
-  Screen& s = st.scr();
-  fieldColours(st);
+std::string lineEditor(Ui& ui, const FieldSpec& f, const std::string& kept, std::string_view refused) {
+  Screen& s = ui.scr();
+  fieldColours(ui);
   std::string text;
-  drawField(st, f, text);
+  drawField(ui, f, text);
   s.showCursor(true);
   auto finish = [&](std::string result) {
     s.showCursor(false);
-    normalColours(st);
+    normalColours(ui);
     return result;
   };
 
@@ -74,36 +74,36 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
   // First key: nothing typed yet, so backspace and the other control keys do nothing.
   for (;;) {
     s.moveTo(f.row, f.col);
-    Key k = st.con.waitKey();
+    Key k = ui.con.waitKey();
     if (overflow.drops(k)) continue;
     if (k == kEscape) return finish(kept);
     if (k == kEnter) return finish("");
     if (!printable(k, refused)) continue;
     text = std::string(1, static_cast<char>(k.code));
     if (tooLong(f, text)) {  // only with a maximum below 1, from a data file
-      tooLongNotice(st, f);
+      tooLongNotice(ui, f);
       overflow.overflowed(k);
       text.clear();
-      drawField(st, f, text);
+      drawField(ui, f, text);
       continue;
     }
-    blankField(st, f);
-    drawField(st, f, text);
+    blankField(ui, f);
+    drawField(ui, f, text);
     break;
   }
 
   // Following keys. The cursor stands just after the text, where the next character goes.
   for (;;) {
     s.moveTo(f.row, f.col + static_cast<int>(text.size()));
-    Key k = st.con.waitKey();
+    Key k = ui.con.waitKey();
     if (overflow.drops(k)) continue;
     if (k == kEnter) return finish(text);
     if (k == kBackspace) {
       if (!text.empty()) {
-        blankField(st, f);
+        blankField(ui, f);
         text.pop_back();
       }
-      drawField(st, f, text);
+      drawField(ui, f, text);
       continue;
     }
     if (k == kEscape) return finish(kept);
@@ -111,11 +111,11 @@ std::string lineEditor(State& st, const FieldSpec& f, const std::string& kept, s
     std::string before = text;
     text += static_cast<char>(k.code);
     if (tooLong(f, text)) {
-      tooLongNotice(st, f);
+      tooLongNotice(ui, f);
       overflow.overflowed(k);
       text = before;
     }
-    drawField(st, f, text);
+    drawField(ui, f, text);
   }
 }
 

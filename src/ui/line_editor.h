@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/state.h"
+#include "ui/ui.h"
 
 namespace ks {
 
@@ -19,7 +19,7 @@ inline constexpr std::uint8_t kFillerDot = 249;
 // Returns the typed text (0 to maxLength characters, exactly as typed), or `kept` when ESC
 // ends the call. Characters listed in `refused` are ignored like any other key that is
 // not accepted. The colours are normal on return; the field stays on the screen.
-std::string lineEditor(State& st, const FieldSpec& field, const std::string& kept,
+std::string lineEditor(Ui& ui, const FieldSpec& field, const std::string& kept,
                        std::string_view refused = {});
 
 }  // namespace ks

@@ -13,26 +13,26 @@ constexpr int kRowWidth = kLineInputLastCol - kLineInputPromptCol + 1;
 
 bool isBlank(char c) { return c == ' '; }
 
-void prompt(State& st, int row) {
-  blankAt(st, row, kLineInputPromptCol, kRowWidth);
-  writeAt(st, row, kLineInputPromptCol, "? ");
+void prompt(Ui& ui, int row) {
+  blankAt(ui, row, kLineInputPromptCol, kRowWidth);
+  writeAt(ui, row, kLineInputPromptCol, "? ");
 }
 
-void echo(State& st, int row, const std::string& line, std::size_t pos) {
+void echo(Ui& ui, int row, const std::string& line, std::size_t pos) {
   std::string shown = line;
   std::replace(shown.begin(), shown.end(), '\t', ' ');
-  blankAt(st, row, kLineInputEchoCol, kLineInputMax);
-  writeAt(st, row, kLineInputEchoCol, shown);
-  st.scr().moveTo(row, kLineInputEchoCol + static_cast<int>(pos));
+  blankAt(ui, row, kLineInputEchoCol, kLineInputMax);
+  writeAt(ui, row, kLineInputEchoCol, shown);
+  ui.scr().moveTo(row, kLineInputEchoCol + static_cast<int>(pos));
 }
 
 // One line as typed, up to Enter.
-std::string typeLine(State& st, int row) {
+std::string typeLine(Ui& ui, int row) {
   std::string line;
   std::size_t pos = 0;
   for (;;) {
-    echo(st, row, line, pos);
-    const Key k = st.con.waitKey();
+    echo(ui, row, line, pos);
+    const Key k = ui.con.waitKey();
     if (k == kEnter) return line;
     if (k == kBackspace) {
       if (pos > 0) line.erase(--pos, 1);
@@ -78,32 +78,32 @@ std::optional<std::string> takeLine(std::string_view line) {
   return std::string(text);
 }
 
-std::string lineInput(State& st, int row, const std::function<bool(std::string_view)>& accept) {
-  Screen& s = st.scr();
-  normalColours(st);
+std::string lineInput(Ui& ui, int row, const std::function<bool(std::string_view)>& accept) {
+  Screen& s = ui.scr();
+  normalColours(ui);
   const bool roomBelow = row < kLastRow;
   bool messageShown = false;
   for (;;) {
-    prompt(st, row);
+    prompt(ui, row);
     s.showCursor(true);
-    const std::string line = typeLine(st, row);
+    const std::string line = typeLine(ui, row);
     s.showCursor(false);
     std::optional<std::string> text = takeLine(line);
     if (text && (!accept || accept(*text))) {
-      if (messageShown) blankAt(st, row + 1, kLineInputPromptCol, kRowWidth);
+      if (messageShown) blankAt(ui, row + 1, kLineInputPromptCol, kRowWidth);
       s.moveTo(std::min(row + 1, kLastRow), 1);
       return *text;
     }
     if (roomBelow) {
       // The message stays below the new prompt until a line is taken.
-      blankAt(st, row + 1, kLineInputPromptCol, kRowWidth);
-      writeAt(st, row + 1, kLineInputPromptCol, "Redo from start");
+      blankAt(ui, row + 1, kLineInputPromptCol, kRowWidth);
+      writeAt(ui, row + 1, kLineInputPromptCol, "Redo from start");
       messageShown = true;
     } else {
       // No row below inside the box: the message takes the line's own row for a moment.
-      blankAt(st, row, kLineInputPromptCol, kRowWidth);
-      writeAt(st, row, kLineInputPromptCol, "Redo from start");
-      st.con.pause(1000);
+      blankAt(ui, row, kLineInputPromptCol, kRowWidth);
+      writeAt(ui, row, kLineInputPromptCol, "Redo from start");
+      ui.con.pause(1000);
     }
   }
 }

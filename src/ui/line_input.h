@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/state.h"
+#include "ui/ui.h"
 
 namespace ks {
 
@@ -31,6 +31,6 @@ std::optional<std::string> takeLine(std::string_view line);
 // below (on row 24 itself, for a moment, when the line is typed there) and the prompt again
 // on `row`. The screen never scrolls. Afterwards the cursor is at column 1 of the next
 // row, or of row 24 when the line was typed there, and it is hidden again.
-std::string lineInput(State& st, int row, const std::function<bool(std::string_view)>& accept = nullptr);
+std::string lineInput(Ui& ui, int row, const std::function<bool(std::string_view)>& accept = nullptr);
 
 }  // namespace ks

@@ -4,7 +4,7 @@
 # golden files, the second print beginning with the reset string of the first.
 source "$(dirname "$0")/lib.sh" "$@"
 
-GOLDEN="$E2E_ROOT/tests/printing/golden"
+GOLDEN="$E2E_ROOT/tests/core/golden"
 
 # True when TEXT shows up within S seconds; unlike e2e_wait_for it does not fail.
 shows_within() {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "check.h"
-#include "files/code_conversion.h"
-#include "platform/record.h"
+#include "core/code_conversion.h"
+#include "core/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "check.h"
-#include "files/printer_codes.h"
+#include "core/printer_codes.h"
 
 namespace {
 // A number the file form writes in the shortest form and reads back: equal, or both huge.

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "check.h"
-#include "files/template_file.h"
-#include "printing/render.h"
-#include "template/template_data.h"
+#include "core/template_file.h"
+#include "core/render.h"
+#include "core/template_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(t == before);
     return 0;
   }
-  FUZZ_CHECK(t.printSizeText == ks::printSizeTextFor(t.printSizeCode));
+  FUZZ_CHECK(t.printSizeText == std::string(ks::printSizeOf(t.printSizeCode).text));
   FUZZ_CHECK(t.oddMax >= 1 && t.evenMax >= 1);
   for (int i = 1; i <= ks::kLegends; ++i) FUZZ_CHECK(t.legend[i].find('"') == std::string::npos);
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4096) {
     ks::PrinterCodes codes;
     codes.lineSpacing = 72;
-    const auto lines = ks::renderLinesFor(t, codes, 0);
+    const auto lines = ks::renderLines(t, codes, 0);
     FUZZ_CHECK(lines.size() == 349);
   }
   return 0;

@@ -4,9 +4,10 @@
 #include <random>
 #include <sstream>
 
-#include "files/printer_codes.h"
-#include "shell/program.h"
-#include "template/data_screen.h"
+#include "app/menu.h"
+#include "app/start_up.h"
+#include "core/printer_codes.h"
+#include "ui/data_screen.h"
 #include "ui/kit.h"
 
 namespace ks::test {
@@ -48,8 +49,34 @@ std::string shippedFile(const std::string& name) {
   return ss.str();
 }
 
+std::unique_ptr<OutputChannel> TrackedFiles::tracked(std::unique_ptr<OutputChannel> channel, std::string device) {
+  class Channel : public OutputChannel {
+   public:
+    Channel(std::unique_ptr<OutputChannel> inner, TrackedFiles& owner, std::string device)
+        : inner_(std::move(inner)), owner_(owner), device_(std::move(device)) {
+      ++owner_.openOutputs;
+    }
+    void write(std::string_view bytes) override {
+      if (owner_.failWritesWith) throw DeviceError{owner_.failWritesWith, device_};
+      inner_->write(bytes);
+    }
+    void close() override {
+      if (open_) --owner_.openOutputs;
+      open_ = false;
+      inner_->close();
+    }
+
+   private:
+    std::unique_ptr<OutputChannel> inner_;
+    TrackedFiles& owner_;
+    std::string device_;
+    bool open_ = true;
+  };
+  return std::make_unique<Channel>(std::move(channel), *this, std::move(device));
+}
+
 ProgramTest::ProgramTest()
-    : files(dir.path().string(),
+    : host(dir.path().string(),
             [this](const char* name) -> const char* {
               auto it = env.find(name);
               return it == env.end() ? nullptr : it->second.c_str();
@@ -58,20 +85,22 @@ ProgramTest::ProgramTest()
 
 void ProgramTest::ready(double displayMode) {
   EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), st.codes));
-  st.displayMode = displayMode;
-  st.errorContext = 5;
-  frameSetup(st);
-  normalColours(st);
+  st.ui.mode = displayModeOf(displayMode);
+  st.recovery.clear();
+  frameSetup(st.ui);
+  normalColours(st.ui);
   con.screen().clear();
   templateReset(st.tpl);
-  drawDataScreen(st);
-  writeAt(st, 16, 1, st.frames.bottomLeft);
-  writeAt(st, 16, 80, st.frames.bottomRight);
+  drawDataScreen(st.ui, st.tpl);
+  writeAt(st.ui, 16, 1, st.ui.frames.bottomLeft);
+  writeAt(st.ui, 16, 80, st.ui.frames.bottomRight);
 }
 
 Outcome ProgramTest::run(const Operation& op) { return runOperation(st, op, ended); }
 
-Outcome runOperation(State& st, const Operation& op, std::optional<EndProgram>& ended) {
+Operation command(char letter) { return menuCommand(commandForKey(Key::ch(static_cast<std::uint8_t>(letter)))); }
+
+Outcome runOperation(Session& st, const Operation& op, std::optional<EndProgram>& ended) {
   try {
     runGuarded(st, op);
     return Outcome::Returned;
@@ -136,6 +165,17 @@ std::string row80(const std::string& s) {
   std::string out = s.substr(0, 80);
   out.resize(80, ' ');
   return out;
+}
+
+std::string place(std::string row, int col, const std::string& text) {
+  row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  return row;
+}
+
+std::string bytes(std::initializer_list<int> codes) {
+  std::string s;
+  for (int c : codes) s += static_cast<char>(c);
+  return s;
 }
 
 }  // namespace ks::test

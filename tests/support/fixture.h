@@ -1,20 +1,22 @@
 #pragma once
 // Shared pieces for the screen tests: a scratch directory standing in for the start-up
-// directory, the scripted console, the program state, and helpers to read the screen.
+// directory, the scripted console, the program's session, and helpers to read the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/error_recovery.h"
+#include "app/session.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/scripted_console.h"
-#include "shell/error_recovery.h"
-#include "shell/state.h"
 
 namespace ks::test {
 
@@ -34,15 +36,41 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The host files, counting the outputs opened for a print that are not closed yet; a
+// write can be made to fail with a given number, as a printer that reports a fault.
+class TrackedFiles : public Files {
+ public:
+  explicit TrackedFiles(Files& real) : real_(real) {}
+  std::string read(std::string_view spec, std::size_t limit) override { return real_.read(spec, limit); }
+  void replace(std::string_view spec, std::string_view bytes) override { real_.replace(spec, bytes); }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override {
+    return tracked(real_.openDiskOutput(spec), std::string(spec));
+  }
+  std::unique_ptr<OutputChannel> openPrinterPort(int port) override {
+    return tracked(real_.openPrinterPort(port), "LPT" + std::to_string(port));
+  }
+
+  int openOutputs = 0;
+  int failWritesWith = 0;  // 0: writes go through
+
+ private:
+  std::unique_ptr<OutputChannel> tracked(std::unique_ptr<OutputChannel> channel, std::string device);
+  Files& real_;
+};
+
 // The bytes of a file shipped in share/.
 std::string shippedFile(const std::string& name);
 
 // How a scripted run ended.
 enum class Outcome { Returned, Abandoned, ScriptEnded, Ended };
 
-// Runs an operation on a state under the error recovery, as the menu does, and says how it
-// ended; an EndProgram is kept in `ended`.
-Outcome runOperation(State& st, const Operation& op, std::optional<EndProgram>& ended);
+// Runs an operation on a session under the error recovery, as the menu does, and says how
+// it ended; an EndProgram is kept in `ended`.
+Outcome runOperation(Session& st, const Operation& op, std::optional<EndProgram>& ended);
+
+// The command the main menu starts for a letter key, with the parts of the session it
+// gets there ('N' the print, 'T' the store and so on).
+Operation command(char letter);
 
 // A box of the lower area in ANSI frames, 40 columns from `left`, with texts placed at
 // (row, column) of the screen.
@@ -56,9 +84,10 @@ class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
 
-  // The state a command finds when the menu starts it: settings loaded (the shipped
-  // SETUP.PRT), frames for the display mode, an empty template on the data screen, the
-  // lower area blank and row 16 closed by its corners.
+  // The session a command finds when the menu starts it: settings loaded (the shipped
+  // SETUP.PRT), frames for the display mode (a SETUP.MON number: 2 ANSI graphics, 1
+  // plain), nothing armed for the error recovery, an empty template on the data screen,
+  // the lower area blank and row 16 closed by its corners.
   void ready(double displayMode = 2);
   // Runs an operation under the error recovery, as the menu does.
   Outcome run(const Operation& op);
@@ -77,12 +106,17 @@ class ProgramTest : public ::testing::Test {
   TempDir dir;
   std::map<std::string, std::string> env;
   ScriptedConsole con;
-  HostFiles files;
-  State st;
+  HostFiles host;
+  TrackedFiles files{host};
+  Session st;
   std::optional<EndProgram> ended;
 };
 
 // Pads or cuts a text to 80 columns (for comparing whole rows).
 std::string row80(const std::string& s);
+// The row with `text` written over it from column `col` (1-based).
+std::string place(std::string row, int col, const std::string& text);
+// The bytes of the given values.
+std::string bytes(std::initializer_list<int> codes);
 
 }  // namespace ks::test

@@ -1,6 +1,6 @@
 #pragma once
-// The golden print streams under tests/printing/golden/ and the settings they were made
-// with (tests/printing/make_goldens.py builds them from the same values).
+// The golden print streams under tests/core/golden/ and the settings they were made
+// with (tests/core/make_goldens.py builds them from the same values).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "files/printer_codes.h"
+#include "core/printer_codes.h"
 
 namespace ks::test {
 
 inline std::string goldenFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name,
+  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / name,
                    std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   std::ostringstream ss;

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/screen.h"
-#include "shell/main_menu.h"
+#include "app/menu.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 
@@ -71,18 +71,16 @@ class InjectedFiles : public Files {
   Files& real_;
 };
 
-// ProgramTest with the program's state over InjectedFiles. `st` here hides the base's.
+// ProgramTest with the program's session over InjectedFiles. `st` here hides the base's.
 class InjectedProgramTest : public ProgramTest {
  protected:
   void ready(double displayMode = 2) {
     ProgramTest::ready(displayMode);
-    State& base = ProgramTest::st;
+    Session& base = ProgramTest::st;
     st.codes = base.codes;
-    st.displayMode = base.displayMode;
-    st.frames = base.frames;
+    st.ui.mode = base.ui.mode;
+    st.ui.frames = base.ui.frames;
     st.tpl = base.tpl;
-    st.errorContext = base.errorContext;
-    st.bracketFlag = base.bracketFlag;
   }
   Outcome run(const Operation& op) { return runOperation(st, op, ended); }
   // The menu loop until the script runs out (it never returns by itself).
@@ -109,7 +107,7 @@ class InjectedProgramTest : public ProgramTest {
   }
 
   InjectedFiles inj{files};
-  State st{con, inj};
+  Session st{con, inj};
   std::vector<Screen> shots;
 };
 

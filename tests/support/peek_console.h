@@ -3,9 +3,10 @@
 // see a notice that is shown for a pause and erased again before the next key is read.
 #include <vector>
 
+#include "app/start_up.h"
 #include "platform/scripted_console.h"
 #include "support/fixture.h"
-#include "template/data_screen.h"
+#include "ui/data_screen.h"
 #include "ui/kit.h"
 
 namespace ks::test {
@@ -19,19 +20,19 @@ class PeekConsole : public ScriptedConsole {
   std::vector<Screen> atPause;
 };
 
-// The program state on a PeekConsole.
+// The program's session on a PeekConsole.
 class PeekTest : public ::testing::Test {
  protected:
   PeekTest() : files(dir.path().string(), [](const char*) -> const char* { return nullptr; }), st(con, files) {}
 
   // An empty template on the data screen and a blank lower area, as a command finds it.
   void ready(double displayMode = 2) {
-    st.displayMode = displayMode;
-    frameSetup(st);
-    normalColours(st);
+    st.ui.mode = displayModeOf(displayMode);
+    frameSetup(st.ui);
+    normalColours(st.ui);
     con.screen().clear();
     templateReset(st.tpl);
-    drawDataScreen(st);
+    drawDataScreen(st.ui, st.tpl);
   }
 
   std::string text(int row, int col, int len) const { return con.screen().text(row, col, len); }
@@ -40,7 +41,7 @@ class PeekTest : public ::testing::Test {
   TempDir dir;
   PeekConsole con;
   HostFiles files;
-  State st;
+  Session st;
 };
 
 }  // namespace ks::test

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "files/printer_codes.h"
-#include "printing/print_command.h"
+#include "core/printer_codes.h"
+#include "commands/print.h"
 #include "support/fixture.h"
 #include "support/golden.h"
 #include "tools/print_tool_run.h"
@@ -42,9 +42,9 @@ std::string setupWithSpacing(int spacing) {
 // The drawing at each print size: its pitch, the dashes of the outer edge, the column of
 // the outer right bar and of the right cell's first column.
 struct Size {
-  int code, cpi, innerWidth, rightBar, rightCell;
+  int code, cpi, innerWidth, rightBar, rightCell, oddMax, evenMax;
 };
-constexpr Size kSizes[] = {{2, 15, 39, 51, 45}, {0, 17, 44, 56, 49}, {1, 20, 52, 64, 56}};
+constexpr Size kSizes[] = {{2, 15, 39, 51, 45, 10, 6}, {0, 17, 44, 56, 49, 11, 7}, {1, 20, 52, 64, 56, 13, 8}};
 
 TEST(KeystripPrint, HelpAndVersion) {
   TempDir dir;
@@ -227,7 +227,7 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
       st.codes.lineSpacing = spacing;
       st.tpl = sampleTemplate(size.code);
       con.type("Y5A\rOUT.PRN\r");  // confirm, disk drive, drive A, no path, the file name
-      ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+      ASSERT_EQ(run(command('N')), Outcome::Returned);
       std::string printed = dir.read("OUT.PRN");
       EXPECT_EQ(streamLines(printed).size(), spacing == 72 ? 349u : 237u);
 
@@ -250,7 +250,7 @@ TEST_F(StreamMatchesPrintCommand, AtTwentyPerInchThroughEliteAtThePrinter) {
   st.codes.entry[2] = {st.codes.entry[1].start, st.codes.entry[1].end, st.codes.entry[2].reset, 2};
   st.tpl = sampleTemplate(1);
   con.type("Y5A\rOUT.PRN\rY ");  // ... yes to the elite question, any key once it is set
-  ASSERT_EQ(run([](State& s) { printCommand(s); }), Outcome::Returned);
+  ASSERT_EQ(run(command('N')), Outcome::Returned);
   dir.write("KEYS.TPL", templateFileBytes(st.tpl));
   dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
   ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
@@ -275,10 +275,7 @@ TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
   auto empty = [](int code) {
     TemplateData t;
     templateReset(t);
-    t.printSizeCode = code;
-    t.printSizeText = printSizeTextFor(code);
-    t.oddMax = oddMaxFor(code);
-    t.evenMax = evenMaxFor(code);
+    setPrintSize(t, code);
     return t;
   };
   struct Case {
@@ -388,7 +385,7 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         ASSERT_EQ(save.size(), 1u);
         ASSERT_EQ(quit.size(), 1u);
         ASSERT_EQ(exit.size(), 1u);
-        const int oddMax = oddMaxFor(size.code), evenMax = evenMaxFor(size.code);
+        const int oddMax = size.oddMax, evenMax = size.evenMax;
         EXPECT_NEAR(help[0].xMin, left + (11 + lead(oddMax, 4)) * cell, 0.01);
         EXPECT_NEAR(help[0].xMax - help[0].xMin, 4 * cell, kRightEdge);
         EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
@@ -457,7 +454,7 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
     const int frameRows = px(4.7);
     EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                          // outer left bar
     EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);          // outer right bar
-    EXPECT_GT(darkRows((11.5 + oddMaxFor(size.code)) * cellIn), frameRows * 7 / 10);  // window left bar
+    EXPECT_GT(darkRows((11.5 + size.oddMax) * cellIn), frameRows * 7 / 10);  // window left bar
     EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                              // outside the frame
     EXPECT_EQ(darkRows((size.rightBar + 0.5) * cellIn), 0);
   }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/record.h"
-#include "template/template_data.h"
+#include "core/record.h"
+#include "core/template_data.h"
 
 namespace ks::test {
 
@@ -97,10 +97,7 @@ inline TemplateData sampleTemplate(int printSizeCode) {
   TemplateData t;
   templateReset(t);
   t.programName = "Tabulo";
-  t.printSizeCode = printSizeCode;
-  t.printSizeText = printSizeTextFor(printSizeCode);
-  t.oddMax = oddMaxFor(printSizeCode);
-  t.evenMax = evenMaxFor(printSizeCode);
+  setPrintSize(t, printSizeCode);
   t.legend[1] = "Help";
   t.legend[11] = "Save";
   t.legend[2] = "Quit";

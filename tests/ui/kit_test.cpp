@@ -1,10 +1,12 @@
 #include "ui/kit.h"
+#include "core/record.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 
+#include "app/start_up.h"
 #include "support/fixture.h"
 
 namespace ks::test {
@@ -12,23 +14,25 @@ namespace {
 
 class KitTest : public ProgramTest {};
 
-TEST_F(KitTest, HighlightInEachModeAndBracketFlag) {
+TEST_F(KitTest, HighlightInEachModeAndBracketForm) {
+  // The display mode as SETUP.MON gives it: a number that rounds to 2 is ANSI graphics.
+  constexpr Brackets kNone = Brackets::None, kAngle = Brackets::Angle;
   struct Case {
     double mode;
-    int flag;
+    Brackets plain;
     std::string written;
     bool isBright;
   } cases[] = {
-      {2, 1, "ab", true}, {2, 2, "ab", true}, {1, 1, "ab", false}, {1, 2, "<ab>", false},
-      {0, 2, "<ab>", false}, {3, 1, "ab", false}, {2.4, 2, "ab", true}, {1.5, 2, "ab", true},
-      {2.5, 2, "ab", true}, {3.5, 2, "<ab>", false},
+      {2, kNone, "ab", true},    {2, kAngle, "ab", true},    {1, kNone, "ab", false},  {1, kAngle, "<ab>", false},
+      {0, kAngle, "<ab>", false}, {3, kNone, "ab", false},    {2.4, kAngle, "ab", true}, {1.5, kAngle, "ab", true},
+      {2.5, kAngle, "ab", true},  {3.5, kAngle, "<ab>", false},
   };
   for (const Case& c : cases) {
     con.screen().clear();
-    st.displayMode = c.mode;
-    st.bracketFlag = c.flag;
+    st.ui.mode = displayModeOf(c.mode);
     con.screen().setColours(colour::Black, colour::LightGrey);  // whatever was set before
-    highlightAt(st, 5, 10, "ab");
+    con.screen().moveTo(5, 10);
+    highlight(st.ui, "ab", c.plain);
     EXPECT_EQ(text(5, 10, 4), row80(c.written).substr(0, 4)) << c.mode;
     EXPECT_EQ(con.screen().col(), 10 + static_cast<int>(c.written.size()));
     EXPECT_EQ(bright(5, 10), c.isBright) << c.mode;
@@ -44,7 +48,7 @@ TEST_F(KitTest, HighlightInEachModeAndBracketFlag) {
 TEST_F(KitTest, BoxesInBothModes) {
   struct Case {
     double mode;
-    void (*box)(State&);
+    void (*box)(Ui&);
     int left;
     std::string top, side, bottom;
   } cases[] = {
@@ -53,11 +57,11 @@ TEST_F(KitTest, BoxesInBothModes) {
       {2, centreBox, 21, "\xC9" + std::string(38, '\xCD') + "\xBB", "\xBA", "\xC8" + std::string(38, '\xCD') + "\xBC"},
   };
   for (const Case& c : cases) {
-    st.displayMode = c.mode;
-    frameSetup(st);
+    st.ui.mode = displayModeOf(c.mode);
+    frameSetup(st.ui);
     con.screen().clear();
-    writeAt(st, 20, c.left + 5, "inside");  // a box does not blank its inside
-    c.box(st);
+    writeAt(st.ui, 20, c.left + 5, "inside");  // a box does not blank its inside
+    c.box(st.ui);
     EXPECT_EQ(text(17, c.left, 40), c.top);
     for (int r = 18; r <= 24; ++r) {
       EXPECT_EQ(text(r, c.left, 1), c.side);
@@ -76,12 +80,12 @@ TEST_F(KitTest, BoxesInBothModes) {
 
 TEST_F(KitTest, ClearingRoutinesBlankTheirColumnsOfRowsSeventeenToTwentyFive) {
   struct Case {
-    void (*clear)(State&);
+    void (*clear)(Ui&);
     int first, last;
   } cases[] = {{clearLeftPanel, 1, 40}, {clearRightPanel, 41, 80}, {clearCentrePanel, 21, 60}, {clearLowerArea, 1, 80}};
   for (const Case& c : cases) {
-    for (int r = 16; r <= 25; ++r) writeAt(st, r, 1, std::string(80, '#'));
-    c.clear(st);
+    for (int r = 16; r <= 25; ++r) writeAt(st.ui, r, 1, std::string(80, '#'));
+    c.clear(st.ui);
     for (int r = 17; r <= 25; ++r) {
       for (int col = 1; col <= 80; ++col) {
         bool blanked = col >= c.first && col <= c.last;
@@ -94,30 +98,28 @@ TEST_F(KitTest, ClearingRoutinesBlankTheirColumnsOfRowsSeventeenToTwentyFive) {
 
 TEST_F(KitTest, ConfirmationAcceptsOnlyYesAndNo) {
   ready(2);
-  leftBox(st);
-  areYouSure(st);
+  leftBox(st.ui);
+  areYouSure(st.ui);
   EXPECT_EQ(text(22, 14, 12), "ARE YOU SURE");
   EXPECT_EQ(text(23, 16, 8), "(Y or N)");
   EXPECT_TRUE(bright(23, 17));
   EXPECT_TRUE(bright(23, 22));
   // Ignored keys leave the question; y comes back.
   con.press({kEnter, kEscape, kSpace, fkey(1), kUp}).type("y");
-  EXPECT_EQ(run(confirmYesNo), Outcome::Returned);
+  EXPECT_EQ(run([](Session& s) { confirmYesNo(s.ui); }), Outcome::Returned);
   EXPECT_EQ(con.pending(), 0u);
   EXPECT_EQ(text(22, 14, 12), "ARE YOU SURE");
   // n abandons and blanks the left panel.
   con.type("Xn");
-  EXPECT_EQ(run(confirmYesNo), Outcome::Abandoned);
+  EXPECT_EQ(run([](Session& s) { confirmYesNo(s.ui); }), Outcome::Abandoned);
   for (int r = 17; r <= 25; ++r) EXPECT_EQ(text(r, 1, 40), std::string(40, ' '));
   EXPECT_EQ(con.bells, 0);
 }
 
 TEST_F(KitTest, KeyWaitKeepsTheKeyAsTyped) {
   con.press({fkey(1), Key::ch('a')});
-  keyWait(st);
-  EXPECT_EQ(st.lastKey.text(), std::string("\0;", 2));
-  keyWait(st);
-  EXPECT_EQ(st.lastKey.text(), "a");
+  EXPECT_EQ(keyWait(st.ui).text(), std::string("\0;", 2));
+  EXPECT_EQ(keyWait(st.ui).text(), "a");
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {

@@ -38,7 +38,7 @@ class LineInputTest : public ProgramTest {
  protected:
   void SetUp() override {
     ready();
-    rightBox(st);
+    rightBox(st.ui);
     before = con.screen();
   }
   // Columns 41 to 80 of a row.
@@ -57,7 +57,7 @@ TEST_F(LineInputTest, BlanksAtBothEndsAreDroppedAndTheEchoStays) {
   std::vector<std::pair<bool, std::pair<int, int>>> cursor;
   con.beforeKey = [&](const Screen& s) { cursor.push_back({s.cursorShown(), {s.row(), s.col()}}); };
   con.type(" 27 15 ").press(kEnter);
-  EXPECT_EQ(lineInput(st, 23), "27 15");
+  EXPECT_EQ(lineInput(st.ui, 23), "27 15");
   EXPECT_EQ(right(23), boxRow("?  27 15 "));
   // The cursor is shown just after the echo while typing, hidden afterwards, and moves
   // to the start of the next row.
@@ -78,7 +78,7 @@ TEST_F(LineInputTest, CommaGivesRedoFromStartAndANewPrompt) {
   std::vector<Screen> seen;
   con.beforeKey = [&](const Screen& s) { seen.push_back(s); };
   con.type("27,15").press(kEnter).type("27 15").press(kEnter);
-  EXPECT_EQ(lineInput(st, 23), "27 15");
+  EXPECT_EQ(lineInput(st.ui, 23), "27 15");
   // At the first key of the second line: a fresh prompt, the message below it.
   ASSERT_EQ(seen.size(), 12u);
   EXPECT_EQ(right(seen[6], 23), boxRow("? "));
@@ -95,7 +95,7 @@ TEST_F(LineInputTest, RedoAtRowTwentyFourStaysOnRowTwentyFour) {
   std::vector<Screen> paused;
   con.beforePause = [&](const Screen& s) { paused.push_back(s); };
   con.type("\"27\" 15").press(kEnter).type("27,1").press(kEnter).type("\"27 15\"").press(kEnter);
-  EXPECT_EQ(lineInput(st, 24), "27 15");
+  EXPECT_EQ(lineInput(st.ui, 24), "27 15");
   ASSERT_EQ(paused.size(), 2u);
   for (const Screen& s : paused) {
     EXPECT_EQ(right(s, 24), boxRow("Redo from start"));
@@ -126,7 +126,7 @@ TEST_F(LineInputTest, EditingKeysWhileTyping) {
   for (const Case& c : cases) {
     for (Key k : c.keys) con.press(k);
     con.press(kEnter);
-    EXPECT_EQ(lineInput(st, 23), c.text);
+    EXPECT_EQ(lineInput(st.ui, 23), c.text);
     EXPECT_EQ(right(23), boxRow("? " + c.text));
   }
   EXPECT_EQ(con.bells, 0);
@@ -135,7 +135,7 @@ TEST_F(LineInputTest, EditingKeysWhileTyping) {
 TEST_F(LineInputTest, TheLineEndsAtColumnSeventyEight) {
   const std::string longLine(40, '1');
   con.type(longLine).press(kEnter);
-  EXPECT_EQ(lineInput(st, 23), std::string(33, '1'));
+  EXPECT_EQ(lineInput(st.ui, 23), std::string(33, '1'));
   EXPECT_EQ(con.bells, 0);  // the bell is only for the line editor and the edit grid
   EXPECT_EQ(right(23), boxRow("? " + std::string(33, '1')));  // column 80 still the border
 }

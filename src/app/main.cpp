@@ -1,0 +1,55 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/session.h"
+#include "app/start_up.h"
+#include "platform/files.h"
+#include "platform/flow.h"
+#include "platform/terminal_console.h"
+
+int main(int argc, char** argv) {
+  const ks::CommandLine cl = ks::parseCommandLine({argv + 1, argv + argc});
+  if (cl.action != ks::CommandLine::Action::Run) return ks::answerCommandLine(cl);
+  if (!ks::enterStartDirectory(cl.dir)) return ks::kExitCannotStart;
+  if (!isatty(STDIN_FILENO)) {
+    std::fprintf(stderr,
+                 "keystrip: standard input is not a terminal; keystrip is a full-screen program "
+                 "and must be started from a terminal\n");
+    return 1;
+  }
+  // A print command that stops reading gives an error on its write, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::optional<ks::TerminalConsole> console;
+  try {
+    console.emplace();
+  } catch (const ks::TerminalUnavailable& e) {
+    std::fprintf(stderr, "keystrip: %s\n", e.what());
+    return 1;
+  }
+  // The drives stand for the directory the program was started in, named as "." so that a
+  // directory deeper than the longest path the system takes, or one that is gone, still
+  // works or fails like any missing file, instead of failing to be named at all.
+  ks::HostFiles files(".", [](const char* n) { return std::getenv(n); });
+  ks::Session session(*console, files);
+  try {
+    ks::runProgram(session);
+  } catch (const ks::EndProgram& e) {
+    console->restore();
+    // The start-up message and the fatal report stay readable once the terminal is back.
+    if (e.keepScreen) {
+      std::fputs(console->screenText().c_str(), stdout);
+      std::fflush(stdout);
+    }
+    return e.status;
+  } catch (...) {
+    // Whatever else ends the program, the terminal goes back as it was first.
+    console->restore();
+    throw;
+  }
+}

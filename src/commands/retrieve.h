@@ -1,0 +1,17 @@
+#pragma once
+// Retrieve: a template data file read into the template in memory.
+#include <string>
+
+#include "commands/recovery.h"
+#include "core/template_data.h"
+#include "platform/files.h"
+#include "ui/ui.h"
+
+namespace ks {
+
+void retrieveCommand(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery);
+// From the progress message on, with the file specification asked for; the error
+// recovery goes on here with a file name asked again.
+void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& spec);
+
+}  // namespace ks

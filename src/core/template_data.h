@@ -1,0 +1,39 @@
+#pragma once
+// The one template the program works on: forty legends, the program name, the print size
+// and the two legend length limits that go with it.
+#include <array>
+#include <string>
+
+#include "core/print_size.h"
+
+namespace ks {
+
+struct TemplateData {
+  // Legend index = key number (1..10) + 10 x shift state (0 alone, 1 Ctrl, 2 Shift, 3 Alt);
+  // element 0 is unused.
+  std::array<std::string, 41> legend{};
+  std::string programName;
+  int printSizeCode = 0;  // 0 = 17, 1 = 20, 2 = 15 characters per inch
+  std::string printSizeText;
+  int oddMax = 11;   // longest legend for F1, F3, F5, F7, F9
+  int evenMax = 7;   // longest legend for F2, F4, F6, F8, F10
+  bool operator==(const TemplateData&) const = default;
+};
+
+inline constexpr int kLegends = 40;
+
+// An empty template: no legends, a name of 20 blanks, 17 characters per inch.
+void templateReset(TemplateData& t);
+// The longest legend allowed at legend index i.
+int legendMax(const TemplateData& t, int i);
+// Where legend i stands on the data screen.
+int cellRow(int i);
+int cellCol(int i);
+// Puts the template at a print size: its code, the text the data screen shows and the
+// standard maxima of that size (an unknown code gets the 17's text and maxima).
+void setPrintSize(TemplateData& t, int code);
+// The printer code table entry that prints a template of this print size code (entry 1
+// for an unknown code, never outside the table).
+int pitchEntryOf(int code);
+
+}  // namespace ks

@@ -1,0 +1,32 @@
+#pragma once
+// What every screen is drawn with: the console, the frame set of the display mode and the
+// display mode itself.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/screen.h"
+
+namespace ks {
+
+// ANSI graphics draws double-line frames and highlights in bright white; plain mode draws
+// frames from blanks, bars and underscores and highlights nothing (menu letters go between
+// angle brackets).
+enum class DisplayMode { Plain, Ansi };
+
+// The eight pieces every frame on screen is drawn from.
+struct FrameSet {
+  std::string topLeft, topRight, bottomLeft, bottomRight, side, leftJunction, rightJunction;
+  std::string horizontal;  // 78 characters
+};
+
+struct Ui {
+  explicit Ui(Console& console) : con(console) {}
+
+  Console& con;
+  DisplayMode mode = DisplayMode::Plain;
+  FrameSet frames;  // drawn for the mode by frameSetup
+
+  Screen& scr() { return con.screen(); }
+};
+
+}  // namespace ks

@@ -1,0 +1,29 @@
+#pragma once
+// Readable failure output for printer code tables: every string as its byte values.
+#include <ostream>
+#include <string>
+
+#include "core/printer_codes.h"
+
+namespace ks {
+
+inline std::string codesText(const std::string& s) {
+  std::string out = "[";
+  for (unsigned char c : s) out += (out.size() > 1 ? " " : "") + std::to_string(c);
+  return out + "]";
+}
+
+inline void PrintTo(const PitchEntry& e, std::ostream* os) {
+  *os << "{start " << codesText(e.start) << " end " << codesText(e.end) << " reset "
+      << codesText(e.reset) << " mode " << e.mode << "}";
+}
+
+inline void PrintTo(const PrinterCodes& t, std::ostream* os) {
+  *os << "spacing " << t.lineSpacing;
+  for (int e = 0; e <= 3; ++e) {
+    *os << "\n  entry " << e << " ";
+    PrintTo(t.entry[static_cast<std::size_t>(e)], os);
+  }
+}
+
+}  // namespace ks
