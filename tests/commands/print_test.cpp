@@ -278,7 +278,7 @@ TEST_F(PrintTest, AFatalErrorWhileSendingClosesTheOutputBeforeTheReport) {
   con.type("y1");
   EXPECT_EQ(run(command('N')), Outcome::Ended);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(ended->status, 2);
+  EXPECT_EQ(ended->status, 3);
   EXPECT_EQ(row(1), row80("ERROR CODE:   24"));
   EXPECT_EQ(row(2), row80("DEVICE NAME:  LPT1"));
   EXPECT_EQ(files.openOutputs, 0);

@@ -345,12 +345,12 @@ TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
 
 
 // ---- The print command's own streams ---------------------------------------------------
-// The goldens under tests/printing/golden are what the print command writes to a disk file.
+// The goldens under tests/core/golden are what the print command writes to a disk file.
 // Each is: the reset string of the previous print, CR LF, the cutting instructions, six
 // empty lines, the start string, the template body line by line, the end string, CR LF.
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "printing" / "golden" / name,
+  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / name,
                    std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   std::ostringstream s;
