@@ -30,6 +30,22 @@ namespace ks {
 
 namespace {
 
+// Bracketed paste: the terminal marks pasted text with ESC [200~ and ESC [201~, so that a
+// paste reaches a field as one input instead of one key per character. Terminals that do
+// not know the mode ignore it.
+constexpr const char* kPasteMarksOn = "\033[?2004h";
+constexpr const char* kPasteMarksOff = "\033[?2004l";
+
+void sendMode(FILE* out, const char* mode) {
+  std::fflush(out);
+  std::fputs(mode, out);
+  std::fflush(out);
+}
+
+}  // namespace
+
+namespace {
+
 // Milliseconds left until t, rounded up, so a wait never spins through its last
 // fraction of a millisecond.
 int msUntil(std::chrono::steady_clock::time_point t) {
@@ -88,8 +104,9 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   output_.start(utf8_);
+  sendMode(out_, kPasteMarksOn);
   terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_),
-                            TerminalOutput::leaveScreenBytes());
+                            TerminalOutput::leaveScreenBytes() + kPasteMarksOff);
   updateSize();
 }
 
@@ -104,7 +121,7 @@ void TerminalConsole::restore() {
   active_ = false;
   curs_set(1);
   endwin();
-  std::fflush(out_);
+  sendMode(out_, kPasteMarksOff);
   // The terminal settings exactly as they were found.
   if (haveTermios_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios_);
   terminal_signals::remove();
@@ -227,11 +244,12 @@ bool TerminalConsole::runShell(std::string& why) {
   present();
   def_prog_mode();
   endwin();
-  std::fflush(out_);
+  sendMode(out_, kPasteMarksOff);
 
   const bool started = runInteractiveShell(shell, why);
 
   reset_prog_mode();
+  sendMode(out_, kPasteMarksOn);
   decoder_.clear();
   updateSize();  // the window may have changed size meanwhile
   output_.forgetCursor();

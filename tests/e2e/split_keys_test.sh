@@ -52,6 +52,18 @@ took=$(($(ms) - start))
 e2e_wait_for "F 1 :  PPPPPPPPPPP "
 e2e_lacks "QQQ" || e2e_fail "the pasted text was kept though Escape was typed"
 
+# A paste through the terminal itself: tmux puts the paste marks around it only when the
+# program has switched bracketed paste mode on, so this fails if the program never does.
+e2e_keys Space
+e2e_wait_for "MAX. LENGTH =  11"
+e2e_tmux set-buffer -b journey "$(printf 'R%.0s' $(seq 300))"
+start=$(ms)
+e2e_tmux paste-buffer -p -d -b journey -t "$E2E_SESSION"
+e2e_keys Enter
+e2e_wait_for "F 1 :  RRRRRRRRRRR "
+took=$(($(ms) - start))
+[ "$took" -lt 1000 ] || e2e_fail "the terminal's paste and its Enter took $took ms"
+
 e2e_keys Escape
 e2e_at_menu
 e2e_quit
