@@ -35,7 +35,7 @@ void drawDataScreen(Ui& ui, const TemplateData& t) {
     highlightAt(ui, row, 4, number);
     writeAt(ui, row, 7, ":");
     for (int s = 0; s < 4; ++s) {
-      const std::string& legend = t.legend[n + 10 * s];
+      const std::string& legend = t.legend[static_cast<std::size_t>(n + 10 * s)];
       std::string cell = legend;
       if (legend.empty()) cell.append(10, ' ');
       cell.append(static_cast<std::size_t>(after), ' ');

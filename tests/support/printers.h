@@ -11,7 +11,7 @@ namespace ks {
 
 inline std::string codesText(const std::string& s) {
   std::string out = "[";
-  for (unsigned char c : s) out += (out.size() > 1 ? " " : "") + std::to_string(c);
+  for (char c : s) out += (out.size() > 1 ? " " : "") + std::to_string(static_cast<unsigned char>(c));
   return out + "]";
 }
 
