@@ -25,7 +25,13 @@ bool insideGrid(const GridCell& c) { return c.row >= 6 && c.row <= 15 && c.col >
 
 // A number as the screen shows it: a blank (or the minus sign) before the digits, one
 // blank after them.
-std::string screenNumber(int v) { return (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " "; }
+std::string screenNumber(int v) {
+  // Appended, not "+": GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+  std::string s = v < 0 ? "-" : " ";
+  s += std::to_string(std::abs(v));
+  s += ' ';
+  return s;
+}
 
 // Black on light grey: the legend, or for an empty one a bar as long as its maximum.
 void highlightCell(Ui& ui, const TemplateData& tpl, const GridCell& c) {
@@ -95,7 +101,8 @@ Key waitSelecting(Ui& ui, const TemplateData& tpl, GridCell& selected) {
 
 // "F1".."F10", or "CF", "SF", "AF" and the key number, highlighted from column 44.
 void keyLabel(Ui& ui, const GridCell& c) {
-  const std::string number = " " + std::to_string(keyNumber(c));
+  std::string number = " ";
+  number += std::to_string(keyNumber(c));
   const int s = shiftState(c);
   if (s == 0) {
     highlightAt(ui, 21, 44, number);

@@ -21,7 +21,8 @@ bool quotesCannotCarry(std::string_view s) {
 
 std::string hexItem(std::string_view s) {
   std::string out(kHexMarker);
-  for (unsigned char c : s) {
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     out += kHexDigits[c >> 4];
     out += kHexDigits[c & 15];
   }

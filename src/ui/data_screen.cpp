@@ -29,10 +29,13 @@ void drawDataScreen(Ui& ui, const TemplateData& t) {
   for (int n = 1; n <= 10; ++n) {
     const int row = 5 + n;
     highlightAt(ui, row, 3, "F");
-    highlightAt(ui, row, 4, " " + std::to_string(n));
+    // Appended, not "+": GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+    std::string number = " ";
+    number += std::to_string(n);
+    highlightAt(ui, row, 4, number);
     writeAt(ui, row, 7, ":");
     for (int s = 0; s < 4; ++s) {
-      const std::string& legend = t.legend[n + 10 * s];
+      const std::string& legend = t.legend[static_cast<std::size_t>(n + 10 * s)];
       std::string cell = legend;
       if (legend.empty()) cell.append(10, ' ');
       cell.append(static_cast<std::size_t>(after), ' ');

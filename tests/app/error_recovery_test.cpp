@@ -194,7 +194,9 @@ TEST_F(ErrorRecoveryTest, AFailureOfTheContinuedOperationIsHandledAgain) {
   EXPECT_EQ(run(command('T')), Outcome::Returned);
   EXPECT_EQ(inj.errors, (std::vector<int>{61, 61, 61}));
   EXPECT_EQ(inj.replaced, std::vector<std::string>{"a:KEYS.TPL"});
-  EXPECT_EQ(dir.read("KEYS.TPL"), formatTemplateFile(st.tpl));
+  std::string empty = "\"" + std::string(20, ' ') + "\",0,7,11\r\n";  // the empty template
+  for (int i = 0; i < 40; ++i) empty += "\"\"\r\n";
+  EXPECT_EQ(dir.read("KEYS.TPL"), empty);
   std::size_t dialogues = 0;
   for (std::size_t i = 0; i < shots.size(); ++i)
     if (shots[i].text(18, 4, 27) == "A DRIVE ERROR HAS RESULTED," && (i == 0 || shots[i - 1].text(18, 4, 27) != "A DRIVE ERROR HAS RESULTED,"))

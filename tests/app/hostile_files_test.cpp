@@ -80,7 +80,7 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
       {"SETUP.PRT of empty items", both(repeated("\"\"\r\n", 13), "2\r\n"), nullptr,
        [](const Session& s) {
          EXPECT_EQ(s.codes.lineSpacing, 0);
-         for (int e = 1; e <= 3; ++e) EXPECT_EQ(s.codes.entry[e], (PitchEntry{"", "", "", 0}));
+         for (const PitchEntry& e : {s.codes.entry[1], s.codes.entry[2], s.codes.entry[3]}) EXPECT_EQ(e, (PitchEntry{"", "", "", 0}));
        }},
       {"SETUP.PRT full of byte 26", both(std::string(1000, '\x1A'), "2\r\n"), "SETUP.PRT", nullptr},
       {"SETUP.PRT with odd numbers",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/printers.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 
@@ -66,7 +67,7 @@ TEST(CommandForKey, LettersBeforeDigitsAndEverythingElseIgnored) {
       {kEnter, -1}, {kEscape, -1}, {kSpace, -1}, {Key::ch('X'), -1}, {fkey(1), -1}, {kUp, -1},
       {kLeft, -1}, {Key::ch('b'), -1}, {Key::ext(48), -1},  // Alt+B gives 0,48: not the letter B
   };
-  for (const Case& c : cases) EXPECT_EQ(commandForKey(c.key), c.command) << c.key.text();
+  for (const Case& c : cases) EXPECT_EQ(commandForKey(c.key), c.command) << ::testing::PrintToString(c.key);
 }
 
 }  // namespace

@@ -129,11 +129,11 @@ TEST_F(StartUpTest, TitleScreenThenAnEmptyTemplateAndTheMenu) {
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
   ASSERT_EQ(title.size(), 25u);
-  for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17, 20, 21, 25}) EXPECT_EQ(title[r - 1], std::string(80, ' ')) << r;
+  for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17, 20, 21, 25}) EXPECT_EQ(title[static_cast<std::size_t>(r - 1)], std::string(80, ' ')) << r;
   EXPECT_EQ(title[8], row80("         THE OFFICIAL QUILLOR VERSION 1.10"));
   EXPECT_EQ(title[10].substr(0, 11), "          C");
   for (int r = 12; r <= 15; ++r) {  // centred: as many blanks before as the line is short of 78, halved
-    const std::string& line = title[r - 1];
+    const std::string& line = title[static_cast<std::size_t>(r - 1)];
     std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
     ASSERT_NE(first, std::string::npos) << r;
     std::size_t len = last - first + 1;

@@ -125,7 +125,8 @@ TEST_F(EditModeTest, CursorKeysMoveTheSelectionAndRingOnceAtEachEdge) {
     EXPECT_EQ(con.bells, c.bells);
     EXPECT_EQ(selected(), std::vector<int>{c.lands});
     // Only the selected cell's bar is highlighted: every cell left behind is plain again.
-    EXPECT_EQ(fieldCellsOnDataScreen(), legendMax(st.tpl, c.lands));
+    // At 17 per inch the bar of an empty legend is 11 long on odd keys, 7 on even ones.
+    EXPECT_EQ(fieldCellsOnDataScreen(), c.lands % 2 == 1 ? 11 : 7);
     EXPECT_EQ(rows(17, 25), lowerArea(kSelectingHelp));
   }
 }

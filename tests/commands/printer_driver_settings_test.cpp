@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "support/codes_print.h"
+#include "support/printers.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 

@@ -13,7 +13,7 @@ std::optional<std::vector<int>> codesOf(std::string_view text) {
   auto s = convertCodes(text);
   if (!s) return std::nullopt;
   std::vector<int> out;
-  for (unsigned char c : *s) out.push_back(c);
+  for (char c : *s) out.push_back(static_cast<unsigned char>(c));
   return out;
 }
 

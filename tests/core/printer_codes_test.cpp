@@ -6,7 +6,7 @@
 
 #include "core/record.h"
 #include "support/fixture.h"
-#include "support/codes_print.h"
+#include "support/printers.h"
 
 namespace ks::test {
 namespace {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(ks::parsePrinterCodes(saved, again));
   FUZZ_CHECK(sameNumber(again.lineSpacing, codes.lineSpacing));
   for (int e = 1; e <= 3; ++e) {
-    const ks::PitchEntry &a = codes.entry[e], &b = again.entry[e];
+    const ks::PitchEntry &a = codes.entry[static_cast<std::size_t>(e)], &b = again.entry[static_cast<std::size_t>(e)];
     FUZZ_CHECK(a.start == b.start);
     FUZZ_CHECK(a.end == b.end);
     FUZZ_CHECK(a.reset == b.reset);

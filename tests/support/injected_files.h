@@ -2,7 +2,7 @@
 // Failures the host cannot be made to give while the tests run as root (a full disk, a
 // write refused part way): a Files that passes every call on to the host files, records
 // what it was asked, and fails the calls a test arms. A fixture that runs the program's
-// state over it, and screen snapshots taken before each key.
+// session over it, and screen snapshots taken before each key.
 #include <functional>
 #include <optional>
 #include <string>

@@ -317,7 +317,7 @@ TEST(KeystripPrint, TextPreviewShowsTheDrawingWithoutSettings) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), f1), lines.end()) << r.out;
   // No empty lines inside the drawing, no control bytes anywhere.
   EXPECT_EQ(std::count(lines.begin() + 2, lines.end(), std::string()), 0);
-  for (unsigned char c : r.out) EXPECT_TRUE(c >= 32 || c == '\n');
+  for (char c : r.out) EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 || c == '\n');
 }
 
 // The PDF read back from the file: page size, frame and legends at their true size.

@@ -91,7 +91,10 @@ TEST(PrintToolLayout, TextPreviewNeverSendsControlBytesToTheTerminal) {
                                 {LineRole::Body, std::string("  \x1b[2J|\x07\x82t\xfe|")}};
   std::string text = textPreview(l);
   EXPECT_EQ(text, "Cut\n\n  \u2190[2J|\u2022\u00e9t\u25a0|\n");
-  for (unsigned char c : text) EXPECT_TRUE(c >= 32 || c == '\n') << int(c);
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(c >= 32 || c == '\n') << int(c);
+  }
 }
 
 }  // namespace
