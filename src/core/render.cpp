@@ -117,7 +117,7 @@ constexpr std::string_view kExplanation[] = {
 class Drawer {
  public:
   explicit Drawer(const TemplateData& tpl, const PrinterCodes& codes)
-      : tpl_(tpl), codes_(codes), g_(printSizeOf(tpl.printSizeCode).geometry), legends_(legendPresent(tpl)) {
+      : codes_(codes), g_(printSizeOf(tpl.printSizeCode).geometry), legends_(legendPresent(tpl)) {
     // In legend order: the left cell of a row, then its right cell.
     for (int i = 1; i <= kLegends; ++i) {
       auto k = static_cast<std::size_t>(i);
@@ -174,7 +174,6 @@ class Drawer {
  private:
   std::string frame() const { return blanks(10) + "|" + blanks(g_.inner()) + "|"; }
 
-  const TemplateData& tpl_;
   const PrinterCodes& codes_;
   DrawingGeometry g_;
   std::array<std::string, 41> centred_{};

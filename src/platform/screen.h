@@ -2,6 +2,7 @@
 // The 80 x 25 grid of code page 437 cells that everything is drawn into. A console backend
 // shows it on the terminal; tests read it back.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,7 +64,8 @@ class Screen {
   bool operator==(const Screen& o) const { return cells_ == o.cells_; }
 
  private:
-  static constexpr int idx(int row, int col) { return (row - 1) * Cols + (col - 1); }
+  // The index of cell (row, col) in the grid; callers keep row and col within it.
+  static constexpr std::size_t idx(int row, int col) { return static_cast<std::size_t>((row - 1) * Cols + (col - 1)); }
   std::array<Cell, Rows * Cols> cells_{};
   int row_ = 1, col_ = 1;
   int fg_ = colour::LightGrey, bg_ = colour::Black;
