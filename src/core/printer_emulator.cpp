@@ -88,7 +88,8 @@ class Printer {
     extraSpace_ = 0;
     leftMargin_ = 0;
     rightMargin_ = lineWidth_;
-    tabs_.reset();
+    tabs_.clear();
+    tabsSet_ = false;
     x_ = leftMargin_;
     setPageLength(unitsOfInches(setup_.pageLengthInches, 11));
   }
@@ -186,11 +187,11 @@ class Printer {
   void tab() {
     const long long from = x_ - leftMargin_;
     long long to = -1;
-    if (!tabs_) {
+    if (!tabsSet_) {
       const long long every = 8 * column();
       to = (from / every + 1) * every;
     } else {
-      for (long long t : *tabs_)
+      for (long long t : tabs_)
         if (t > from) {
           to = t;
           break;
@@ -349,6 +350,7 @@ class Printer {
         std::vector<long long> stops;
         for (unsigned v : list(in, 32)) stops.push_back(v * column());
         tabs_ = std::move(stops);
+        tabsSet_ = true;
         break;
       }
       case 'B': list(in, 16); break;  // vertical tabs: not kept (VT is not acted on)
@@ -437,7 +439,8 @@ class Printer {
   long long extraSpace_ = 0;
   long long leftMargin_ = 0;
   long long rightMargin_ = 0;
-  std::optional<std::vector<long long>> tabs_;  // none set: every 8 columns
+  std::vector<long long> tabs_;  // the stops ESC D set, once tabsSet_
+  bool tabsSet_ = false;         // none set: every 8 columns
   long long pageLength_ = 11 * kInch;   // of the sheets to come
   long long sheetLength_ = 11 * kInch;  // of the sheet under the head
   long long lowestInk_ = -1;            // the lowest baseline printed on it

@@ -57,7 +57,11 @@ std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key) {
   return out;
 }
 
-std::string keyName(int key) { return "F" + std::to_string(key); }
+std::string keyName(int key) {
+  std::string name = "F";
+  name += std::to_string(key);
+  return name;
+}
 
 int longestAllowedLegend(const TemplateData& t) {
   const PrintSize& size = printSizeOf(t.printSizeCode);
