@@ -19,9 +19,21 @@ struct DrawingGeometry {
   constexpr int inner() const { return leftCell + 1 + window + 1 + rightCell; }
 };
 
+// The pitch a printer of the ESC/P family really prints a size at, as a fraction:
+// `characters` columns in `inches` inches. "17 characters per inch" is condensed pica,
+// 120/7; 15 and 20 are what they say.
+struct TruePitch {
+  int characters;
+  int inches;
+  constexpr double perInch() const { return static_cast<double>(characters) / inches; }
+  // The width of `columns` columns, in inches.
+  constexpr double inchesFor(int columns) const { return static_cast<double>(columns) * inches / characters; }
+};
+
 struct PrintSize {
   int code;
-  int charsPerInch;
+  int charsPerInch;       // the nominal pitch, as the screens and messages name it
+  TruePitch pitch;        // the pitch on paper
   std::string_view text;  // as the data screen shows it after "PRINT SIZE: "
   int oddMax;             // longest legend for F1, F3, F5, F7, F9
   int evenMax;            // longest legend for F2, F4, F6, F8, F10
@@ -32,9 +44,9 @@ struct PrintSize {
 
 // Indexed by print size code.
 inline constexpr std::array<PrintSize, 3> kPrintSizes = {{
-    {0, 17, "17 CHARS./INCH", 11, 7, 1, 2, {11, 24, 7, 13}},
-    {1, 20, "20 CHARS./INCH", 13, 8, 2, 0, {13, 29, 8, 15}},
-    {2, 15, "15 CHARS./INCH", 10, 6, 3, 3, {10, 21, 6, 15}},
+    {0, 17, {120, 7}, "17 CHARS./INCH", 11, 7, 1, 2, {11, 24, 7, 13}},
+    {1, 20, {20, 1}, "20 CHARS./INCH", 13, 8, 2, 0, {13, 29, 8, 15}},
+    {2, 15, {15, 1}, "15 CHARS./INCH", 10, 6, 3, 3, {10, 21, 6, 15}},
 }};
 
 // The code of the size a file's code is shown and printed as: the code itself, or 0.

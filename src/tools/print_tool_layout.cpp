@@ -15,7 +15,7 @@ PageSize pageSizeOf(Paper paper) {
   return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
 }
 
-int charsPerInchOf(int printSizeCode) { return printSizeOf(printSizeCode).charsPerInch; }
+double charsPerInchOf(int printSizeCode) { return printSizeOf(printSizeCode).pitch.perInch(); }
 
 int linesPerInchOf(double lineSpacingSetting) { return lineSpacingSetting == 72 ? 72 : 48; }
 
@@ -30,7 +30,7 @@ std::string withoutTrailingBlanks(const std::string& s) {
 
 }  // namespace
 
-std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, int charsPerInch,
+std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch,
                                    int linesPerInch) {
   std::vector<PlacedLine> placed;
   double y = kTopMargin;
@@ -40,7 +40,7 @@ std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, int ch
     // brings the ordinary spacing back (and ends the page).
     bool fine = line.role == LineRole::StartString || line.role == LineRole::Body;
     bool drawn = line.role == LineRole::Heading || line.role == LineRole::Body;
-    double cell = kPointsPerInch / (line.role == LineRole::Body ? charsPerInch : kNormalCharsPerInch);
+    double cell = kPointsPerInch / (line.role == LineRole::Body ? charsPerInch : double{kNormalCharsPerInch});
     if (drawn && !inkless(line.bytes)) placed.push_back({line.bytes, kLeftMargin, y, cell});
     y += kPointsPerInch / (fine ? linesPerInch : kNormalLinesPerInch);
   }

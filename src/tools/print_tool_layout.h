@@ -27,8 +27,9 @@ struct PageSize {
 };
 PageSize pageSizeOf(Paper paper);
 
-// 15, 17 or 20: the pitch the drawing of a template is laid out for.
-int charsPerInchOf(int printSizeCode);
+// The pitch the drawing of a template is printed at, as the printer makes it: 15, 120/7
+// (the "17 characters per inch" size is condensed pica) or 20 characters per inch.
+double charsPerInchOf(int printSizeCode);
 // 72 for the line spacing setting 72, else 48 (only 72 adds the spacing lines).
 int linesPerInchOf(double lineSpacingSetting);
 
@@ -37,11 +38,12 @@ struct PlacedLine {
   double left;        // left edge of column 1, points from the left edge of the sheet
   double baseline;    // points from the top of the sheet
   double cellWidth;   // width of one column, points
+  int widthScale = 1; // 2: each character stretched across its column at double width
 };
 
 // The lines that put ink on the paper, placed. Control string lines and empty lines take
 // no ink but move the paper on like any other line.
-std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, int charsPerInch,
+std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch,
                                    int linesPerInch);
 
 // Why the placed lines do not fit on the page (keeping a quarter inch clear at the right

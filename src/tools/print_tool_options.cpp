@@ -16,7 +16,10 @@ namespace ks::tool {
 
 namespace {
 
-enum class Opt { Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Help, Version };
+enum class Opt {
+  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Help,
+  Version
+};
 
 struct LongOption {
   std::string_view name;
@@ -28,7 +31,8 @@ constexpr LongOption kLongOptions[] = {
     {"format", Opt::Format, true},   {"output", Opt::Output, true}, {"setup", Opt::Setup, true},
     {"paper", Opt::Paper, true},     {"spacing", Opt::Spacing, true},
     {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
-    {"dpi", Opt::Dpi, true},
+    {"dpi", Opt::Dpi, true},         {"input", Opt::Input, true},   {"pins", Opt::Pins, true},
+    {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
     {"help", Opt::Help, false},      {"version", Opt::Version, false},
 };
 
@@ -60,9 +64,39 @@ std::optional<double> numberWithin(const std::string& text, double low, double h
 
 std::string whole(double v) { return std::to_string(static_cast<int>(v)); }
 
+// A number with at most two decimals and no trailing zeros: "11", "11.69", "0.5".
+std::string shortNumber(double v) {
+  std::string s = std::to_string(std::round(v * 100) / 100);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
 // Applies one option with its value; returns a usage error or "".
 std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
   switch (opt) {
+    case Opt::Input: {
+      std::string v = lower(value);
+      if (v == "template") o.input = Input::Template;
+      else if (v == "stream") o.input = Input::Stream;
+      else return "invalid input '" + value + "' (choose template or stream)";
+      return "";
+    }
+    case Opt::Pins:
+      if (value == "9") o.pins = 9;
+      else if (value == "24") o.pins = 24;
+      else return "invalid print head '" + value + "' (choose 9 or 24 pins)";
+      return "";
+    case Opt::PanelPitch:
+      if (value == "10") o.panelPitch = 10;
+      else if (value == "12") o.panelPitch = 12;
+      else return "invalid panel pitch '" + value + "' (choose 10 or 12 characters per inch)";
+      return "";
+    case Opt::PageLength:
+      // Checked against the paper once the whole command line is read.
+      o.pageLengthInches = numberWithin(value, kMinPageLengthInches, 1000);
+      if (!o.pageLengthInches) return "invalid page length '" + value + "' (choose 1 inch up to the paper's height)";
+      return "";
     case Opt::Format: {
       std::string v = lower(value);
       if (v == "stream") o.format = Format::Stream;
@@ -130,7 +164,30 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
   return "";
 }
 
+// What the stream input cannot do with the other options, or "".
+std::string streamInputProblem(const PrintOptions& o) {
+  if (o.format == Format::Stream) return "--input stream makes a pdf or a text (choose --format pdf or text)";
+  if (o.format == Format::Svg || o.format == Format::Png)
+    return "--format svg and png apply only to --input template (choose --format pdf or text)";
+  if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
+  if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
+  for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
+                             {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
+                             {o.dpi.has_value(), "--dpi"}})
+    if (given) return std::string(name) + " applies only to --input template";
+  if (o.pageLengthInches && o.format == Format::Pdf) {
+    const double paper = paperHeightInches(o.paper.value_or(Paper::A4));
+    if (*o.pageLengthInches > paper + 1e-9)
+      return "the page length " + shortNumber(*o.pageLengthInches) + " inches is longer than the " +
+             (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" + shortNumber(paper) +
+             " inches; choose --paper or a shorter --page-length)";
+  }
+  return "";
+}
+
 }  // namespace
+
+double paperHeightInches(Paper paper) { return paper == Paper::Letter ? 11 : 297 / 25.4; }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine r;
@@ -224,7 +281,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 
   if (o.help || o.version) return r;
   if (operands.empty()) {
-    r.error = "missing template file";
+    r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
     return r;
   }
   if (operands.size() > 1) {
@@ -232,6 +289,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return r;
   }
   o.templateFile = operands[0];
+  if (o.input == Input::Stream) {
+    r.error = streamInputProblem(o);
+    return r;
+  }
+  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"}, {o.panelPitch.has_value(), "--panel-pitch"},
+                             {o.pageLengthInches.has_value(), "--page-length"}})
+    if (given) {
+      r.error = std::string(name) + " applies only to --input stream";
+      return r;
+    }
   const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
   if (o.layout == Layout::Classic) {
     // The SVG and the PNG of the drawing are the PDF's page as a picture.
@@ -275,10 +342,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string helpText() {
   return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n"
+         "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
-         "preview or as a true-scale PDF, SVG or PNG. TEMPLATE-FILE \"-\" reads standard\n"
-         "input.\n"
+         "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
+         "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
+         "of the ESC/P family prints them: a true-scale PDF with a page per printed page,\n"
+         "or the text of each page. A file \"-\" reads standard input.\n"
          "\n"
+         "      --input=INPUT    template (default): a template data file;\n"
+         "                       stream: a printer byte stream (--format pdf or text)\n"
          "  -f, --format=FORMAT  stream (default): the bytes the print command sends,\n"
          "                         control strings included;\n"
          "                       text: the drawing for a look in the terminal;\n"
@@ -299,18 +371,25 @@ std::string helpText() {
          "      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,\n"
          "                         0 to 30 mm (default half a key pitch)\n"
          "      --dpi=N          png resolution, 50 to 600 dots per inch (default 300)\n"
+         "      --pins=N         stream: the print head, 9 (default) or 24 pins\n"
+         "      --panel-pitch=N  stream: the pitch set at the printer's control panel,\n"
+         "                         10 (default) or 12 characters per inch\n"
+         "      --page-length=IN stream: where the printer ends a page, 1 inch up to the\n"
+         "                         paper's height (default: the paper's height; a4 is\n"
+         "                         11.69 inches, letter 11)\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
          "The stream needs the settings file; the text preview does not; the PDF, SVG\n"
-         "and PNG need it only when --spacing is not given; the top-row strip never.\n"
+         "and PNG need it only when --spacing is not given; the top-row strip and the\n"
+         "stream input never.\n"
          "Print a PDF at 100 % scale, without fitting it to the page.\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be, 2 on a usage error.\n"
          "\n"
          "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
-         "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"
+         "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"         "         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN\n"
          "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"
          "           -o laptop.pdf KEYS.TPL\n";
 }

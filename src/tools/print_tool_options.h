@@ -10,13 +10,20 @@ enum class Format { Stream, Text, Pdf, Svg, Png };
 enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };
+// What the input file holds: a stored template data file, or the bytes a printer receives.
+enum class Input { Template, Stream };
 
 // The PNG's resolution: what is asked for must lie within these.
 inline constexpr int kMinDpi = 50;
 inline constexpr int kMaxDpi = 600;  // an A4 page at 600 dpi is about 140 MB of pixels
 inline constexpr int kDefaultDpi = 300;
 
+// The printer's page length the stream input may ask for, in inches; the upper bound is
+// the paper's height.
+inline constexpr double kMinPageLengthInches = 1;
+
 struct PrintOptions {
+  Input input = Input::Template;
   Format format = Format::Stream;
   std::string output;             // empty or "-": standard output
   std::string setup;              // empty: SETUP.PRT of the current directory
@@ -26,10 +33,19 @@ struct PrintOptions {
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
   std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given
-  std::string templateFile;       // "-": standard input
+  // Only for the stream input: the print head (9 or 24 pins), the pitch set at the
+  // printer's panel (10 or 12), the page length in inches (else the paper's height).
+  std::optional<int> pins;
+  std::optional<int> panelPitch;
+  std::optional<double> pageLengthInches;
+  std::string templateFile;       // the input file, template or stream; "-": standard input
   bool help = false;
   bool version = false;
 };
+
+// The height of a sheet of the paper, in inches: the stream input's page length unless
+// --page-length gives a shorter one.
+double paperHeightInches(Paper paper);
 
 struct ParsedCommandLine {
   PrintOptions options;

@@ -59,9 +59,19 @@ cairo_font_face_t* fontFileFace() {
   return cf;
 }
 
-// Sets the font size that gives an advance of `cell` points. The
-// advance is measured, so the fit holds for whatever face the font lookup finds.
-void fitFontToCell(cairo_t* cr, double cell) { cairo_set_font_size(cr, cell / advancePerPoint(cr)); }
+// Sets the font size that gives an advance of `cell` points; at double width the glyphs are
+// as tall as in a column of half the width and stretched across the whole. The advance is
+// measured, so the fit holds for whatever face the font lookup finds.
+void fitFontToCell(cairo_t* cr, double cell, int widthScale) {
+  const double size = cell / advancePerPoint(cr);
+  if (widthScale <= 1) {
+    cairo_set_font_size(cr, size);
+    return;
+  }
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, size, size / widthScale);
+  cairo_set_font_matrix(cr, &m);
+}
 
 }  // namespace
 
@@ -74,7 +84,7 @@ double advancePerPoint(cairo_t* cr) {
 }
 
 void drawPlacedLine(cairo_t* cr, const PlacedLine& line) {
-  fitFontToCell(cr, line.cellWidth);
+  fitFontToCell(cr, line.cellWidth, line.widthScale);
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   std::vector<cairo_glyph_t> glyphs;
   std::string text;
@@ -121,9 +131,14 @@ void setDrawingFont(cairo_t* cr) {
 }
 
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title) {
+  return pdfBytes(std::vector<PdfPage>{{lines, page}}, title);
+}
+
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title) {
   std::string out;
+  const PageSize first = pages.empty() ? PageSize{kPointsPerInch, kPointsPerInch} : pages.front().size;
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_pdf_surface_create_for_stream(appendToString, &out, page.width, page.height), cairo_surface_destroy);
+      cairo_pdf_surface_create_for_stream(appendToString, &out, first.width, first.height), cairo_surface_destroy);
   check(cairo_surface_status(surface.get()), "surface");
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, versionText().substr(0, versionText().size() - 1).c_str());
@@ -132,8 +147,11 @@ std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const 
     check(cairo_status(cr.get()), "drawing context");
     setDrawingFont(cr.get());
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PlacedLine& line : lines) drawPlacedLine(cr.get(), line);
-    cairo_show_page(cr.get());
+    for (const PdfPage& page : pages) {
+      cairo_pdf_surface_set_size(surface.get(), page.size.width, page.size.height);
+      for (const PlacedLine& line : page.lines) drawPlacedLine(cr.get(), line);
+      cairo_show_page(cr.get());
+    }
     check(cairo_status(cr.get()), "drawing");
   }
   cairo_surface_finish(surface.get());

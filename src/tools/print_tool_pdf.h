@@ -1,5 +1,6 @@
 #pragma once
-// The true-scale PDF of a template: one page, every character in its own cell.
+// The true-scale PDF of a template (one page) or of a printer's stream (a page per sheet),
+// every character in its own cell.
 #include <cairo.h>
 
 #include <string>
@@ -23,5 +24,13 @@ void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 // column, in the monospace font scaled so one advance is exactly the line's cell width.
 // Throws std::runtime_error when cairo fails.
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title);
+
+struct PdfPage {
+  std::vector<PlacedLine> lines;
+  PageSize size;
+};
+// A PDF of these pages in order, each of its own size (at least one page is made: an empty
+// list gives one empty page of an inch square). Throws std::runtime_error when cairo fails.
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title);
 
 }  // namespace ks::tool

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "core/print_size.h"
 #include "core/printer_codes.h"
 #include "core/render.h"
 #include "core/template_file.h"
@@ -20,6 +21,7 @@
 #include "tools/print_tool_layout.h"
 #include "tools/print_tool_options.h"
 #include "tools/print_tool_pdf.h"
+#include "tools/print_tool_stream.h"
 #include "tools/strip_render.h"
 
 namespace ks::tool {
@@ -111,6 +113,50 @@ std::string trimmed(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
+// Writes the output bytes where the options say: standard output or a file replaced whole.
+int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes);
+
+// --input=stream: the bytes a printer receives, laid out by the printer emulator.
+int printStream(const PrintOptions& opt, const ToolStreams& io) {
+  const bool fromStdin = opt.templateFile == "-";
+  const std::string name = fromStdin ? "standard input" : opt.templateFile;
+  ReadResult file = fromStdin ? readStream(io.in, kStreamFileLimit) : readWholeFile(opt.templateFile, kStreamFileLimit);
+  if (!file.error.empty()) return fileError(io, name, file.error);
+  const PrinterSetup setup = printerSetupOf(opt);
+  PrintedPages pages = emulatePrinter(file.bytes, setup);
+  if (pages.truncated)
+    return fileError(io, name,
+                     "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
+                         std::to_string(setup.maxGlyphs) + " characters; nothing written");
+  std::string bytes;
+  if (opt.format == Format::Text) {
+    bytes = pagesText(pages);
+  } else {
+    const Paper paper = opt.paper.value_or(Paper::A4);
+    std::vector<PdfPage> pdfPages = pdfPagesOf(pages, paper);
+    // A stream that prints nothing is one blank sheet.
+    if (pdfPages.empty()) pdfPages.push_back({{}, pageSizeOf(paper)});
+    const std::string title = fromStdin ? "keystrip printer stream" : std::filesystem::path(name).filename().string();
+    try {
+      bytes = pdfBytes(pdfPages, title);
+    } catch (const std::runtime_error& e) {
+      io.err << "keystrip-print: " << e.what() << "\n";
+      return kExitBadFile;
+    }
+  }
+  return writeOutput(io, opt, bytes);
+}
+
+int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
+  if (opt.output.empty() || opt.output == "-") {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!io.out.flush()) return fileError(io, "standard output", "write error");
+    return kExitOk;
+  }
+  if (std::string e = replaceFile(opt.output, bytes); !e.empty()) return fileError(io, opt.output, e);
+  return kExitOk;
+}
+
 }  // namespace
 
 std::string replaceFile(const std::string& path, std::string_view bytes) {
@@ -141,6 +187,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     return usageError(io, "will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png && toStdout && io.outIsTerminal)
     return usageError(io, "will not write a PNG to a terminal; name the file with -o FILE");
+  if (opt.input == Input::Stream) return printStream(opt, io);
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
 
@@ -177,7 +224,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
       int entry = pitchEntryOf(tpl.printSizeCode);
       if (!pitchAvailable(codes, entry))
         return fileError(io, setupPath,
-                         "the printer has no setting for " + std::to_string(charsPerInchOf(tpl.printSizeCode)) +
+                         "the printer has no setting for " + std::to_string(printSizeOf(tpl.printSizeCode).charsPerInch) +
                              " characters per inch (the PDF prints at any size: --format pdf)");
       if (entry == 2 && codes.entry[2].mode == 2)
         io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
@@ -223,13 +270,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     }
   }
 
-  if (toStdout) {
-    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!io.out.flush()) return fileError(io, "standard output", "write error");
-    return kExitOk;
-  }
-  if (std::string e = replaceFile(opt.output, bytes); !e.empty()) return fileError(io, opt.output, e);
-  return kExitOk;
+  return writeOutput(io, opt, bytes);
 }
 
 }  // namespace ks::tool

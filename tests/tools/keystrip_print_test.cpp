@@ -39,12 +39,18 @@ std::string setupWithSpacing(int spacing) {
   return formatPrinterCodes(codes);
 }
 
-// The drawing at each print size: its pitch, the dashes of the outer edge, the column of
-// the outer right bar and of the right cell's first column.
+// The drawing at each print size: its nominal pitch and the pitch it is printed at (the
+// 17 per inch size is condensed pica, 120/7), the dashes of the outer edge, the column of
+// the outer right bar and of the right cell's first column, the frame's width in inches.
 struct Size {
-  int code, cpi, innerWidth, rightBar, rightCell, oddMax, evenMax;
+  int code, cpi;
+  double pitch;
+  int innerWidth, rightBar, rightCell, oddMax, evenMax;
+  double frameInches;
 };
-constexpr Size kSizes[] = {{2, 15, 39, 51, 45, 10, 6}, {0, 17, 44, 56, 49, 11, 7}, {1, 20, 52, 64, 56, 13, 8}};
+constexpr Size kSizes[] = {{2, 15, 15, 39, 51, 45, 10, 6, 2.73333},
+                           {0, 17, 120.0 / 7, 44, 56, 49, 11, 7, 2.68333},
+                           {1, 20, 20, 52, 64, 56, 13, 8, 2.70000}};
 
 TEST(KeystripPrint, HelpAndVersion) {
   TempDir dir;
@@ -348,13 +354,13 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         EXPECT_NEAR(t.width, std::string(paper) == "a4" ? 595.276 : 612, 0.01);
         EXPECT_NEAR(t.height, std::string(paper) == "a4" ? 841.890 : 792, 0.01);
 
-        const double cell = 72.0 / size.cpi, fine = 72.0 / spacing, left = 18;
+        const double cell = 72.0 / size.pitch, fine = 72.0 / spacing, left = 18;
         // Every glyph is placed at its column exactly; poppler takes a word's right edge
         // from the font's width table, which holds the advance to 1/1000 em, so right edges
         // are checked to 1/1000 inch.
         const double kRightEdge = 0.072;
         // Frame: from the left edge of the outer left bar to the right edge of the outer
-        // right bar 41/15, 46/17 or 54/20 inch.
+        // right bar 41/15, 46 x 7/120 or 54/20 inch.
         auto bars = wordsWithText(t, "|");
         ASSERT_FALSE(bars.empty());
         double barLeft = 1e9, barRight = 0;
@@ -363,9 +369,8 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
           barRight = std::max(barRight, w.xMax);
         }
         EXPECT_NEAR(barLeft, left + 10 * cell, 0.01);
-        EXPECT_NEAR(barRight - barLeft, (size.rightBar - 10) * 72.0 / size.cpi, kRightEdge);
-        EXPECT_NEAR((barRight - barLeft) / 72, size.cpi == 15 ? 41.0 / 15 : size.cpi == 17 ? 46.0 / 17 : 54.0 / 20,
-                    0.001);
+        EXPECT_NEAR(barRight - barLeft, (size.rightBar - 10) * cell, kRightEdge);
+        EXPECT_NEAR((barRight - barLeft) / 72, size.frameInches, 0.001);
         // Top and bottom edges: the inner width in dashes from column 12, 226 lines apart at
         // 1/48 inch or 338 at 1/72 inch.
         auto edges = wordsWithText(t, std::string(static_cast<std::size_t>(size.innerWidth), '-'));
@@ -443,7 +448,7 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
     const int dpi = 300;
     GreyImage img = renderGrey(dir.path() / "keys.pdf", dpi);
     ASSERT_GT(img.width, 0);
-    const double cellIn = 1.0 / size.cpi;
+    const double cellIn = 1.0 / size.pitch;
     auto px = [&](double inches) { return static_cast<int>(inches * dpi); };
     auto darkRows = [&](double columnCentreIn) {
       int x = px(0.25 + columnCentreIn), dark = 0;

@@ -45,10 +45,11 @@ TEST(PrintToolLayout, PlacesLinesAsThePrinterAdvancesThePaper) {
 }
 
 TEST(PrintToolLayout, PitchAndLineSpacingOfATemplate) {
-  EXPECT_EQ(charsPerInchOf(0), 17);
-  EXPECT_EQ(charsPerInchOf(1), 20);
-  EXPECT_EQ(charsPerInchOf(2), 15);
-  EXPECT_EQ(charsPerInchOf(7), 17);  // an unknown code from a data file draws as 17
+  // The 17 per inch size is printed at condensed pica, 120/7 characters per inch.
+  EXPECT_DOUBLE_EQ(charsPerInchOf(0), 120.0 / 7);
+  EXPECT_DOUBLE_EQ(charsPerInchOf(1), 20);
+  EXPECT_DOUBLE_EQ(charsPerInchOf(2), 15);
+  EXPECT_DOUBLE_EQ(charsPerInchOf(7), 120.0 / 7);  // an unknown code from a data file draws as 17
   EXPECT_EQ(linesPerInchOf(72), 72);
   EXPECT_EQ(linesPerInchOf(48), 48);
   EXPECT_EQ(linesPerInchOf(60), 48);  // only 72 adds the spacing lines
