@@ -118,22 +118,26 @@ TEST_P(EmulatedPrint, LinesAtTheStartStringsSpacingTheFrameAtThePrintersPitchOne
 INSTANTIATE_TEST_SUITE_P(PrintCommand, EmulatedPrint, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EmulatedCase>& i) { return std::string(i.param.name); });
 
-// With elite at the panel, the 20 per inch size prints by the condensed code alone; a reset
-// string with ESC P before it (the shipped one of 15 per inch, sent at the start of the next
-// print) selects pica, and the condensed code then makes 120/7, not 20.
+// With elite at the panel, the 20 per inch size prints by the condensed code alone. The
+// next print in the run begins with the reset string of the last one, and the shipped
+// reset strings of 15 and of 20 per inch (which the elite arrangement leaves as they were)
+// begin with ESC P: pica, so the condensed code then makes 120/7, not 20.
 TEST_F(EmulatedPrint, AResetStringWithPicaBeforeThe20PerInchSizeAtAnElitePanelPrintsCondensedPica) {
   st.codes.entry[2].start = st.codes.entry[1].start;
   st.codes.entry[2].end = st.codes.entry[1].end;
   st.codes.entry[2].mode = 2;
-  setPrintSize(st.tpl, 2);
-  printToDisk();
-  setPrintSize(st.tpl, 1);
   PrinterSetup setup;
   setup.panelPitch = 12;
-  const PrintedPages pages = emulatePrinter(printToDisk(), setup);
-  ASSERT_FALSE(pages.glyphs.empty());
-  EXPECT_EQ(pages.glyphs.front().pitch, 108);  // the heading at pica, after the reset's ESC P
-  EXPECT_EQ(pages.glyphs.back().pitch, 63);    // the drawing at 120/7, 2.6833 inches wide
+  for (int before : {2, 1}) {
+    SCOPED_TRACE(before == 2 ? "after a print at 15" : "after a print at 20");
+    setPrintSize(st.tpl, before);
+    printToDisk();
+    setPrintSize(st.tpl, 1);
+    const PrintedPages pages = emulatePrinter(printToDisk(), setup);
+    ASSERT_FALSE(pages.glyphs.empty());
+    EXPECT_EQ(pages.glyphs.front().pitch, 108);  // the heading at pica, after the reset's ESC P
+    EXPECT_EQ(pages.glyphs.back().pitch, 63);    // the drawing at 120/7, 2.6833 inches wide
+  }
 }
 
 }  // namespace
