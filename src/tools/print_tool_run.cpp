@@ -128,14 +128,18 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
     return fileError(io, name,
                      "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
                          std::to_string(setup.maxGlyphs) + " characters; nothing written");
+  // A printer that is sent nothing to print (a print declined at the elite question sends
+  // no byte) leaves the paper as it was: an output file of an earlier print stays.
+  if (pages.pageCount() == 0) {
+    io.err << "keystrip-print: " << name << ": the stream prints nothing; nothing written\n";
+    return kExitOk;
+  }
   std::string bytes;
   if (opt.format == Format::Text) {
     bytes = pagesText(pages);
   } else {
     const Paper paper = opt.paper.value_or(Paper::A4);
-    std::vector<PdfPage> pdfPages = pdfPagesOf(pages, paper);
-    // A stream that prints nothing is one blank sheet.
-    if (pdfPages.empty()) pdfPages.push_back({{}, pageSizeOf(paper)});
+    const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, paper);
     const std::string title = fromStdin ? "keystrip printer stream" : std::filesystem::path(name).filename().string();
     try {
       bytes = pdfBytes(pdfPages, title);

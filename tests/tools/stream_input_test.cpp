@@ -185,6 +185,18 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"KEYS.TPL", "S.PRN"}));
 }
 
+TEST(StreamInput, AStreamThatPrintsNothingLeavesAnEarlierOutputAsItWas) {
+  TempDir dir;
+  dir.write("LPT1.PDF", "the last print");
+  for (const std::string& stream : {std::string(), std::string("\x1b@\x0f\x1b" "A\x01")}) {
+    SCOPED_TRACE(stream.size());
+    ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "LPT1.PDF", "-"}, dir.path(), stream);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "keystrip-print: standard input: the stream prints nothing; nothing written\n");
+    EXPECT_EQ(dir.read("LPT1.PDF"), "the last print");
+  }
+}
+
 TEST(StreamInput, AStreamThatCannotBeReadIsStatusOneAndLeavesNoFile) {
   TempDir dir;
   ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "out.pdf", "MISSING.PRN"}, dir.path());
