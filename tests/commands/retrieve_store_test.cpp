@@ -13,6 +13,7 @@
 #include "app/menu.h"
 #include "support/fixture.h"
 #include "support/injected_files.h"
+#include "support/file_system.h"
 #include "support/template_files.h"
 #include "ui/data_screen.h"
 #include "commands/program_name.h"
@@ -272,31 +273,6 @@ std::vector<std::string> menuRows(DisplayMode mode) {
   for (int r = 17; r <= 25; ++r) out.push_back(other.screen().rowText(r));
   return out;
 }
-
-// The size of files written is limited for as long as it is in force.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &r);
-    on_ = true;
-  }
-  void lift() {
-    if (!on_) return;
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-    on_ = false;
-  }
-  ~FileSizeLimit() { lift(); }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_{};
-  bool on_ = false;
-};
 
 enum class Fault { None, HostWriteCutShort, InjectedFullDisk };
 

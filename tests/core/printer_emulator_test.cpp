@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/printer_codes.h"
+#include "support/golden.h"
+
 namespace ks {
 namespace {
+using test::goldenCodes;
+using test::goldenFile;
 
 // Printer units are 1/1080 inch. A column is 108 at 10 characters per inch, 90 at 12, 72 at
 // 15, 63 at 120/7 (condensed pica) and 54 at 20; a line is 180 at 1/6 inch. Column 1 starts
@@ -349,37 +351,12 @@ TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
 // Each is: the reset string of the previous print, CR LF, the cutting instructions, six
 // empty lines, the start string, the template body line by line, the end string, CR LF.
 
-std::string golden(const std::string& name) {
-  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / name,
-                   std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string bytes(int from, int to) {
-  std::string s;
-  for (int b = from;; b += from <= to ? 1 : -1) {
-    s += static_cast<char>(b);
-    if (b == to) break;
-  }
-  return s;
-}
-
 const std::string kHeading = "Cut out along outside dotted line and cut out middle.";
 
-struct Codes {
-  std::string start, end, reset;
-};
+using Codes = PitchEntry;
 // The control strings the goldens of each size were made with (every byte value between
 // them, FF and ESC included, so they are no printer's codes), by pitch entry 0 to 3.
-const Codes kGoldenCodes[] = {
-    {"", "", ""},
-    {bytes(0, 127), bytes(128, 255), "\x1b@\r\n"},
-    {bytes(255, 0), std::string("\x0c\x00\x1a\"", 4), ""},
-    {"\x1bg\x1b" "A\x01", "", bytes(0, 255)},
-};
+const std::array<Codes, 4> kGoldenCodes = goldenCodes(72).entry;
 // The codes of the shipped SETUP.PRT (line spacing setting 72), by pitch entry.
 const Codes kShippedCodes[] = {
     {"", "", ""},
@@ -470,7 +447,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
 class PrinterEmulatorGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(PrinterEmulatorGolden, PrintsOnePageAtThePitchAndSpacingOfTheStartString) {
-  expectPrintedTemplate(emulatePrinter(golden(GetParam().file)), GetParam().want);
+  expectPrintedTemplate(emulatePrinter(goldenFile(GetParam().file)), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrinterEmulatorGolden, ::testing::ValuesIn(kGoldens),
@@ -537,7 +514,7 @@ TEST_P(PrinterEmulatorPrintSize, PrintsOnePageAtThePitchOfTheLayout) {
     const std::string file = std::to_string(c.size) + "cpi_" + std::to_string(c.spacing) + "_" + kinds[k].name + ".prn";
     SCOPED_TRACE(file);
     const int previous = kinds[k].previous[c.entry];
-    const std::string drawing = body(golden(file), kGoldenCodes[previous], kGoldenCodes[c.entry]);
+    const std::string drawing = body(goldenFile(file), kGoldenCodes[static_cast<std::size_t>(previous)], kGoldenCodes[static_cast<std::size_t>(c.entry)]);
     PrinterSetup setup;
     setup.panelPitch = c.panelPitch;
     expectPrintedTemplate(emulatePrinter(printStream(c.codes[previous], c.codes[c.entry], drawing), setup), c.want[k]);

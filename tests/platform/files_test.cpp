@@ -19,6 +19,7 @@
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
+#include "support/file_system.h"
 #include "support/fixture.h"
 
 namespace ks::test {
@@ -38,20 +39,6 @@ int errorOf(F&& f) {
 }
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// What kind of node a name is, without following a link.
-std::string kindOf(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return "missing";
-  if (S_ISLNK(st.st_mode)) return "link";
-  if (S_ISFIFO(st.st_mode)) return "fifo";
-  if (S_ISCHR(st.st_mode)) return "device";
-  if (S_ISDIR(st.st_mode)) return "directory";
-  return S_ISREG(st.st_mode) ? "file" : "other";
-}
 
 class HostFilesTest : public ::testing::Test {
  protected:
@@ -224,15 +211,9 @@ TEST_F(HostFilesTest, ReplaceWritesANewFileAndRenamesItOverTheOld) {
 
 TEST_F(HostFilesTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   dir.write("OLD.TPL", "the old file, whole");
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto handler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  FileSizeLimit limit(1000);
   int number = errorOf([&] { files.replace("A:OLD.TPL", std::string(5000, 'n')); });
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, handler);
+  limit.lift();
   EXPECT_EQ(number, err::DiskFull);
   EXPECT_EQ(dir.read("OLD.TPL"), "the old file, whole");
   // Its own temporary file is gone again.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_system.h"
 #include "support/fixture.h"
 
 namespace ks::test {
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // The names in a directory, hidden ones included.
 std::set<std::string> namesIn(const fs::path& dir) {
@@ -33,20 +33,6 @@ std::set<std::string> namesIn(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
-
-// What kind of node a name is, without following a link.
-std::string kindOf(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return "missing";
-  if (S_ISLNK(st.st_mode)) return "link";
-  if (S_ISFIFO(st.st_mode)) return "fifo";
-  if (S_ISCHR(st.st_mode)) return "device";
-  if (S_ISDIR(st.st_mode)) return "directory";
-  if (S_ISREG(st.st_mode)) return "file";
-  return "other";
-}
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
 
@@ -238,15 +224,9 @@ TEST(PosixReplaceFile, FileKindTable) {
 TEST(PosixReplaceFile, AReplaceThatFailsPartWayLeavesTheOldFileWhole) {
   TempDir dir;
   dir.write("OLD", "the old file, whole");
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto handler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  FileSizeLimit limit(1000);
   int e = posix::replaceFile((dir.path() / "OLD").string(), std::string(5000, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, handler);
+  limit.lift();
   EXPECT_EQ(e, EFBIG);
   EXPECT_EQ(dir.read("OLD"), "the old file, whole");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"OLD"});
