@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/long_option.h"
+
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
 #endif
@@ -55,25 +57,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (a.starts_with("--")) {
-      std::string_view body = std::string_view(a).substr(2);
-      std::size_t eq = body.find('=');
-      std::string_view name = body.substr(0, eq);
-      const LongOption* found = nullptr;
-      int matches = 0;
-      for (const LongOption& lo : kLongOptions) {
-        if (lo.name == name) {
-          found = &lo;
-          matches = 1;
-          break;
-        }
-        if (lo.name.starts_with(name)) {
-          found = &lo;
-          ++matches;
-        }
-      }
-      if (matches == 0) return usage("unrecognized option '--" + std::string(name) + "'");
-      if (matches > 1) return usage("option '--" + std::string(name) + "' is ambiguous");
-      if (eq != std::string_view::npos)
+      const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
+      const auto [found, matches] = findLongOption(kLongOptions, word.name);
+      if (matches == 0) return usage("unrecognized option '--" + std::string(word.name) + "'");
+      if (matches > 1) return usage("option '--" + std::string(word.name) + "' is ambiguous");
+      if (word.hasValue)
         return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
       return answer(found->action);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/long_option.h"
 #include "core/strip_layout.h"
 
 #ifndef KEYSTRIP_VERSION
@@ -206,42 +207,27 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (a.starts_with("--")) {
-      std::string_view body = std::string_view(a).substr(2);
-      std::size_t eq = body.find('=');
-      std::string_view name = body.substr(0, eq);
-      // An exact name wins; otherwise a prefix must name exactly one option.
-      const LongOption* found = nullptr;
-      int matches = 0;
-      for (const LongOption& lo : kLongOptions) {
-        if (lo.name == name) {
-          found = &lo;
-          matches = 1;
-          break;
-        }
-        if (lo.name.starts_with(name)) {
-          found = &lo;
-          ++matches;
-        }
-      }
+      const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
+      const auto [found, matches] = findLongOption(kLongOptions, word.name);
       if (matches == 0) {
-        r.error = "unrecognized option '--" + std::string(name) + "'";
+        r.error = "unrecognized option '--" + std::string(word.name) + "'";
         return r;
       }
       if (matches > 1) {
-        r.error = "option '--" + std::string(name) + "' is ambiguous";
+        r.error = "option '--" + std::string(word.name) + "' is ambiguous";
         return r;
       }
       std::string value;
       if (found->takesValue) {
-        if (eq != std::string_view::npos) {
-          value = std::string(body.substr(eq + 1));
+        if (word.hasValue) {
+          value = std::string(word.value);
         } else if (i + 1 < args.size()) {
           value = args[++i];
         } else {
           r.error = "option '--" + std::string(found->name) + "' requires an argument";
           return r;
         }
-      } else if (eq != std::string_view::npos) {
+      } else if (word.hasValue) {
         r.error = "option '--" + std::string(found->name) + "' doesn't allow an argument";
         return r;
       }
