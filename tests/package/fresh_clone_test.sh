@@ -32,6 +32,15 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat
 cmp -s share/SETUP.PRT "$work/folder/SETUP.PRT" && cmp -s share/SETUP.MON "$work/folder/SETUP.MON" ||
   fail "./run DIR did not put the shipped settings in DIR"
 
+# ./run without arguments, as the README gives it: the default folder templates/ in the
+# checkout gets the settings, then keystrip says why it cannot go on without a terminal.
+status=0
+./run </dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "./run without a terminal: status $status: $(cat "$work/err")"
+grep -q "standard input is not a terminal" "$work/err" || fail "./run: $(cat "$work/err")"
+cmp -s share/SETUP.PRT templates/SETUP.PRT && cmp -s share/SETUP.MON templates/SETUP.MON ||
+  fail "./run did not put the shipped settings in templates/"
+
 # The keystrip-print beside it works on a template in that folder.
 {
   printf '"Cloned",0,7,11\r\n'
