@@ -12,6 +12,7 @@
 #include "core/template_file.h"
 #include "core/record.h"
 #include "support/fixture.h"
+#include "support/template_files.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
 
@@ -278,7 +279,7 @@ TEST_F(HostileFileNames, StoredWhereNamedOrTheDriveErrorDialogue) {
     }
     ASSERT_EQ(o, Outcome::Returned);
     ASSERT_TRUE(dir.exists(c.stored));
-    EXPECT_EQ(dir.read(c.stored), formatTemplateFile(t));
+    EXPECT_EQ(dir.read(c.stored), fileOf("\"" + std::string(c.name) + "\",0,7,11", emptyLegendLines()));
     // And back.
     st.tpl = TemplateData{};
     con.type("y").press(c.drive).type(c.path).press(kEnter);

@@ -349,8 +349,11 @@ TEST_P(DriveErrorTest, DialogueThenYAsksAgainOrNGoesBackToTheMenu) {
   // The old file is whole and nothing of the failed write is left beside it.
   EXPECT_EQ(oldAtDialogue, oldBytes);
   EXPECT_EQ(dir.read("OLD.TPL"), oldBytes);
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_FALSE(e.path().filename().string().ends_with("~")) << e.path();
+  // (A temporary file of a store is a hidden name beside its target.)
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_FALSE(name.ends_with("~") || name.starts_with(".")) << e.path();
+  }
 
   if (yes) {
     auto again = firstShowing(19, 44, "DRIVE LETTER (A TO Z): ", *d + 1);
@@ -358,7 +361,7 @@ TEST_P(DriveErrorTest, DialogueThenYAsksAgainOrNGoesBackToTheMenu) {
     EXPECT_EQ(rowsOf(shots[*again], 17, 25), askAgainRows(ansi));
     EXPECT_EQ(inj.errors.size(), 1u);
     if (store) {
-      EXPECT_EQ(dir.read("GOOD.TPL"), formatTemplateFile(before));
+      EXPECT_EQ(dir.read("GOOD.TPL"), distinctBytes("Before"));
       EXPECT_EQ(st.tpl, before);
     } else {
       EXPECT_EQ(st.tpl, good);
@@ -369,7 +372,7 @@ TEST_P(DriveErrorTest, DialogueThenYAsksAgainOrNGoesBackToTheMenu) {
   } else {
     EXPECT_EQ(st.tpl, before);
     EXPECT_EQ(rows(1, 15), std::vector<std::string>(screenBefore.begin(), screenBefore.end() - 1));
-    EXPECT_EQ(dir.read("GOOD.TPL"), formatTemplateFile(good));
+    EXPECT_EQ(dir.read("GOOD.TPL"), distinctBytes("Good"));
   }
   EXPECT_EQ(st.recovery.context(), store ? ErrorContext::Store : ErrorContext::Retrieve);
   EXPECT_EQ(rows(17, 25), menuRows(st.ui.mode));

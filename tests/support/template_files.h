@@ -36,6 +36,14 @@ inline std::string tabuloBytes() {
   return fileOf("\"Tabulo\",0,7,11", lines);
 }
 
+// The file form of distinct(name), written out: the name at 17 per inch, then the legends
+// "Nam1" to "Nam40".
+inline std::string distinctBytes(const std::string& name) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) lines.push_back("\"" + name.substr(0, 3) + std::to_string(i) + "\"");
+  return fileOf("\"" + name + "\",0,7,11", lines);
+}
+
 inline TemplateData distinct(const std::string& name) {
   TemplateData t;
   templateReset(t);
