@@ -314,6 +314,10 @@ void SpoolCommand::terminate() {
   if (pid_ > 0 && !reapedNow()) {
     ::kill(-pid_, SIGTERM);
     ::kill(pid_, SIGTERM);
+    // A stopped command (one that read the terminal from the background) takes the SIGTERM
+    // only once it goes on again.
+    ::kill(-pid_, SIGCONT);
+    ::kill(pid_, SIGCONT);
     // A second to go of its own accord, then no choice.
     for (int i = 0; i < 20 && !reapedNow(); ++i) nap(50);
     if (!reapedNow()) {

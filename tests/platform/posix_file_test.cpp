@@ -371,6 +371,35 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
   }
 }
 
+// A command that has been stopped (one that read the terminal from the background, say)
+// takes no SIGTERM until it is continued: ending it, or giving up on it at an end signal,
+// must not wait for the SIGKILL that follows a second later.
+TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
+  TempDir dir;
+  const std::string marker = (dir.path() / "stopping").string();
+  struct Case {
+    const char* name;
+    bool viaFinish;  // ended by finish cut short by `stop`, else by terminate
+  } cases[] = {{"terminate", false}, {"finish stopped by an end signal", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(marker);
+    posix::SpoolCommand cmd;
+    ASSERT_EQ(cmd.start("echo > '" + marker + "'; kill -STOP $$; cat > /dev/null"), 0);
+    for (int i = 0; i < 200 && !dir.exists("stopping"); ++i) ::usleep(10000);
+    ASSERT_TRUE(dir.exists("stopping"));
+    ::usleep(100000);  // the stop itself follows at once
+    const auto t = Clock::now();
+    if (c.viaFinish) {
+      EXPECT_EQ(cmd.finish({60s, [] { return true; }, {}}), EINTR);
+    } else {
+      cmd.terminate();
+    }
+    EXPECT_FALSE(cmd.running());
+    EXPECT_LT(secondsSince(t), 0.5);
+  }
+}
+
 TEST(PosixSpoolCommand, EndingItEndsItsWholePipeline) {
   TempDir dir;
   const std::string pidFile = (dir.path() / "pid").string();
