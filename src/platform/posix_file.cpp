@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -70,6 +71,45 @@ int writeInto(const std::string& path, std::string_view bytes, const Patience& p
   return closeKeepingError(fd, writeAll(fd, bytes, patience));
 }
 
+// True when the symbolic link `link` lives on /proc, where a link is a process's open file
+// (fd/1, reached as /dev/stdout or /dev/fd/1), its directory or its program: its text,
+// "pipe:[1234]" or the path of a file opened for appending, is no name to go on from.
+bool onProc(const std::string& link) {
+  constexpr long kProcMagic = 0x9fa0;
+  struct statfs fs {};
+  return ::statfs(directoryOf(link).c_str(), &fs) == 0 && fs.f_type == kProcMagic;
+}
+
+// The number of this process's descriptor that `link` (a link on /proc) is, or -1.
+int ownDescriptor(const std::string& link) {
+  const std::string name = link.substr(link.rfind('/') + 1);
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
+  struct stat dir {}, own {};
+  if (::stat(directoryOf(link).c_str(), &dir) != 0 || ::stat("/proc/self/fd", &own) != 0) return -1;
+  if (dir.st_dev != own.st_dev || dir.st_ino != own.st_ino) return -1;
+  return std::stoi(name);
+}
+
+// A name that is an open file of a process (see onProc). A regular file open in this
+// process is written into through that very descriptor, so the bytes land where its
+// redirection put them (at its offset, or appended); anything else that is no regular file
+// is opened as it is; nothing is ever renamed over. A regular file is refused unless
+// `options` write into what is not one's own file.
+int replaceThroughProc(const std::string& link, std::string_view bytes, const ReplaceOptions& options) {
+  struct stat st {};
+  if (::stat(link.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (options.nonRegular == NonRegular::Refuse) return kNotRegularFile;
+  if (!S_ISREG(st.st_mode)) return writeInto(link, bytes, options.patience);
+  const int own = ownDescriptor(link);
+  if (own < 0) return kNotRegularFile;
+  const int flags = ::fcntl(own, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return EBADF;
+  const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  return closeKeepingError(fd, writeAll(fd, bytes, options.patience));
+}
+
 }  // namespace
 
 std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback) {
@@ -113,7 +153,7 @@ int followLinks(const std::string& path, std::string& target) {
   for (int links = 0;; ++links) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
+    if (!S_ISLNK(st.st_mode) || onProc(target)) return 0;
     if (links == 40) return ELOOP;
     std::string buf(PATH_MAX, '\0');
     ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
@@ -192,6 +232,7 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
   std::string target;
   if (int e = followLinks(path, target)) return e;
   struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return replaceThroughProc(target, bytes, options);
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && S_ISDIR(st.st_mode)) return EISDIR;

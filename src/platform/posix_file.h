@@ -71,11 +71,16 @@ struct ReplaceOptions {
 // kept and the file it finally names is replaced; when that file does not exist it is
 // created (a dangling link is written through). A link loop gives ELOOP, a directory
 // EISDIR. A temporary file of an earlier run that was killed is never in the way.
+// A name that is a process's open file (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is never
+// renamed over: with NonRegular::WriteInto the bytes go into this process's own descriptor
+// (at its offset, or appended, as its redirection says) or into a pipe or device as it is;
+// otherwise it is refused (kNotRegularFile).
 int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
 
 // The name `path` finally stands for after following the symbolic links of its last
 // component (a chain of them, each relative to the directory of the link): `path` itself
-// when it is no link. ELOOP for a loop or a chain too long; the name may not exist.
+// when it is no link. ELOOP for a loop or a chain too long; the name may not exist. A link
+// on /proc (a process's open file) is not followed: it is the name given back.
 int followLinks(const std::string& path, std::string& target);
 
 // Opens `path` for writing without waiting: O_NONBLOCK stays set on the descriptor. A

@@ -221,6 +221,67 @@ TEST(PosixReplaceFile, FileKindTable) {
   }
 }
 
+// A name that is one of this process's descriptors (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N) stands for what the descriptor has open: a pipe, or a file opened for
+// appending or at some offset by the shell. Its link text ("pipe:[1234]", a path) is no
+// name to follow, and the file behind it is never renamed over: the bytes go into the
+// descriptor itself, where the shell's redirection put them.
+TEST(PosixReplaceFile, AProcessDescriptorIsWrittenIntoWhereItStands) {
+  TempDir dir;
+  const fs::path d = dir.path();
+  struct Case {
+    const char* name;
+    const char* prefix;   // the descriptor's name is prefix + its number
+    const char* opened;   // "pipe", "append" (>> file), "offset" (after a header, shared)
+  } cases[] = {
+      {"a pipe as /dev/fd/N", "/dev/fd/", "pipe"},
+      {"a pipe as /proc/self/fd/N", "/proc/self/fd/", "pipe"},
+      {"a file opened to append", "/dev/fd/", "append"},
+      {"a file written from an offset", "/proc/self/fd/", "offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kind = c.opened;
+    int fds[2] = {-1, -1};
+    int fd = -1;
+    if (kind == "pipe") {
+      ASSERT_EQ(::pipe(fds), 0);
+      fd = fds[1];
+    } else {
+      dir.write("LOG", "header\n");
+      fd = ::open((d / "LOG").c_str(), kind == "append" ? O_WRONLY | O_APPEND : O_WRONLY);
+      ASSERT_GE(fd, 0);
+      if (kind == "offset") { ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7); }
+    }
+    struct stat before {};
+    ::stat((d / "LOG").c_str(), &before);
+    posix::ReplaceOptions writeInto;
+    writeInto.nonRegular = posix::NonRegular::WriteInto;
+    writeInto.patience = within(300ms);
+    const std::string name = c.prefix + std::to_string(fd);
+    EXPECT_EQ(posix::replaceFile(name, "new\n", writeInto), 0) << std::strerror(errno);
+    if (kind == "pipe") {
+      ::close(fds[1]);
+      char buf[16] = {};
+      EXPECT_EQ(::read(fds[0], buf, sizeof buf), 4);
+      EXPECT_STREQ(buf, "new\n");
+      ::close(fds[0]);
+      continue;
+    }
+    // What the shell writes after it goes after the bytes, in the same file.
+    EXPECT_EQ(::write(fd, "tail\n", 5), 5);
+    EXPECT_EQ(dir.read("LOG"), "header\nnew\ntail\n");
+    struct stat after {};
+    ::stat((d / "LOG").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // Refused where only a regular file of one's own may be replaced.
+    EXPECT_EQ(posix::replaceFile(name, "refused"), ESPIPE);
+    EXPECT_EQ(dir.read("LOG"), "header\nnew\ntail\n");
+    ::close(fd);
+    for (const std::string& n : namesIn(d)) EXPECT_FALSE(n.starts_with(".")) << n;
+  }
+}
+
 TEST(PosixReplaceFile, AReplaceThatFailsPartWayLeavesTheOldFileWhole) {
   TempDir dir;
   dir.write("OLD", "the old file, whole");
