@@ -126,8 +126,14 @@ std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milli
 
 int readFile(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
-  // Opened without waiting (a FIFO without a writer would block the open), then refused
-  // unless it is a regular file: what is not can block a read or never end.
+  // What is no regular file can block a read or never end, and opening it has effects of
+  // its own (a FIFO's waiting writer let go, a serial line raised): refused unopened.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return errno;
+  if (S_ISDIR(named.st_mode)) return EISDIR;
+  if (!S_ISREG(named.st_mode)) return kNotRegularFile;
+  // Opened without waiting all the same, and looked at again: the name may have changed
+  // in between.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
   struct stat st {};

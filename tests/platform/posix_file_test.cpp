@@ -87,6 +87,32 @@ TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
   ::close(reader);
 }
 
+// What is no regular file is refused before it is opened: an open has effects of its own
+// (a FIFO's writer waiting for a reader is let go, a serial line is raised, a tape rewinds).
+TEST(PosixReadFile, WhatIsNoRegularFileIsNeverOpened) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "FIFO").string();
+  const std::string released = (dir.path() / "released").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A writer that waits in its open until a reader comes, and says when it has one.
+  pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(::open(released.c_str(), O_WRONLY | O_CREAT, 0644));
+    ::_exit(0);
+  }
+  ::usleep(100000);  // the writer is in its open
+  std::string out;
+  EXPECT_EQ(posix::readFile(fifo, 100, out), ESPIPE);
+  ::usleep(200000);
+  EXPECT_FALSE(dir.exists("released")) << "the FIFO was opened";
+  // Let the writer go.
+  ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+}
+
 TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
   TempDir dir;
   const fs::path d = dir.path();
