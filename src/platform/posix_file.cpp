@@ -48,7 +48,8 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name for a temporary file beside `path`: hidden, the file's own name in it, and a
+// A name for a temporary file beside `path`: hidden, the file's own name in it (its first
+// 200 bytes, so that it is no longer than the longest name a directory takes), and a
 // part that differs from one try to the next and from one process to another.
 std::string temporaryName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
@@ -57,6 +58,7 @@ std::string temporaryName(const std::string& path) {
   auto slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.size() > 200) base.resize(200);
   std::uint64_t bits = random() ^ counter.fetch_add(1);
   std::string tag;
   for (int i = 0; i < 8; ++i, bits /= 36) tag += kDigits[bits % 36];

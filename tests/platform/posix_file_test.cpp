@@ -171,6 +171,12 @@ TEST(PosixReplaceFile, ReplacesWholeKeepingPermissionsAndLinks) {
   ASSERT_EQ(posix::replaceFile((d / "OLD").string(), "over a read-only file"), 0);
   EXPECT_EQ(dir.read("OLD"), "over a read-only file");
 
+  // A name as long as the system takes: the temporary name beside it is no longer.
+  const std::string longest(255, 'L');
+  EXPECT_EQ(posix::replaceFile((d / longest).string(), "long"), 0);
+  EXPECT_EQ(dir.read(longest), "long");
+  fs::remove(d / longest);
+
   // Nothing but the files themselves is left behind.
   EXPECT_EQ(namesIn(d), (std::set<std::string>{"NEW", "OLD"}));
 }
