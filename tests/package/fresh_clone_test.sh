@@ -50,4 +50,19 @@ cmp -s share/SETUP.PRT templates/SETUP.PRT && cmp -s share/SETUP.MON templates/S
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" -f text KEYS.TPL) >"$work/text" ||
   fail "keystrip-print -f text failed"
 grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the preview lacks the template"
+
+# The README's command that sends each print to LPT1 to a CUPS printer as a PDF, read by the
+# shell in the checkout as a user types it, then run as the program runs it (sh -c in the
+# working folder, the printed bytes on its standard input), a stub standing in for lp.
+(cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
+  fail "keystrip-print could not make the stream"
+mkdir "$work/stub"
+printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
+chmod +x "$work/stub/lp"
+cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" README.md)"
+[ -n "$cups" ] || fail "the README gives no keystrip-print command for a CUPS printer"
+eval "$cups"
+(cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
+  fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
+[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
 echo "ok"
