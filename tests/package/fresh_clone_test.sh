@@ -32,6 +32,13 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat
 cmp -s share/SETUP.PRT "$work/folder/SETUP.PRT" && cmp -s share/SETUP.MON "$work/folder/SETUP.MON" ||
   fail "./run DIR did not put the shipped settings in DIR"
 
+# ./run with a second folder: keystrip's usage error, and nothing put in the first.
+status=0
+./run "$work/first" "$work/second" </dev/null 2>"$work/err" || status=$?
+[ "$status" = 2 ] && grep -qF "extra operand '$work/second'" "$work/err" ||
+  fail "./run DIR DIR: status $status: $(cat "$work/err")"
+[ ! -e "$work/first" ] || fail "./run DIR DIR made the first folder"
+
 # ./run without arguments, as the README gives it: the default folder templates/ in the
 # checkout gets the settings, then keystrip says why it cannot go on without a terminal.
 status=0
