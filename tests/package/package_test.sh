@@ -65,6 +65,16 @@ cmp -s "$work/root/usr/share/keystrip/SETUP.MON" "$root/share/SETUP.MON" || fail
 grep -q "Packaged" "$work/stream" && grep -q "Help" "$work/stream" || fail "the stream lacks the template"
 (cd "$work" && "$bin/keystrip-print" -f pdf -o keys.pdf KEYS.TPL) || fail "keystrip-print could not make a PDF"
 [ "$(head -c 5 "$work/keys.pdf")" = "%PDF-" ] || fail "keys.pdf is not a PDF"
+# keystrip(1)'s command that sends each print to LPT1 to a CUPS printer as a PDF, run as the
+# program runs it (sh -c, the printed bytes on its standard input), a stub standing in for lp.
+mkdir "$work/stub"
+printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
+chmod +x "$work/stub/lp"
+cups="$(gzip -dc "$work/root/usr/share/man/man1/keystrip.1.gz" |
+  sed -n "s/^KEYSTRIP_LPT1='\(|keystrip-print .*| lp\)'$/\1/p" | sed 's/\\-/-/g')"
+[ -n "$cups" ] || fail "keystrip(1) gives no keystrip-print command for a CUPS printer"
+(cd "$work" && PATH="$bin:$work/stub:$PATH" sh -c "${cups#|}" <stream) || fail "keystrip(1)'s CUPS command failed: $cups"
+[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "keystrip(1)'s CUPS command gave lp no PDF: $cups"
 # The manual pages and the completion.
 for page in keystrip keystrip-print; do
   gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | cmp -s - "$root/man/$page.1" || fail "$page.1.gz is not man/$page.1"

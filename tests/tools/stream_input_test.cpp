@@ -197,6 +197,21 @@ TEST(StreamInput, AStreamThatPrintsNothingLeavesAnEarlierOutputAsItWas) {
   }
 }
 
+// A form feed alone prints nothing but feeds a sheet out, as the printer does: one blank
+// page replaces the earlier output.
+TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
+  for (const char* p : {"pdfinfo", "pdftotext"})
+    if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+  TempDir dir;
+  dir.write("LPT1.PDF", "the last print");
+  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  PdfText text = readPdfText(dir.path() / "LPT1.PDF");
+  EXPECT_EQ(text.pages, 1);
+  EXPECT_TRUE(text.words.empty());
+}
+
 TEST(StreamInput, AStreamThatCannotBeReadIsStatusOneAndLeavesNoFile) {
   TempDir dir;
   ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "out.pdf", "MISSING.PRN"}, dir.path());
