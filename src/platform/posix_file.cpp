@@ -126,22 +126,24 @@ std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milli
   return std::chrono::seconds(seconds);
 }
 
-int readFile(const std::string& path, std::size_t limit, std::string& out) {
+int readFile(const std::string& path, std::size_t limit, std::string& out, ReadNonRegular nonRegular) {
   out.clear();
   // What is no regular file can block a read or never end, and opening it has effects of
-  // its own (a FIFO's waiting writer let go, a serial line raised): refused unopened.
+  // its own (a FIFO's waiting writer let go, a serial line raised): refused unopened,
+  // unless the caller reads such inputs on purpose.
   struct stat named {};
   if (::stat(path.c_str(), &named) != 0) return errno;
   if (S_ISDIR(named.st_mode)) return EISDIR;
-  if (!S_ISREG(named.st_mode)) return kNotRegularFile;
-  // Opened without waiting all the same, and looked at again: the name may have changed
-  // in between.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const bool streamsToo = nonRegular == ReadNonRegular::ReadIt;
+  if (!S_ISREG(named.st_mode) && !streamsToo) return kNotRegularFile;
+  // Opened without waiting all the same (a pipe read on purpose waits in read), and looked
+  // at again: the name may have changed in between.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK) | O_NOCTTY);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return closeKeepingError(fd, errno);
   if (S_ISDIR(st.st_mode)) return closeKeepingError(fd, EISDIR);
-  if (!S_ISREG(st.st_mode)) return closeKeepingError(fd, kNotRegularFile);
+  if (!S_ISREG(st.st_mode) && !streamsToo) return closeKeepingError(fd, kNotRegularFile);
   char buf[65536];
   while (out.size() < limit) {
     ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));

@@ -43,10 +43,17 @@ struct Patience {
 // 3600. `fallback` for no value or any other one.
 std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback);
 
-// Reads at most `limit` bytes of the regular file at `path` into `out` (a larger file is
-// cut there: ask for one byte more than you accept to tell). A directory gives EISDIR, any
-// other file that is not regular kNotRegularFile, without waiting.
-int readFile(const std::string& path, std::size_t limit, std::string& out);
+// What readFile does with a name that is no regular file nor a directory.
+enum class ReadNonRegular {
+  Refuse,  // kNotRegularFile at once, the node never opened (the program's own files)
+  ReadIt,  // read from it until its end, waiting as a command-line tool does for a pipe,
+           // a FIFO or /dev/stdin (keystrip-print's inputs)
+};
+
+// Reads at most `limit` bytes of the file at `path` into `out` (a larger file is cut
+// there: ask for one byte more than you accept to tell). A directory gives EISDIR.
+int readFile(const std::string& path, std::size_t limit, std::string& out,
+             ReadNonRegular nonRegular = ReadNonRegular::Refuse);
 
 // What replaceFile does when the name (after its links) is there but is not a regular file
 // nor a directory: a FIFO, a socket, a device. Such a node is never renamed over.

@@ -35,34 +35,14 @@ struct ReadResult {
 
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadResult readWholeFile(const std::string& path, std::size_t limit) {
+  // Pipes, FIFOs and /dev/stdin are inputs of a command-line tool too: read to their end.
   ReadResult r;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    r.error = std::strerror(errno);
-    return r;
+  if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
+    r.bytes.clear();
+    r.error = std::strerror(e);
+  } else if (r.bytes.size() > limit) {
+    r.error = "file too large";
   }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    r.error = std::strerror(EISDIR);
-    return r;
-  }
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      r.error = std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    r.bytes.append(buf, static_cast<std::size_t>(n));
-    if (r.bytes.size() > limit) {
-      r.error = "file too large";
-      break;
-    }
-  }
-  ::close(fd);
   return r;
 }
 

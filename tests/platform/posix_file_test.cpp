@@ -113,6 +113,32 @@ TEST(PosixReadFile, WhatIsNoRegularFileIsNeverOpened) {
   ::waitpid(writer, nullptr, 0);
 }
 
+// keystrip-print reads its inputs from pipes and FIFOs too, as a command-line tool does:
+// to their end, and a device no further than the limit.
+TEST(PosixReadFile, ACommandLineToolReadsAFifoToItsEndAndADeviceToTheLimit) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    ::usleep(100000);  // the reader is already waiting in its read
+    ssize_t ignored = ::write(fd, "piped bytes", 11);
+    (void)ignored;
+    ::_exit(0);
+  }
+  std::string out;
+  EXPECT_EQ(posix::readFile(fifo, 100, out, posix::ReadNonRegular::ReadIt), 0);
+  EXPECT_EQ(out, "piped bytes");
+  ::waitpid(writer, nullptr, 0);
+
+  EXPECT_EQ(posix::readFile("/dev/zero", 5, out, posix::ReadNonRegular::ReadIt), 0);
+  EXPECT_EQ(out, std::string(5, '\0'));
+  fs::create_directory(dir.path() / "ADIR");
+  EXPECT_EQ(posix::readFile((dir.path() / "ADIR").string(), 5, out, posix::ReadNonRegular::ReadIt), EISDIR);
+}
+
 TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
   TempDir dir;
   const fs::path d = dir.path();
