@@ -109,12 +109,17 @@ class Printer {
   // ---- the carriage and the paper ----
   void carriageReturn() { x_ = leftMargin_; }
 
-  // The paper moves on; what goes past the bottom of a sheet is on the next one.
+  // The paper moves on. A line that would fall off the bottom of the sheet (its baseline
+  // at or past the bottom edge) goes to the top of form of the next one, as a form feed
+  // would take it: a line at the very edge would print across the perforation, half on
+  // each sheet, and a page of the PDF could show neither half.
   void feed(long long distance) {
     y_ += distance;
-    while (!stopped_ && y_ >= sheetLength_) {
-      y_ -= sheetLength_;
+    if (distance > 0) brokeHere_ = false;
+    if (!stopped_ && y_ >= sheetLength_) {
       newSheet();
+      y_ = kTopOfFormUnits;
+      brokeHere_ = true;
     }
   }
   void reverseFeed(long long distance) { y_ = std::max<long long>(0, y_ - distance); }
@@ -152,6 +157,12 @@ class Printer {
   void formFeed() {
     oneLineDouble_ = false;
     carriageReturn();
+    // Just moved to this top of form by a line that fell off the sheet before: the form
+    // feed that ends such a page has nothing left to do.
+    if (brokeHere_ && !inkOnPage_) {
+      brokeHere_ = false;
+      return;
+    }
     // Above the top of form (a line carried over from the sheet before) the next top of
     // form is on this same sheet.
     if (y_ >= kTopOfFormUnits) newSheet();
@@ -443,6 +454,7 @@ class Printer {
   bool tabsSet_ = false;         // none set: every 8 columns
   long long pageLength_ = 11 * kInch;   // of the sheets to come
   long long sheetLength_ = 11 * kInch;  // of the sheet under the head
+  bool brokeHere_ = false;  // the head came to this top of form by a line that fell off
   long long lowestInk_ = -1;            // the lowest baseline printed on it
 
   std::size_t page_ = 0;

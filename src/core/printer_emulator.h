@@ -11,8 +11,9 @@
 // The sheet: column 1 begins a quarter inch from the left edge of the paper, and the top
 // of form (the line the paper is loaded at, and where a form feed goes) has its baseline
 // half an inch below the top edge, as for the template PDF of keystrip-print. A page is
-// one sheet of the page length; a line feed that goes past its bottom edge carries on to
-// the next sheet by the distance it went past, as on fanfold paper.
+// one sheet of the page length; a line that would fall off its bottom (a baseline at or
+// past the bottom edge) starts the next sheet at its top of form, as a form feed would,
+// and a form feed right after such a break adds no empty sheet.
 #include <cstddef>
 #include <cstdint>
 #include <string>

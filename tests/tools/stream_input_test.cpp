@@ -92,17 +92,18 @@ TEST_F(StreamPdf, EachGlyphStandsWhereThePrinterPutsIt) {
 }
 
 TEST_F(StreamPdf, APageForEverySheetAFormFeedOrThePageLengthEnds) {
-  // The form feed ends the first sheet; on the second, 1/6 inch lines run past the page
-  // length of 2 inches after the 12th line feed, onto a third sheet.
+  // The form feed ends the first sheet; on the second, the 9th line feed of 1/6 inch from
+  // the top of form (half an inch down) reaches the bottom edge of a 2-inch page, so the
+  // next line goes to the top of form of a third sheet.
   std::string stream = "One\x0cTwo";
-  for (int i = 0; i < 12; ++i) stream += "\r\n";
+  for (int i = 0; i < 9; ++i) stream += "\r\n";
   stream += "Three";
   const PdfText t = pdfOf(stream, {"--paper=letter", "--page-length=2"});
   EXPECT_EQ(info(), "Pages:           3\nPage size:       612 x 792 pts (letter)\n");
   ASSERT_EQ(t.pages, 3);
   for (const char* word : {"One", "Two", "Three"}) EXPECT_NEAR(only(t, word).xMin, 18, kNear);
-  // Each at the top of its sheet: the form feed goes to the top of form, and the 12 lines
-  // of 1/6 inch from the second sheet's first line end exactly at its bottom edge.
+  // Each at the top of form of its sheet, whether a form feed or the page length took it
+  // there.
   EXPECT_NEAR(only(t, "Two").yMin, only(t, "One").yMin, kNear);
   EXPECT_NEAR(only(t, "Three").yMin, only(t, "One").yMin, kNear);
 }
