@@ -150,8 +150,9 @@ e2e_exit_status() {
 e2e_pid() {
   local shell_pid
   shell_pid="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
-  # The program is the shell's one child while it runs (under a wrapper it has another name).
-  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 != "ps" && $2 != "tee" { print $1; exit }'
+  # The program is the shell's one child while it runs (under a wrapper it has another
+  # name); the process substitution that keeps its stderr is a bash until it becomes tee.
+  ps -o pid=,comm= --ppid "$shell_pid" | awk '$2 != "ps" && $2 != "tee" && $2 != "bash" { print $1; exit }'
 }
 
 e2e_stop() {
