@@ -59,8 +59,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (a.starts_with("--")) {
       const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
       const auto [found, matches] = findLongOption(kLongOptions, word.name);
-      if (matches == 0) return usage("unrecognized option '--" + std::string(word.name) + "'");
-      if (matches > 1) return usage("option '--" + std::string(word.name) + "' is ambiguous");
+      if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return usage(problem);
       if (word.hasValue)
         return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
       return answer(found->action);

@@ -1,6 +1,6 @@
 #pragma once
-// Asks for a drive letter, a path and a file name in the right box and composes the file
-// specification from them, e.g. A:\DATA\KEYS.TPL.
+// Asks for a drive letter, a path and a file name in the right box and composes the full
+// file name from them, e.g. A:\DATA\KEYS.TPL.
 #include <string>
 #include <string_view>
 

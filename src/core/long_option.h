@@ -2,6 +2,7 @@
 // GNU-style long options, as both commands read them: "--name" or "--name=VALUE", where
 // the name may be shortened as long as it stays unambiguous.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ks {
@@ -39,6 +40,15 @@ constexpr LongOptionMatch<Option> findLongOption(const Option (&options)[N], std
     }
   }
   return m;
+}
+
+// What is wrong with a long option that matched `matches` options, in the words GNU
+// programs use ("unrecognized option '--x'", "option '--p' is ambiguous"); empty when it
+// matched exactly one.
+inline std::string longOptionProblem(const LongOptionWord& word, int matches) {
+  if (matches == 0) return "unrecognized option '--" + std::string(word.name) + "'";
+  if (matches > 1) return "option '--" + std::string(word.name) + "' is ambiguous";
+  return "";
 }
 
 }  // namespace ks

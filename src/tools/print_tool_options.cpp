@@ -209,12 +209,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (a.starts_with("--")) {
       const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
       const auto [found, matches] = findLongOption(kLongOptions, word.name);
-      if (matches == 0) {
-        r.error = "unrecognized option '--" + std::string(word.name) + "'";
-        return r;
-      }
-      if (matches > 1) {
-        r.error = "option '--" + std::string(word.name) + "' is ambiguous";
+      if (std::string problem = longOptionProblem(word, matches); !problem.empty()) {
+        r.error = problem;
         return r;
       }
       std::string value;

@@ -21,6 +21,7 @@
 #   e2e_expect_terminal_restored   stty settings as before keystrip started
 #   e2e_expect_shell_usable        the shell takes and runs a command again
 #   e2e_pane_modes          the pane's title and terminal modes as tmux keeps them
+#   e2e_legend TEXT          in edit mode: SPACE, TEXT, Enter, back at the selection
 #   e2e_send_bytes HEX..    sends raw bytes (two hex digits each) to the program
 #   e2e_wait_quiet          waits until the screen has not changed for a moment
 #   e2e_expect_screen_file F   the whole screen must read as the 25 rows of file F (in
@@ -183,6 +184,15 @@ e2e_expect_shell_usable() {
 e2e_pane_modes() {
   e2e_tmux display-message -p -t "$E2E_SESSION" \
     'title=#{pane_title} alt=#{alternate_on} cursor=#{cursor_flag} insert=#{insert_flag} keypad=#{keypad_flag} keypadcursor=#{keypad_cursor_flag} mouse=#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_utf8_flag}#{mouse_sgr_flag} origin=#{origin_flag} wrap=#{wrap_flag} scroll=#{scroll_region_upper}-#{scroll_region_lower}'
+}
+
+# In edit mode: opens the highlighted legend with SPACE, types TEXT and takes it with Enter.
+e2e_legend() {
+  e2e_keys Space
+  e2e_wait_for "TYPE IN NEW ENTRY AND HIT"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 }
 
 e2e_send_bytes() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }

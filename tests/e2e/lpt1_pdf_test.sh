@@ -31,16 +31,9 @@ e2e_at_menu
 # F1 "Help", F2 "Quit" (Down goes to the next key).
 e2e_type "e"
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-legend() {
-  e2e_keys Space
-  e2e_wait_for "TYPE IN NEW ENTRY AND HIT"
-  e2e_type "$1"
-  e2e_keys Enter
-  e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-}
-legend "Help"
+e2e_legend "Help"
 e2e_keys Down
-legend "Quit"
+e2e_legend "Quit"
 e2e_keys Escape
 e2e_at_menu
 

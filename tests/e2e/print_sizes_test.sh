@@ -4,13 +4,6 @@
 # a disk file at 20, and check the whole screen at each step and the files left behind.
 source "$(dirname "$0")/lib.sh" "$@"
 
-legend() {  # SPACE, the legend, RETURN, back at the selection
-  e2e_keys Space
-  e2e_wait_for "TYPE IN NEW ENTRY AND HIT"
-  e2e_type "$1"
-  e2e_keys Enter
-  e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-}
 print_size() {  # the menu's print size command, choice $1, answering the question with Y
   e2e_type s
   e2e_wait_for "*** CHOOSE PRINT SIZE ***"
@@ -28,9 +21,9 @@ e2e_at_menu
 # 17 characters per inch: F1 takes 11 characters, F2 seven.
 e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-legend "Open a file"
+e2e_legend "Open a file"
 e2e_keys Down
-legend "Replace"
+e2e_legend "Replace"
 e2e_keys Escape
 e2e_at_menu
 e2e_expect_screen_file print_sizes/menu_17.txt
@@ -46,7 +39,7 @@ e2e_expect_screen_file print_sizes/menu_15.txt
 e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Right
-legend "Undo last!"
+e2e_legend "Undo last!"
 e2e_keys Right Right Down Down Down Down Down Down Down Down Down Space
 e2e_wait_for "MAX. LENGTH =  6"
 e2e_type "Leave?"
@@ -68,9 +61,9 @@ e2e_at_menu
 e2e_wait_for "PRINT SIZE: 20 CHARS./INCH"
 e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-legend "Open the file"
+e2e_legend "Open the file"
 e2e_keys Down
-legend "Replace!"
+e2e_legend "Replace!"
 e2e_keys Escape
 e2e_at_menu
 e2e_expect_screen_file print_sizes/menu_20.txt

@@ -32,22 +32,15 @@ e2e_wait_for "PICK A NUMBER"
 kind=typed
 e2e_type "e"
 if shows_within "USE CURSOR KEYS TO SELECT ENTRY TO" 3; then
-  legend() {
-    e2e_keys Space
-    e2e_wait_for "TYPE IN NEW ENTRY AND HIT"
-    e2e_type "$1"
-    e2e_keys Enter
-    e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
-  }
-  legend "HELP"
+  e2e_legend "HELP"
   e2e_keys Right
-  legend "CUT"
+  e2e_legend "CUT"
   e2e_keys Down
-  legend "PASTE"
+  e2e_legend "PASTE"
   e2e_keys Right Right
-  legend "ALT-F2"
+  e2e_legend "ALT-F2"
   e2e_keys Down Down Down Down Down Down Down Down
-  legend "END"
+  e2e_legend "END"
   e2e_keys Escape
   e2e_wait_for "PICK A NUMBER"
 else

@@ -5,6 +5,13 @@
 namespace ks::tool {
 namespace {
 
+// The arguments as they were typed, for the failure message of a case.
+std::string commandLineOf(const std::vector<std::string>& args) {
+  std::string line;
+  for (const auto& a : args) line += a + " ";
+  return line;
+}
+
 struct Accepted {
   std::vector<std::string> args;
   Format format;
@@ -32,9 +39,7 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
       {{"-o", "-", "KEYS.TPL"}, Format::Stream, "-", "", "KEYS.TPL", {}, {}},
   };
   for (const Accepted& c : cases) {
-    std::string line;
-    for (const auto& a : c.args) line += a + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(commandLineOf(c.args));
     ParsedCommandLine r = parseCommandLine(c.args);
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.format, c.format);
@@ -111,9 +116,7 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
        600},
   };
   for (const Case& c : cases) {
-    std::string line;
-    for (const auto& a : c.args) line += a + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(commandLineOf(c.args));
     ParsedCommandLine r = parseCommandLine(c.args);
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.format, c.format);
