@@ -17,7 +17,7 @@ void clearPromptLines(Ui& ui);
 // The path part for a typed path: a backslash added in front and at the end where missing.
 std::string pathPart(const std::string& typed);
 // Retrieve and store begin alike: the command opening, the whole file name prompt, the
-// prompt lines cleared. Returns the file specification.
+// prompt lines cleared. Returns the full file name.
 std::string fileCommandOpening(Ui& ui, std::string_view heading, int col);
 
 }  // namespace ks

@@ -10,7 +10,7 @@
 namespace ks {
 
 void retrieveCommand(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery);
-// From the progress message on, with the file specification asked for; the error
+// From the progress message on, with the full file name asked for; the error
 // recovery goes on here with a file name asked again.
 void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& spec);
 

@@ -66,7 +66,7 @@ class HostFiles : public Files {
   std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override;
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
 
-  // The host path a file specification stands for. Throws DeviceError 64 (bad file name)
+  // The host path a full file name stands for. Throws DeviceError 64 (bad file name)
   // for a drive part that is not a letter, an empty file name, a byte 0 in the name, or a
   // path longer than the host takes.
   std::string hostPath(std::string_view spec) const;
