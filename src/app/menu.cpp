@@ -7,7 +7,7 @@
 #include "commands/edit_mode.h"
 #include "commands/jump_to_dos.h"
 #include "commands/print.h"
-#include "commands/print_size.h"
+#include "commands/print_size_selection.h"
 #include "commands/printer_driver_settings.h"
 #include "commands/program_name.h"
 #include "commands/quit.h"

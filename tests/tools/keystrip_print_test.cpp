@@ -8,7 +8,7 @@
 #include "commands/print.h"
 #include "support/fixture.h"
 #include "support/golden.h"
-#include "tools/print_tool_run.h"
+#include "keystrip_print/run.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {

@@ -1,4 +1,4 @@
-#include "tools/print_tool_layout.h"
+#include "keystrip_print/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/print_tool_options.h"
+#include "keystrip_print/options.h"
 
 #include <gtest/gtest.h>
 

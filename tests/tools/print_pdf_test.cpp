@@ -1,4 +1,4 @@
-#include "tools/print_tool_pdf.h"
+#include "keystrip_print/pdf.h"
 
 #include <gtest/gtest.h>
 

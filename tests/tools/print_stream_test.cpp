@@ -1,6 +1,6 @@
 // The stream input's pages: the printer's glyphs as placed lines in points, the PDF's page
 // sizes, and the text of each page.
-#include "tools/print_tool_stream.h"
+#include "keystrip_print/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/fixture.h"
-#include "tools/print_tool_run.h"
+#include "keystrip_print/run.h"
 
 namespace ks::test {
 namespace {

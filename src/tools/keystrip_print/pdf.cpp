@@ -1,4 +1,4 @@
-#include "tools/print_tool_pdf.h"
+#include "keystrip_print/pdf.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
-#include "tools/print_tool_options.h"
+#include "keystrip_print/options.h"
 
 namespace ks::tool {
 

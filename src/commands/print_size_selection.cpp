@@ -1,4 +1,4 @@
-#include "commands/print_size.h"
+#include "commands/print_size_selection.h"
 
 #include "core/print_size.h"
 #include "ui/data_screen.h"

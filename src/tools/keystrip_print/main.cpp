@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/print_tool_run.h"
+#include "keystrip_print/run.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -1,4 +1,4 @@
-#include "tools/strip_render.h"
+#include "keystrip_print/strip_render.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
-#include "tools/print_tool_pdf.h"
+#include "keystrip_print/pdf.h"
 
 namespace ks::tool {
 

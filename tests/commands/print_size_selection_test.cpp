@@ -1,4 +1,4 @@
-#include "commands/print_size.h"
+#include "commands/print_size_selection.h"
 
 #include <gtest/gtest.h>
 

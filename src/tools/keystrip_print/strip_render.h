@@ -7,8 +7,8 @@
 
 #include "core/strip_layout.h"
 #include "core/template_data.h"
-#include "tools/print_tool_layout.h"
-#include "tools/print_tool_options.h"
+#include "keystrip_print/layout.h"
+#include "keystrip_print/options.h"
 
 namespace ks::tool {
 

@@ -1,4 +1,4 @@
-#include "tools/print_tool_stream.h"
+#include "keystrip_print/stream.h"
 
 #include <algorithm>
 #include <cstdint>

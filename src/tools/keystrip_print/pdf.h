@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/print_tool_layout.h"
+#include "keystrip_print/layout.h"
 
 namespace ks::tool {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/render.h"
-#include "tools/print_tool_options.h"
+#include "keystrip_print/options.h"
 
 namespace ks::tool {
 

@@ -1,4 +1,4 @@
-#include "tools/print_tool_run.h"
+#include "keystrip_print/run.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +18,11 @@
 #include "core/render.h"
 #include "core/template_file.h"
 #include "platform/posix_file.h"
-#include "tools/print_tool_layout.h"
-#include "tools/print_tool_options.h"
-#include "tools/print_tool_pdf.h"
-#include "tools/print_tool_stream.h"
-#include "tools/strip_render.h"
+#include "keystrip_print/layout.h"
+#include "keystrip_print/options.h"
+#include "keystrip_print/pdf.h"
+#include "keystrip_print/stream.h"
+#include "keystrip_print/strip_render.h"
 
 namespace ks::tool {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/printer_emulator.h"
-#include "tools/print_tool_layout.h"
-#include "tools/print_tool_options.h"
-#include "tools/print_tool_pdf.h"
+#include "keystrip_print/layout.h"
+#include "keystrip_print/options.h"
+#include "keystrip_print/pdf.h"
 
 namespace ks::tool {
 
