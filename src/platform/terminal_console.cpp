@@ -56,7 +56,9 @@ int msUntil(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 TerminalConsole::TerminalConsole() : decoder_(true) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the environment: the terminal's encoding. Numbers
+  // are read and written with a point in every locale, and the messages stay as written.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);

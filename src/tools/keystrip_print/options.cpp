@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/long_option.h"
+#include "core/record.h"
 #include "core/strip_layout.h"
 
 #ifndef KEYSTRIP_VERSION
@@ -67,7 +68,7 @@ std::string whole(double v) { return std::to_string(static_cast<int>(v)); }
 
 // A number with at most two decimals and no trailing zeros: "11", "11.69", "0.5".
 std::string shortNumber(double v) {
-  std::string s = std::to_string(std::round(v * 100) / 100);
+  std::string s = fixedNumber(std::round(v * 100) / 100, 6);
   s.erase(s.find_last_not_of('0') + 1);
   if (s.back() == '.') s.pop_back();
   return s;

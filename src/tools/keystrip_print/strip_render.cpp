@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
+#include "core/record.h"
 #include "keystrip_print/pdf.h"
 
 namespace ks::tool {
@@ -134,7 +135,7 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
   PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
   const double width = stripWidth(stripMeasuresOf(o));
   if (pageForStrip(width, stripHeight(), portrait.width, portrait.height)) return std::nullopt;
-  std::string mm = std::to_string(width / kPointsPerMm);
+  std::string mm = fixedNumber(width / kPointsPerMm, 6);
   return "the strip is " + mm.substr(0, mm.find('.') + 2) + " mm wide and does not fit across a landscape " +
          (o.paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)";
 }
