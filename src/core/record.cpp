@@ -1,5 +1,6 @@
 #include "core/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -172,6 +173,20 @@ std::string shortestNumber(double v) {
     if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
   }
   std::string out(buf, length);
+  // The exponent form that the fewest digits take is not always the shortest: 10 is
+  // "10", not "1E+01". A number of up to seven whole digits is written plain when that is
+  // no longer; larger ones keep the exponent ("1.2345679E+08").
+  if (const std::size_t e = out.find('e'); e != std::string::npos) {
+    int exponent = 0;
+    std::from_chars(out.data() + e + (out[e + 1] == '+' ? 2 : 1), out.data() + out.size(), exponent);
+    if (exponent >= 0 && exponent < 7) {
+      const auto mantissaDigits = std::count_if(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(e),
+                                                [](char c) { return isDigit(c); });
+      const int decimals = std::max(0, static_cast<int>(mantissaDigits) - 1 - exponent);
+      const auto plain = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+      if (static_cast<std::size_t>(plain.ptr - buf) <= out.size()) return std::string(buf, plain.ptr);
+    }
+  }
   for (char& c : out)
     if (c == 'e') c = 'E';  // the exponent as the program has always written it: "1E+39"
   return out;
