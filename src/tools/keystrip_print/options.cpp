@@ -177,7 +177,7 @@ std::string streamInputProblem(const PrintOptions& o) {
                              {o.dpi.has_value(), "--dpi"}})
     if (given) return std::string(name) + " applies only to --input template";
   if (o.pageLengthInches && o.format == Format::Pdf) {
-    const double paper = paperHeightInches(o.paper.value_or(Paper::A4));
+    const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
     if (*o.pageLengthInches > paper + 1e-9)
       return "the page length " + shortNumber(*o.pageLengthInches) + " inches is longer than the " +
              (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" + shortNumber(paper) +
@@ -188,7 +188,13 @@ std::string streamInputProblem(const PrintOptions& o) {
 
 }  // namespace
 
-double paperHeightInches(Paper paper) { return paper == Paper::Letter ? 11 : 297 / 25.4; }
+PaperInches paperInchesOf(Paper paper) {
+  switch (paper) {
+    case Paper::Letter: return {8.5, 11};
+    case Paper::A4: break;
+  }
+  return {210 / 25.4, 297 / 25.4};
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine r;

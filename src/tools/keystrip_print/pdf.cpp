@@ -27,12 +27,6 @@ void check(cairo_status_t status, const char* what) {
     throw std::runtime_error(std::string("cannot make the PDF (") + what + ": " + cairo_status_to_string(status) + ")");
 }
 
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
-
 // The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
 // drawing is set in exactly this face; without the file the font lookup picks the nearest
 // monospace face it has.

@@ -40,12 +40,6 @@ void check(cairo_status_t status, Format f, const char* what) {
                              cairo_status_to_string(status) + ")");
 }
 
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
-
 // Draws `draw` (in points) on a picture `width` x `height` points large: a PDF page, an SVG
 // measured in millimetres, or a PNG on white at `dpi`.
 std::string picture(Format f, double width, double height, int dpi, const std::string& title,
