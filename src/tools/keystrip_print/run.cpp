@@ -28,9 +28,15 @@ namespace ks::tool {
 
 namespace {
 
+// A file's bytes, or why they could not be read: the host's error number, or a failure
+// of no error number worded here.
 struct ReadResult {
   std::string bytes;
-  std::string error;  // "" when read
+  int errorNumber = 0;
+  const char* problem = nullptr;
+
+  bool failed() const { return errorNumber != 0 || problem != nullptr; }
+  std::string why() const { return errorNumber != 0 ? std::strerror(errorNumber) : problem; }
 };
 
 // Template data files and settings files are small; a file larger than `limit` is neither.
@@ -39,9 +45,9 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   ReadResult r;
   if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
     r.bytes.clear();
-    r.error = std::strerror(e);
+    r.errorNumber = e;
   } else if (r.bytes.size() > limit) {
-    r.error = "file too large";
+    r.problem = "file too large";
   }
   return r;
 }
@@ -52,11 +58,11 @@ ReadResult readStream(std::istream& in, std::size_t limit) {
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     r.bytes.append(buf, static_cast<std::size_t>(in.gcount()));
     if (r.bytes.size() > limit) {
-      r.error = "file too large";
+      r.problem = "file too large";
       return r;
     }
   }
-  if (in.bad()) r.error = "read error";
+  if (in.bad()) r.problem = "read error";
   return r;
 }
 
@@ -101,7 +107,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   const bool fromStdin = opt.templateFile == "-";
   const std::string name = fromStdin ? "standard input" : opt.templateFile;
   ReadResult file = fromStdin ? readStream(io.in, kStreamFileLimit) : readWholeFile(opt.templateFile, kStreamFileLimit);
-  if (!file.error.empty()) return fileError(io, name, file.error);
+  if (file.failed()) return fileError(io, name, file.why());
   const PrinterSetup setup = printerSetupOf(opt);
   PrintedPages pages = emulatePrinter(file.bytes, setup);
   if (pages.truncated)
@@ -137,21 +143,20 @@ int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::strin
     if (!io.out.flush()) return fileError(io, "standard output", "write error");
     return kExitOk;
   }
-  if (std::string e = replaceFile(opt.output, bytes); !e.empty()) return fileError(io, opt.output, e);
+  if (int e = replaceFile(opt.output, bytes)) return fileError(io, opt.output, std::strerror(e));
   return kExitOk;
 }
 
 }  // namespace
 
-std::string replaceFile(const std::string& path, std::string_view bytes) {
+int replaceFile(const std::string& path, std::string_view bytes) {
   // A regular file is replaced whole; a device or a pipe (/dev/stdout, a printer) has
   // nothing to rename over and is written into as it is, within the layer's time limit.
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
   options.patience.limit = posix::timeLimitSetting(std::getenv("KEYSTRIP_PRINT_TIMEOUT"), options.patience.limit);
-  if (int e = posix::replaceFile(path, bytes, options)) return std::strerror(e);
-  return "";
+  return posix::replaceFile(path, bytes, options);
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
@@ -180,7 +185,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   const std::string templateName = fromStdin ? "standard input" : opt.templateFile;
   ReadResult tplFile =
       fromStdin ? readStream(io.in, kTemplateFileLimit) : readWholeFile(opt.templateFile, kTemplateFileLimit);
-  if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
+  if (tplFile.failed()) return fileError(io, templateName, tplFile.why());
   TemplateData tpl;
   templateReset(tpl);
   if (!parseTemplateFile(tplFile.bytes, tpl)) return fileError(io, templateName, "not a template data file");
@@ -195,13 +200,13 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (needSetup) {
     std::string setupPath = opt.setup.empty() ? settingsFileName() : opt.setup;
     ReadResult setup = readWholeFile(setupPath, kSettingsFileLimit);
-    if (!setup.error.empty()) {
-      if (opt.setup.empty() && setup.error == std::strerror(ENOENT)) {
+    if (setup.failed()) {
+      if (opt.setup.empty() && setup.errorNumber == ENOENT) {
         io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
                << (classicPage ? ", or give --spacing 48 or 72" : "") << ")\n";
         return kExitBadFile;
       }
-      return fileError(io, setupPath, setup.error);
+      return fileError(io, setupPath, setup.why());
     }
     if (!parsePrinterCodes(setup.bytes, codes)) return fileError(io, setupPath, "not a printer settings file");
     if (opt.format == Format::Stream) {
