@@ -22,6 +22,7 @@
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/picture.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 
