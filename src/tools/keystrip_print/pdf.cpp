@@ -17,10 +17,7 @@ namespace ks::tool {
 
 namespace {
 
-void check(cairo_status_t status, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the PDF (") + what + ": " + cairo_status_to_string(status) + ")");
-}
+void check(cairo_status_t status, const char* what) { checkCairo(status, "PDF", what); }
 
 // The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
 // drawing is set in exactly this face; without the file the font lookup picks the nearest
@@ -63,6 +60,12 @@ void fitFontToCell(cairo_t* cr, double cell, int widthScale) {
 }
 
 }  // namespace
+
+void checkCairo(cairo_status_t status, const char* document, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot make the ") + document + " (" + what + ": " +
+                             cairo_status_to_string(status) + ")");
+}
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <memory>
-#include <stdexcept>
 
 #include "core/strip_layout.h"
 #include "keystrip_print/pdf.h"
@@ -25,11 +24,7 @@ const char* nameOf(Format f) {
   }
 }
 
-void check(cairo_status_t status, Format f, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the ") + nameOf(f) + " (" + what + ": " +
-                             cairo_status_to_string(status) + ")");
-}
+void check(cairo_status_t status, Format f, const char* what) { checkCairo(status, nameOf(f), what); }
 
 }  // namespace
 
