@@ -1,6 +1,7 @@
 #include "core/printer_codes.h"
 
 #include <optional>
+#include <utility>
 
 #include "core/record.h"
 
@@ -51,12 +52,12 @@ std::optional<std::string> fromHexItem(std::string_view item) {
 }
 
 std::optional<std::string> readControlString(RecordReader& r) {
-  bool quoted = false;
-  auto text = r.readText(&quoted);
-  if (text && !quoted) {
-    if (auto bytes = fromHexItem(*text)) return bytes;
+  auto item = r.readTextItem();
+  if (!item) return std::nullopt;
+  if (!item->quoted) {
+    if (auto bytes = fromHexItem(item->text)) return bytes;
   }
-  return text;
+  return std::move(item->text);
 }
 
 void writeControlString(std::string& out, std::string_view s) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ks {
 
@@ -43,13 +44,20 @@ bool RecordReader::atEnd() {
   return atEof();
 }
 
-std::optional<std::string> RecordReader::readText(bool* quoted) {
+std::optional<std::string> RecordReader::readText() {
+  auto item = readTextItem();
+  if (!item) return std::nullopt;
+  return std::move(item->text);
+}
+
+std::optional<RecordReader::TextItem> RecordReader::readTextItem() {
   skipLeading();
   if (atEof()) return std::nullopt;
-  std::string out;
-  if (quoted) *quoted = data_[pos_] == '"';
+  TextItem item;
+  std::string& out = item.text;
+  item.quoted = data_[pos_] == '"';
   lastTextClosed_ = true;
-  if (data_[pos_] == '"') {
+  if (item.quoted) {
     ++pos_;
     while (!atEof() && data_[pos_] != '"') {
       if (data_[pos_] != '\0') out += data_[pos_];
@@ -67,7 +75,7 @@ std::optional<std::string> RecordReader::readText(bool* quoted) {
     while (!out.empty() && isBlank(out.back())) out.pop_back();
   }
   skipSeparator();
-  return out;
+  return item;
 }
 
 std::optional<double> RecordReader::readNumber() {

@@ -16,8 +16,13 @@ class RecordReader {
 
   // A text item: a quoted text runs to the next double quote (bytes 0 inside are
   // skipped); an unquoted one runs to the next comma or line end, trailing blanks dropped.
-  // When `quoted` is given, it tells which of the two the item was.
-  std::optional<std::string> readText(bool* quoted = nullptr);
+  std::optional<std::string> readText();
+  // The same item, and which of the two kinds it was.
+  struct TextItem {
+    std::string text;
+    bool quoted = false;
+  };
+  std::optional<TextItem> readTextItem();
   // A number item: an optional sign, digits, a decimal point and an exponent with E or D.
   // An item that does not begin with a number reads as 0. The value is in single
   // precision, as the program holds its numbers.

@@ -1,7 +1,9 @@
 #include "core/render.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 
 namespace ks {
@@ -126,14 +128,14 @@ class Drawer {
     nameField_ = centreText(tpl.programName, 40);
   }
 
-  // The line of an item; false for a spacing line at a spacing other than 72.
-  bool line(const Item& item, PrintedLine& out) const {
-    out = PrintedLine{LineRole::Body, {}, false};
+  // The line of an item; none for a spacing line at a spacing other than 72.
+  std::optional<PrintedLine> line(const Item& item) const {
+    PrintedLine out{LineRole::Body, {}, false};
     const int inner = g_.inner();
     switch (item.kind) {
       case Kind::Empty: break;
       case Kind::Spacing:
-        if (codes_.lineSpacing != 72) return false;
+        if (codes_.lineSpacing != 72) return std::nullopt;
         out.spacing = true;
         break;
       case Kind::OuterEdge: out.bytes = blanks(11) + dashes(inner); break;
@@ -168,7 +170,7 @@ class Drawer {
         }
         break;
     }
-    return true;
+    return out;
   }
 
  private:
@@ -207,11 +209,9 @@ std::vector<PrintedLine> renderLines(const TemplateData& tpl, const PrinterCodes
   lines.push_back({LineRole::Heading, std::string(kHeadingText)});
   for (int i = 0; i < 6; ++i) lines.push_back({LineRole::HeadingGap, {}});
   lines.push_back({LineRole::StartString, current.start});
-  PrintedLine line{LineRole::Body, {}};
-  drawer.line(Item{Kind::OuterEdge}, line);
-  lines.push_back(line);
+  lines.push_back(*drawer.line(Item{Kind::OuterEdge}));
   for (const Item& item : drawing()) {
-    if (drawer.line(item, line)) lines.push_back(line);
+    if (auto line = drawer.line(item)) lines.push_back(std::move(*line));
   }
   lines.push_back({LineRole::EndString, current.end});
   return lines;

@@ -84,6 +84,29 @@ TEST(RecordReader, SequencesOfItems) {
   }
 }
 
+TEST(RecordReader, ATextItemSaysWhetherItWasQuoted) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+    bool quoted;
+  } cases[] = {
+      {"\"&H1B\"\r\n", "&H1B", true},
+      {"&H1B\r\n", "&H1B", false},
+      {"  \"\"  ,1", "", true},
+      {"abc  ,1", "abc", false},
+      {"\"open", "open", true},
+  };
+  for (const Case& c : cases) {
+    RecordReader r(c.bytes);
+    auto item = r.readTextItem();
+    ASSERT_TRUE(item) << c.bytes;
+    EXPECT_EQ(item->text, c.text) << c.bytes;
+    EXPECT_EQ(item->quoted, c.quoted) << c.bytes;
+  }
+  RecordReader empty("  \r\n");
+  EXPECT_FALSE(empty.readTextItem());
+}
+
 TEST(RecordWriter, ShortestNumbersQuotedTextsCommasAndCrLf) {
   RecordWriter w;
   w.text("Tabulo").number(0).number(7).number(11).endRecord();
