@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "core/long_option.h"
+#include "core/shown_name.h"
+#include "app/data_folder.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -28,7 +31,7 @@ CommandLine usage(const std::string& message) {
 CommandLine answer(CommandLine::Action action) {
   CommandLine cl;
   cl.action = action;
-  cl.text = action == CommandLine::Action::Help ? helpText() : versionText();
+  cl.text = action == CommandLine::Action::Help ? helpText(installedDataFolder()) : versionText();
   cl.status = kExitQuit;
   return cl;
 }
@@ -67,15 +70,42 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     // A cluster of short options, "-hV": the first one decides.
     if (a[1] == 'h') return answer(CommandLine::Action::Help);
     if (a[1] == 'V') return answer(CommandLine::Action::Version);
-    return usage(std::string("invalid option -- '") + a[1] + "'");
+    return usage("invalid option -- '" + shownName(a.substr(1, 1)) + "'");
   }
-  if (operands.size() > 1) return usage("extra operand '" + operands[1] + "'");
+  if (operands.size() > 1) return usage("extra operand '" + shownName(operands[1]) + "'");
   CommandLine cl;
   if (!operands.empty()) cl.dir = operands[0];
   return cl;
 }
 
-std::string helpText() {
+// A folder as a shell word of the cp line: quoted when it holds more than letters, digits
+// and the few marks a shell takes as they are.
+std::string shellWord(const std::string& folder) {
+  const bool plain = std::all_of(folder.begin(), folder.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
+  });
+  if (plain) return folder;
+  std::string quoted = "'";
+  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Where the shipped settings are: the data folder of this keystrip, or how an installed
+// one finds its own.
+std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
+  if (!dataFolder)
+    return "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
+           "installed in share/keystrip beside the bin folder of an installed keystrip; this\n"
+           "one has no such folder (it is not installed): copy them into DIR from share/ of\n"
+           "its source.\n";
+  const std::string folder = shownName(*dataFolder);
+  return "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
+         "installed in " + folder + "; to put them in DIR:\n"
+         "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
+}
+
+std::string helpText(const std::optional<std::string>& dataFolder) {
   return "Usage: keystrip [OPTION]... [DIR]\n"
          "Make printed function-key templates: a full-screen program for a terminal of at\n"
          "least 80 x 25. It starts in DIR (default: the current directory), and every\n"
@@ -84,9 +114,7 @@ std::string helpText() {
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
-         "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
-         "installed in /usr/share/keystrip; to put them in DIR:\n"
-         "  cp /usr/share/keystrip/SETUP.* DIR\n"
+         + shippedSettingsText(dataFolder) +
          "\n"
          "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
          "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"
@@ -98,22 +126,25 @@ std::string helpText() {
 
 std::string versionText() { return "keystrip " KEYSTRIP_VERSION "\n"; }
 
+bool writeAll(std::FILE* to, const std::string& text) {
+  errno = 0;
+  std::fputs(text.c_str(), to);
+  if (std::fflush(to) == 0 && !std::ferror(to)) return true;
+  int e = errno;
+  std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  return false;
+}
+
 int answerCommandLine(const CommandLine& cl) {
   std::FILE* to = cl.action == CommandLine::Action::Usage ? stderr : stdout;
-  std::fputs(cl.text.c_str(), to);
-  if (std::fflush(to) != 0 || std::ferror(to)) {
-    int e = errno;
-    std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
-    return kExitCannotStart;
-  }
-  return cl.status;
+  return writeAll(to, cl.text) ? cl.status : kExitCannotStart;
 }
 
 bool enterStartDirectory(const std::optional<std::string>& dir) {
   if (!dir) return true;
   if (::chdir(dir->c_str()) == 0) return true;
   int e = errno;
-  std::fprintf(stderr, "keystrip: cannot start in '%s': %s\n", dir->c_str(), std::strerror(e));
+  std::fprintf(stderr, "keystrip: cannot start in '%s': %s\n", shownName(*dir).c_str(), std::strerror(e));
   return false;
 }
 

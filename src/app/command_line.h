@@ -2,6 +2,7 @@
 // keystrip's command line: GNU-style options read before the terminal is touched, so that
 // --help, --version and a wrong call answer like any other program, with or without a
 // terminal.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +29,18 @@ struct CommandLine {
 // unambiguous; "--" ends the options.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-std::string helpText();
+// The answer to --help; it names `dataFolder`, the installed data folder of the shipped
+// settings, or says that this keystrip has none.
+std::string helpText(const std::optional<std::string>& dataFolder);
 std::string versionText();
 
 // Writes the answer of a Help, Version or Usage command line; returns the exit status
 // (1 when the answer cannot be written, so that a failed --help is not a success).
 int answerCommandLine(const CommandLine& cl);
+
+// Writes `text` to `to` whole; a failure is said on standard error ("keystrip: write
+// error: ...") and returns false.
+bool writeAll(std::FILE* to, const std::string& text);
 
 // Makes DIR (when given) the current directory, so that the drives, the settings
 // files, the command interpreter and every "current directory" text stand for it. On a

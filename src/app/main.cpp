@@ -42,10 +42,7 @@ int main(int argc, char** argv) {
   } catch (const ks::EndProgram& e) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
-    if (e.keepScreen) {
-      std::fputs(console->screenText().c_str(), stdout);
-      std::fflush(stdout);
-    }
+    if (e.keepScreen) ks::writeAll(stdout, console->screenText());
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.

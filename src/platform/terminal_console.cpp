@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/shown_name.h"
 #include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "platform/shell_runner.h"
@@ -79,7 +80,7 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   int lookup = 0;
   if (setupterm(term, fileno(out_), &lookup) != OK) {
     if (ownOut_) std::fclose(out_);
-    throw TerminalUnavailable(std::string("the terminal type '") + term +
+    throw TerminalUnavailable("the terminal type '" + shownName(term) +
                               "' (TERM) is not known to the terminal database");
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
@@ -87,13 +88,13 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   del_curterm(cur_term);
   if (!canPlaceCursor) {
     if (ownOut_) std::fclose(out_);
-    throw TerminalUnavailable(std::string("the terminal type '") + term +
+    throw TerminalUnavailable("the terminal type '" + shownName(term) +
                               "' (TERM) cannot place the cursor, which a full-screen program needs");
   }
   term_ = newterm(term, out_, stdin);
   if (!term_) {
     if (ownOut_) std::fclose(out_);
-    throw TerminalUnavailable(std::string("cannot set up the terminal of type '") + term + "'");
+    throw TerminalUnavailable("cannot set up the terminal of type '" + shownName(term) + "'");
   }
   set_term(term_);
   active_ = true;

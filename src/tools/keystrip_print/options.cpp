@@ -8,6 +8,7 @@
 
 #include "core/long_option.h"
 #include "core/record.h"
+#include "core/shown_name.h"
 #include "core/strip_layout.h"
 
 #ifndef KEYSTRIP_VERSION
@@ -76,7 +77,7 @@ std::string shortNumber(double v) {
 
 // "invalid page length '0.5' (choose 1 inch up to the paper's height)"
 std::string invalid(const char* what, const std::string& value, const std::string& hint) {
-  return "invalid " + std::string(what) + " '" + value + "' (" + hint + ")";
+  return "invalid " + std::string(what) + " '" + shownName(value) + "' (" + hint + ")";
 }
 
 template <typename T>
@@ -243,7 +244,7 @@ std::string readShortOptions(const std::string& arg, Arguments& rest, PrintOptio
     const ShortOption* so = nullptr;
     for (const ShortOption& s : kShortOptions)
       if (s.letter == arg[k]) so = &s;
-    if (!so) return std::string("invalid option -- '") + arg[k] + "'";
+    if (!so) return "invalid option -- '" + shownName(arg.substr(k, 1)) + "'";
     std::string value;
     if (so->takesValue) {
       if (k + 1 < arg.size()) {
@@ -251,7 +252,7 @@ std::string readShortOptions(const std::string& arg, Arguments& rest, PrintOptio
       } else if (rest.more()) {
         value = rest.take();
       } else {
-        return std::string("option requires an argument -- '") + arg[k] + "'";
+        return "option requires an argument -- '" + shownName(arg.substr(k, 1)) + "'";
       }
       k = arg.size();
     }
@@ -305,7 +306,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (read.operands.empty()) {
     r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
   } else if (read.operands.size() > 1) {
-    r.error = "extra operand '" + read.operands[1] + "'";
+    r.error = "extra operand '" + shownName(read.operands[1]) + "'";
   } else {
     o.templateFile = read.operands[0];
     r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);

@@ -74,7 +74,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 
 void setPdfMetadata(cairo_surface_t* surface, const std::string& title) {
   const std::string version = versionText();
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, version.substr(0, version.size() - 1).c_str());
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
 void checkCairo(cairo_status_t status, const char* document, const char* what);
 // cairo's write function: appends the bytes to the std::string `closure` points to.
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length);
-// A PDF's title (code page 437 text, shown as its glyphs) and this program as its maker.
+// A PDF's title (UTF-8) and this program as its maker.
 void setPdfMetadata(cairo_surface_t* surface, const std::string& title);
 
 // Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.

@@ -14,9 +14,11 @@
 #include <stdexcept>
 #include <variant>
 
+#include "core/cp437.h"
 #include "core/print_size.h"
 #include "core/printer_codes.h"
 #include "core/render.h"
+#include "core/shown_name.h"
 #include "core/template_file.h"
 #include "platform/posix_file.h"
 #include "keystrip_print/layout.h"
@@ -74,7 +76,7 @@ int usageError(const ToolStreams& io, const std::string& message) {
 }
 
 int fileError(const ToolStreams& io, const std::string& name, const std::string& message) {
-  io.err << "keystrip-print: " << name << ": " << message << "\n";
+  io.err << "keystrip-print: " << shownName(name) << ": " << message << "\n";
   return kExitBadFile;
 }
 
@@ -100,6 +102,10 @@ std::string trimmed(const std::string& s) {
   if (a == std::string::npos) return "";
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
+
+// A document's title from the name of its input file: the name as the user's locale
+// writes it (UTF-8), without its folders.
+std::string fileTitle(const std::string& path) { return utf8Name(std::filesystem::path(path).filename().string()); }
 
 // The run ends with this status; what went wrong has been written to standard error.
 struct Exit {
@@ -131,13 +137,20 @@ OrExit<std::string> drawn(const ToolStreams& io, Make make) {
   }
 }
 
+// Writes `bytes` to standard output; a failure (a full disk, a closed descriptor) is said
+// as keystrip says it, with the reason the system gave.
+int writeStandardOutput(const ToolStreams& io, std::string_view bytes) {
+  errno = 0;
+  io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (io.out.flush()) return kExitOk;
+  const int e = errno;
+  io.err << "keystrip-print: write error" << (e != 0 ? std::string(": ") + std::strerror(e) : std::string()) << "\n";
+  return kExitBadFile;
+}
+
 // Writes the output bytes where the options say: standard output or a file replaced whole.
 int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
-  if (opt.output.empty() || opt.output == "-") {
-    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!io.out.flush()) return fileError(io, "standard output", "write error");
-    return kExitOk;
-  }
+  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io, bytes);
   if (int e = replaceFile(opt.output, bytes)) return fileError(io, opt.output, std::strerror(e));
   return kExitOk;
 }
@@ -161,21 +174,19 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   // A printer that is sent nothing to print (a print declined at the elite question sends
   // no byte) leaves the paper as it was: an output file of an earlier print stays.
   if (pages.pageCount() == 0) {
-    io.err << "keystrip-print: " << input.name << ": the stream prints nothing; nothing written\n";
+    io.err << "keystrip-print: " << shownName(input.name) << ": the stream prints nothing; nothing written\n";
     return kExitOk;
   }
   if (opt.format == Format::Text) return writeOutput(io, opt, pagesText(pages));
   const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, opt.paper.value_or(Paper::A4));
-  const std::string title =
-      input.fromStdin ? "keystrip printer stream" : std::filesystem::path(input.name).filename().string();
+  const std::string title = input.fromStdin ? "keystrip printer stream" : fileTitle(input.name);
   return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title); }));
 }
 
 // --help and --version, or nothing when neither is asked for.
 std::optional<int> helpOrVersion(const PrintOptions& opt, const ToolStreams& io) {
   if (!opt.help && !opt.version) return std::nullopt;
-  io.out << (opt.help ? helpText() : versionText());
-  return io.out.flush() ? kExitOk : kExitBadFile;
+  return writeStandardOutput(io, opt.help ? helpText() : versionText());
 }
 
 // Why the output cannot go where it would, or nothing: a PDF or PNG is never written to a
@@ -269,9 +280,9 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   const OrExit<PrinterCodes> codes = readPrinterSettings(opt, t, io);
   if (const Exit* e = std::get_if<Exit>(&codes)) return e->status;
 
-  std::string title = trimmed(t.programName);
-  if (title.empty())
-    title = input.fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  // The program name is a template text, code page 437; a file name is the user's, UTF-8.
+  std::string title = utf8Of(trimmed(t.programName));
+  if (title.empty()) title = input.fromStdin ? "keystrip template" : fileTitle(opt.templateFile);
   if (opt.layout == Layout::TopRow) return writeOutput(io, opt, drawn(io, [&] { return stripOutput(t, opt, title); }));
   return writeOutput(io, opt, classicOutput(opt, t, std::get<PrinterCodes>(codes), input.name, title, io));
 }
