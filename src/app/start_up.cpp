@@ -30,7 +30,7 @@ void loadDisplayMode(Session& s) {
   RecordReader r(bytes);
   auto mode = r.readNumber();
   if (!mode) throw DeviceError{err::InputPastEnd, "SETUP.MON"};
-  s.ui.mode = displayModeOf(*mode);
+  setDisplayMode(s.ui, displayModeOf(*mode));
 }
 
 void showTitleScreen(Ui& ui) {
@@ -67,7 +67,6 @@ void startUp(Session& s) {
   ui.scr().clear();
   loadSettings(s);
   loadDisplayMode(s);
-  frameSetup(ui);
   showTitleScreen(ui);
   // The first key ends the wait and is used up; later keys stay for the menu.
   (void)ui.con.waitKeyFor(std::chrono::milliseconds(kTitleWaitMs));

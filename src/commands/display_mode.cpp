@@ -11,7 +11,7 @@ void displayModeCommand(Ui& ui, Files& files, const TemplateData& tpl, Recovery&
   highlightAt(ui, 20, 8, "DO YOU WANT ANSI GRAPHICS?");
   yesNoChoice(ui, 22, 15);
   // There is no way out of the question but an answer.
-  ui.mode = yesNo(ui) ? DisplayMode::Ansi : DisplayMode::Plain;
+  setDisplayMode(ui, yesNo(ui) ? DisplayMode::Ansi : DisplayMode::Plain);
   saveDisplayMode(ui, files, tpl, recovery);
 }
 
@@ -20,10 +20,9 @@ void saveDisplayMode(Ui& ui, Files& files, const TemplateData& tpl, Recovery& re
     clearLeftPanel(ui);
     saveDisplayMode(ui, files, tpl, recovery);
   });
-  // The frames and the data screen take the new mode before the file is written: should
+  // The data screen takes the new mode before the file is written: should
   // the save fail and the user give it up, the mode stays in force in memory, and the
   // menu that follows is drawn in it over a data screen in the same mode.
-  frameSetup(ui);
   drawDataScreen(ui, tpl);
   files.replace("SETUP.MON", ansiGraphics(ui) ? "2\r\n" : "1\r\n");
   clearLeftPanel(ui);

@@ -13,8 +13,8 @@ struct TemplateData {
   // element 0 is unused.
   std::array<std::string, 41> legend{};
   std::string programName;
-  int printSizeCode = 0;  // 0 = 17, 1 = 20, 2 = 15 characters per inch
-  std::string printSizeText;
+  int printSizeCode = 0;  // 0 = 17, 1 = 20, 2 = 15 characters per inch (shown as
+                          // printSizeOf(printSizeCode).text)
   int oddMax = 11;   // longest legend for F1, F3, F5, F7, F9
   int evenMax = 7;   // longest legend for F2, F4, F6, F8, F10
   bool operator==(const TemplateData&) const = default;
@@ -26,12 +26,11 @@ inline constexpr int kLegends = 40;
 void templateReset(TemplateData& t);
 // The longest legend allowed at legend index i.
 int legendMax(const TemplateData& t, int i);
-// Where legend i stands on the data screen.
-int cellRow(int i);
-int cellCol(int i);
-// Puts the template at a print size: its code, the text the data screen shows and the
-// standard maxima of that size (an unknown code gets the 17's text and maxima).
+// Puts the template at a print size: its code and the standard maxima of that size (an
+// unknown code gets the 17's maxima).
 void setPrintSize(TemplateData& t, int code);
+// Cuts every legend longer than its maximum to that maximum.
+void cutLegendsToMaxima(TemplateData& t);
 // The printer code table entry that prints a template of this print size code (entry 1
 // for an unknown code, never outside the table).
 int pitchEntryOf(int code);

@@ -67,7 +67,6 @@ bool parseTemplateFile(std::string_view bytes, TemplateData& out) {
   // would never see it.
   t.programName = std::move(*name);
   t.printSizeCode = *code;
-  t.printSizeText = printSizeOf(*code).text;  // an unknown code shows as 17; the code stays
   t.evenMax = *evenMax;
   t.oddMax = *oddMax;
   out = std::move(t);

@@ -181,7 +181,6 @@ TEST_F(HostileTemplateFiles, TakenWholeOrRefusedWithTheTemplateKept) {
   TemplateData code0 = good;
   TemplateData code7 = good;
   code7.printSizeCode = 7;
-  code7.printSizeText = "17 CHARS./INCH";
   TemplateData max10 = good;
   max10.oddMax = 10;
   const Case cases[] = {

@@ -178,8 +178,7 @@ TEST_F(PrintTest, ShowsPrintingWhileTheTemplateIsSent) {
   } spy(files, con.screen());
   Session ps(con, spy);
   ps.codes = st.codes;
-  ps.ui.mode = st.ui.mode;
-  ps.ui.frames = st.ui.frames;
+  setDisplayMode(ps.ui, st.ui.mode());
   ps.tpl = st.tpl;
 
   con.type("y");

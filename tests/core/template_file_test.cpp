@@ -96,7 +96,7 @@ TEST(TemplateFileForm, PrintSizeCodeStaysAsReadAndNothingIndexesOutsideTheTable)
     TemplateData t;
     ASSERT_TRUE(parseTemplateFile(bytes, t));
     EXPECT_EQ(t.printSizeCode, c.code);
-    EXPECT_EQ(t.printSizeText, c.text);
+    EXPECT_EQ(printSizeOf(t.printSizeCode).text, c.text);
     EXPECT_EQ(t.evenMax, 13);
     EXPECT_EQ(t.oddMax, 1);
     EXPECT_EQ(effectivePrintSize(t.printSizeCode), c.effective);

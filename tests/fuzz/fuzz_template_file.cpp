@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(t == before);
     return 0;
   }
-  FUZZ_CHECK(t.printSizeText == std::string(ks::printSizeOf(t.printSizeCode).text));
   FUZZ_CHECK(t.oddMax >= 1 && t.evenMax >= 1);
   for (int i = 1; i <= ks::kLegends; ++i) FUZZ_CHECK(t.legend[static_cast<std::size_t>(i)].find('"') == std::string::npos);
 

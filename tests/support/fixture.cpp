@@ -85,15 +85,14 @@ ProgramTest::ProgramTest()
 
 void ProgramTest::ready(double displayMode) {
   EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), st.codes));
-  st.ui.mode = displayModeOf(displayMode);
+  setDisplayMode(st.ui, displayModeOf(displayMode));
   st.recovery.clear();
-  frameSetup(st.ui);
   normalColours(st.ui);
   con.screen().clear();
   templateReset(st.tpl);
   drawDataScreen(st.ui, st.tpl);
-  writeAt(st.ui, 16, 1, st.ui.frames.bottomLeft);
-  writeAt(st.ui, 16, 80, st.ui.frames.bottomRight);
+  writeAt(st.ui, 16, 1, st.ui.frames().bottomLeft);
+  writeAt(st.ui, 16, 80, st.ui.frames().bottomRight);
 }
 
 Outcome ProgramTest::run(const Operation& op) { return runOperation(st, op, ended); }

@@ -78,8 +78,7 @@ class InjectedProgramTest : public ProgramTest {
     ProgramTest::ready(displayMode);
     Session& base = ProgramTest::st;
     st.codes = base.codes;
-    st.ui.mode = base.ui.mode;
-    st.ui.frames = base.ui.frames;
+    setDisplayMode(st.ui, base.ui.mode());
     st.tpl = base.tpl;
   }
   Outcome run(const Operation& op) { return runOperation(st, op, ended); }

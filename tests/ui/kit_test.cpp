@@ -29,7 +29,7 @@ TEST_F(KitTest, HighlightInEachModeAndBracketForm) {
   };
   for (const Case& c : cases) {
     con.screen().clear();
-    st.ui.mode = displayModeOf(c.mode);
+    setDisplayMode(st.ui, displayModeOf(c.mode));
     con.screen().setColours(colour::Black, colour::LightGrey);  // whatever was set before
     con.screen().moveTo(5, 10);
     highlight(st.ui, "ab", c.plain);
@@ -57,8 +57,7 @@ TEST_F(KitTest, BoxesInBothModes) {
       {2, centreBox, 21, "\xC9" + std::string(38, '\xCD') + "\xBB", "\xBA", "\xC8" + std::string(38, '\xCD') + "\xBC"},
   };
   for (const Case& c : cases) {
-    st.ui.mode = displayModeOf(c.mode);
-    frameSetup(st.ui);
+    setDisplayMode(st.ui, displayModeOf(c.mode));
     con.screen().clear();
     writeAt(st.ui, 20, c.left + 5, "inside");  // a box does not blank its inside
     c.box(st.ui);
