@@ -22,11 +22,11 @@ void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& rec
   });
   std::string bytes = files.read(spec, kTemplateFileLimit);
   // The template in memory is replaced only by a whole, good file.
-  TemplateData t;
+  std::optional<TemplateData> t = parseTemplateFile(bytes);
   // A file that is not a template data file is sorted as a drive error, so the dialogue
   // lets the user name another file.
-  if (!parseTemplateFile(bytes, t)) throw DeviceError{err::PathFileAccess, spec};
-  tpl = std::move(t);
+  if (!t) throw DeviceError{err::PathFileAccess, spec};
+  tpl = std::move(*t);
   drawDataScreen(ui, tpl);
   clearRightPanel(ui);
 }

@@ -166,10 +166,10 @@ RecordWriter& RecordWriter::endRecord() {
   return *this;
 }
 
-int roundHalfEven(double v) {
-  if (!std::isfinite(v)) return INT_MIN;
+std::optional<int> roundHalfEven(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
   double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
-  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
+  if (r < INT_MIN || r > INT_MAX) return std::nullopt;
   return static_cast<int>(r);
 }
 

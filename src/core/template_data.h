@@ -3,6 +3,7 @@
 // and the two legend length limits that go with it.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/print_size.h"
 
@@ -21,6 +22,14 @@ struct TemplateData {
 };
 
 inline constexpr int kLegends = 40;
+
+// What the four legends of a key mean, as every printed template says it.
+inline constexpr std::array<std::string_view, 4> kExplanationLines = {
+    "1st line = Function Key",
+    "2nd line = Ctrl-Function Key",
+    "3rd line = Shift-Function Key",
+    "4th line = Alt-Function Key",
+};
 
 // An empty template: no legends, a name of 20 blanks, 17 characters per inch.
 void templateReset(TemplateData& t);

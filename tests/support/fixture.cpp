@@ -84,7 +84,9 @@ ProgramTest::ProgramTest()
       st(con, files) {}
 
 void ProgramTest::ready(double displayMode) {
-  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), st.codes));
+  const std::optional<PrinterCodes> shipped = parsePrinterCodes(shippedFile("SETUP.PRT"));
+  EXPECT_TRUE(shipped);
+  if (shipped) st.codes = *shipped;
   setDisplayMode(st.ui, displayModeOf(displayMode));
   st.recovery.clear();
   normalColours(st.ui);

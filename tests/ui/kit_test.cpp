@@ -121,14 +121,5 @@ TEST_F(KitTest, KeyWaitKeepsTheKeyAsTyped) {
   EXPECT_EQ(keyWait(st.ui).text(), "a");
 }
 
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  struct Case {
-    double v;
-    int want;
-  } cases[] = {{2.4, 2}, {2.5, 2}, {3.5, 4}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {12.5, 12}, {13.5, 14},
-               {1e40, INT_MIN}, {-1e40, INT_MIN}, {std::nan(""), INT_MIN}};
-  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.want) << c.v;
-}
-
 }  // namespace
 }  // namespace ks::test

@@ -17,6 +17,7 @@
 #include "core/printer_codes.h"
 #include "core/render.h"
 #include "core/template_file.h"
+#include "core/text.h"
 #include "platform/posix_file.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
@@ -85,12 +86,6 @@ std::string settingsFileName() {
     if (upper(name) == exact) return name;
   }
   return exact;
-}
-
-std::string trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 // Writes the output bytes where the options say: standard output or a file replaced whole.
@@ -181,9 +176,9 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   ReadResult tplFile =
       fromStdin ? readStream(io.in, kTemplateFileLimit) : readWholeFile(opt.templateFile, kTemplateFileLimit);
   if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
-  TemplateData tpl;
-  templateReset(tpl);
-  if (!parseTemplateFile(tplFile.bytes, tpl)) return fileError(io, templateName, "not a template data file");
+  std::optional<TemplateData> parsed = parseTemplateFile(tplFile.bytes);
+  if (!parsed) return fileError(io, templateName, "not a template data file");
+  const TemplateData tpl = std::move(*parsed);
   PrinterCodes codes;
 
   // The printer settings, where they matter: the stream carries the control strings and
@@ -203,14 +198,16 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
       }
       return fileError(io, setupPath, setup.error);
     }
-    if (!parsePrinterCodes(setup.bytes, codes)) return fileError(io, setupPath, "not a printer settings file");
+    std::optional<PrinterCodes> read = parsePrinterCodes(setup.bytes);
+    if (!read) return fileError(io, setupPath, "not a printer settings file");
+    codes = std::move(*read);
     if (opt.format == Format::Stream) {
       int entry = pitchEntryOf(tpl.printSizeCode);
       if (!pitchAvailable(codes, entry))
         return fileError(io, setupPath,
                          "the printer has no setting for " + std::to_string(printSizeOf(tpl.printSizeCode).charsPerInch) +
                              " characters per inch (the PDF prints at any size: --format pdf)");
-      if (entry == 2 && codes.entry[2].mode == 2)
+      if (eliteAtPanel(codes, tpl.printSizeCode))
         io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
     }
   }
