@@ -18,9 +18,9 @@ namespace {
 int shiftState(int i) { return (i - 1) / 10; }
 int keyNumber(int i) { return (i - 1) % 10 + 1; }
 
-// A number as the screen shows it: a blank (or the minus sign) before the digits, one
+// A whole number as the screen shows it: a blank (or the minus sign) before the digits, one
 // blank after them.
-std::string screenNumber(int v) {
+std::string wholeScreenNumber(int v) {
   // Appended, not "+": GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
   std::string s = v < 0 ? "-" : " ";
   s += std::to_string(std::abs(v));
@@ -126,12 +126,12 @@ void typeLegend(Ui& ui, TemplateData& tpl, int i) {
   std::string& legend = tpl.legend[static_cast<std::size_t>(i)];
   const int maximum = legendMax(tpl, i);
   writeAt(ui, 19, 44, "MAX. LENGTH = ");
-  ui.scr().write(screenNumber(maximum));
+  ui.scr().write(wholeScreenNumber(maximum));
   keyLabel(ui, i);
   writeAt(ui, 21, 49, "=");
   // The template data file ends a text at its next double quote, so a legend holding one
   // would not come back from disk: the field refuses it.
-  std::string typed = lineEditor(ui, FieldSpec{21, 51, 22, 44, maximum}, legend, "\"");
+  std::string typed = lineEditor(ui, FieldPlace{21, 51, 22, 44, maximum}, legend, "\"");
 
   blankAt(ui, legendRow(i), legendCol(i), 13);
   legend = typed;

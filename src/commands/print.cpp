@@ -108,8 +108,8 @@ void printToDisk(const Print& p) {
     printToDisk(p);
   });
   for (int row = 18; row <= 24; ++row) blankAt(p.ui, row, 42, 38);
-  const std::string spec = fileNamePromptFromDrive(p.ui);
-  OpenOutput out(p.files.openDiskOutput(spec));
+  const std::string fullName = fileNamePromptFromDrive(p.ui);
+  OpenOutput out(p.files.openDiskOutput(fullName));
   printToOutput(p, out);
 }
 
