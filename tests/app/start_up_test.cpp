@@ -16,12 +16,12 @@ using namespace std::string_literals;
 class WatchedFiles : public Files {
  public:
   explicit WatchedFiles(Files& inner) : inner_(inner) {}
-  std::string read(std::string_view spec, std::size_t limit) override {
-    reads.emplace_back(spec);
-    return inner_.read(spec, limit);
+  std::string read(std::string_view fullName, std::size_t limit) override {
+    reads.emplace_back(fullName);
+    return inner_.read(fullName, limit);
   }
-  void replace(std::string_view spec, std::string_view bytes) override { inner_.replace(spec, bytes); }
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override { return inner_.openDiskOutput(spec); }
+  void replace(std::string_view fullName, std::string_view bytes) override { inner_.replace(fullName, bytes); }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override { return inner_.openDiskOutput(fullName); }
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override { return inner_.openPrinterPort(port); }
   std::vector<std::string> reads;
 

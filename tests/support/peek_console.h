@@ -27,8 +27,7 @@ class PeekTest : public ::testing::Test {
 
   // An empty template on the data screen and a blank lower area, as a command finds it.
   void ready(double displayMode = 2) {
-    st.ui.mode = displayModeOf(displayMode);
-    frameSetup(st.ui);
+    setDisplayMode(st.ui, displayModeOf(displayMode));
     normalColours(st.ui);
     con.screen().clear();
     templateReset(st.tpl);

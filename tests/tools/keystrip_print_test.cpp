@@ -33,8 +33,7 @@ std::vector<std::string> streamLines(const std::string& bytes) {
 
 // The shipped settings with the line spacing set to 48 or 72.
 std::string setupWithSpacing(int spacing) {
-  PrinterCodes codes;
-  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), codes));
+  PrinterCodes codes = parsePrinterCodes(shippedFile("SETUP.PRT")).value();
   codes.lineSpacing = spacing;
   return formatPrinterCodes(codes);
 }
@@ -119,8 +118,7 @@ TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
   TemplateData at20 = sampleTemplate(1);
   std::string noTwenty = shippedFile("SETUP.PRT");
   {
-    PrinterCodes codes;
-    ASSERT_TRUE(parsePrinterCodes(noTwenty, codes));
+    PrinterCodes codes = parsePrinterCodes(noTwenty).value();
     codes.entry[2].mode = -1;
     noTwenty = formatPrinterCodes(codes);
   }
