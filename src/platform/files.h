@@ -11,7 +11,7 @@
 //    into one as it is. A symbolic link is followed through to the file it names.
 //  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
 //    the printer time limit is a fault, and so is a spool command that does not end within
-//    it after its last byte; the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
+//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
 //    waits short with an EndProgram.
 // Every failure is raised as a DeviceError in the PC numbering.
 #include <chrono>
@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/posix_file.h"
 
 namespace ks {
 
@@ -48,18 +50,13 @@ class Files {
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
 };
 
-// How long a printer may take no byte at all, or a spool command go on after its last
-// byte, before that is a device fault. A printer that has to wake up, or a queue that has
-// to start, may take a good while; one that has taken nothing for this long is not coming.
-inline constexpr std::chrono::milliseconds kPrinterTimeLimit{30000};
-
 class HostFiles : public Files {
  public:
   // `startDir` is the directory the drive letters stand for; `env` looks up environment
   // variables (for the printer ports, and KEYSTRIP_PRINT_TIMEOUT: a whole number of seconds
   // from 1 to 3600 that takes the place of `printerTimeLimit`).
   HostFiles(std::string startDir, std::function<const char*(const char*)> env,
-            std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit);
+            std::chrono::milliseconds printerTimeLimit = posix::kPrintTimeLimit);
 
   std::string read(std::string_view spec, std::size_t limit) override;
   void replace(std::string_view spec, std::string_view bytes) override;
@@ -82,9 +79,5 @@ class HostFiles : public Files {
 
 // The PC error number for a host errno on a disk file.
 int diskErrorNumber(int errnoValue);
-// The path with each of its components that is missing replaced by an existing one that
-// differs only in letter case. From the first component that matches nothing on, the
-// rest stays as given (so the directory of a missing file is still found).
-std::string findIgnoringCase(const std::string& path);
 
 }  // namespace ks

@@ -429,16 +429,17 @@ TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   // No reader: the open gives up.
-  int e = 0;
   auto t = Clock::now();
-  EXPECT_EQ(posix::openForWriting(fifo, 0, 0, within(300ms), e), -1);
-  EXPECT_EQ(e, ETIMEDOUT);
+  posix::Opened none = posix::openForWriting(fifo, 0, 0, within(300ms));
+  EXPECT_FALSE(none.fd);
+  EXPECT_EQ(none.error, ETIMEDOUT);
   EXPECT_GT(secondsSince(t), 0.25);
   EXPECT_LT(secondsSince(t), 2.0);
   // A reader that never reads: the write fills the pipe, then gives up.
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  int fd = posix::openForWriting(fifo, 0, 0, within(300ms), e);
-  ASSERT_GE(fd, 0);
+  posix::Opened opened = posix::openForWriting(fifo, 0, 0, within(300ms));
+  ASSERT_TRUE(opened.fd);
+  const int fd = opened.fd.get();
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, std::string(1 << 20, 'x'), within(300ms)), ETIMEDOUT);
   EXPECT_LT(secondsSince(t), 2.0);
@@ -448,7 +449,6 @@ TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, "more", stopping), EINTR);
   EXPECT_LT(secondsSince(t), 2.0);
-  ::close(fd);
   ::close(reader);
 }
 
