@@ -42,10 +42,6 @@ void sendMode(FILE* out, const char* mode) {
   std::fflush(out);
 }
 
-}  // namespace
-
-namespace {
-
 // Milliseconds left until t, rounded up, so a wait never spins through its last
 // fraction of a millisecond.
 int msUntil(std::chrono::steady_clock::time_point t) {
@@ -53,30 +49,30 @@ int msUntil(std::chrono::steady_clock::time_point t) {
   return static_cast<int>(std::max<long long>(0, left));
 }
 
-}  // namespace
-
-TerminalConsole::TerminalConsole() : decoder_(true) {
+// Takes the user's locale and tells whether its terminal speaks UTF-8.
+bool enterUserLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  decoder_ = KeyDecoder(utf8_);
+  return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
 
+}  // namespace
+
+TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), decoder_(utf8_) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) throw TerminalUnavailable("TERM is not set, so the terminal type is unknown");
 
   haveTermios_ = tcgetattr(STDIN_FILENO, &savedTermios_) == 0;
   if (isatty(STDOUT_FILENO)) {
-    out_ = stdout;
+    out_.reset(stdout);
   } else {
     // Standard output goes elsewhere; the screen still belongs on the terminal.
-    out_ = std::fopen("/dev/tty", "w");
+    out_.reset(std::fopen("/dev/tty", "w"));
     if (!out_) throw TerminalUnavailable("cannot open the terminal for output");
-    ownOut_ = true;
   }
   // Look the type up first: a failed newterm leaves memory behind, setupterm does not.
   int lookup = 0;
-  if (setupterm(term, fileno(out_), &lookup) != OK) {
-    if (ownOut_) std::fclose(out_);
+  if (setupterm(term, fileno(out_.get()), &lookup) != OK) {
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) is not known to the terminal database");
   }
@@ -84,13 +80,11 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   const bool canPlaceCursor = cup && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
   if (!canPlaceCursor) {
-    if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) cannot place the cursor, which a full-screen program needs");
   }
-  term_ = newterm(term, out_, stdin);
+  term_ = newterm(term, out_.get(), stdin);
   if (!term_) {
-    if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("cannot set up the terminal of type '") + term + "'");
   }
   set_term(term_);
@@ -104,8 +98,8 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   output_.start(utf8_);
-  sendMode(out_, kPasteMarksOn);
-  terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_),
+  sendMode(out_.get(), kPasteMarksOn);
+  terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_.get()),
                             TerminalOutput::leaveScreenBytes() + kPasteMarksOff);
   updateSize();
 }
@@ -113,7 +107,7 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
 TerminalConsole::~TerminalConsole() {
   restore();
   if (term_) delscreen(term_);
-  if (ownOut_) std::fclose(out_);
+  // out_ is closed after this, once curses has let go of it.
 }
 
 void TerminalConsole::restore() {
@@ -121,7 +115,7 @@ void TerminalConsole::restore() {
   active_ = false;
   curs_set(1);
   endwin();
-  sendMode(out_, kPasteMarksOff);
+  sendMode(out_.get(), kPasteMarksOff);
   // The terminal settings exactly as they were found.
   if (haveTermios_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios_);
   terminal_signals::remove();
@@ -131,7 +125,7 @@ void TerminalConsole::present() {
   if (active_) output_.present(screen_);
 }
 
-void TerminalConsole::updateSize() { output_.updateSize(fileno(out_)); }
+void TerminalConsole::updateSize() { output_.updateSize(fileno(out_.get())); }
 
 void TerminalConsole::checkSignals() {
   if (gEndSignal) {
@@ -208,8 +202,6 @@ std::optional<Key> TerminalConsole::readKey(int timeoutMs) {
   }
 }
 
-std::optional<Key> TerminalConsole::pollKey() { return readKey(0); }
-
 Key TerminalConsole::waitKey() {
   for (;;)
     if (auto k = readKey(-1)) return *k;
@@ -222,13 +214,13 @@ std::optional<Key> TerminalConsole::waitKeyFor(std::chrono::milliseconds limit) 
 void TerminalConsole::bell() {
   if (!active_) return;
   beep();
-  std::fflush(out_);
+  std::fflush(out_.get());
 }
 
-void TerminalConsole::pause(int counts) {
+void TerminalConsole::pause(std::chrono::milliseconds length) {
   present();
-  // 1000 counts last a second. Keys typed meanwhile stay queued for later.
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(0, counts));
+  // Keys typed meanwhile stay queued for later.
+  const Clock::time_point until = Clock::now() + std::max(length, std::chrono::milliseconds(0));
   for (;;) {
     checkSignals();
     const int left = msUntil(until);
@@ -237,24 +229,24 @@ void TerminalConsole::pause(int counts) {
   }
 }
 
-bool TerminalConsole::runShell(std::string& why) {
+std::optional<ShellFailure> TerminalConsole::runShell() {
   const char* env = std::getenv("SHELL");
   const std::string shell = env && *env ? env : "/bin/sh";
 
   present();
   def_prog_mode();
   endwin();
-  sendMode(out_, kPasteMarksOff);
+  sendMode(out_.get(), kPasteMarksOff);
 
-  const bool started = runInteractiveShell(shell, why);
+  std::optional<ShellFailure> failure = runInteractiveShell(shell);
 
   reset_prog_mode();
-  sendMode(out_, kPasteMarksOn);
+  sendMode(out_.get(), kPasteMarksOn);
   decoder_.clear();
   updateSize();  // the window may have changed size meanwhile
   output_.forgetCursor();
   present();
-  return started;
+  return failure;
 }
 
 std::string TerminalConsole::screenText() const { return screenAsText(screen_, utf8_); }

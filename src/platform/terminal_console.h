@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -32,12 +33,11 @@ class TerminalConsole : public Console {
 
   // Keys are read only while the whole grid can be seen: in a window smaller than 80 x 25
   // a notice asks for a larger one, and what is typed meanwhile is dropped.
-  std::optional<Key> pollKey() override;
   Key waitKey() override;
   std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) override;
   void bell() override;
-  void pause(int counts) override;
-  bool runShell(std::string& why) override;
+  void pause(std::chrono::milliseconds length) override;
+  std::optional<ShellFailure> runShell() override;
   void show() override { present(); }
 
   // Gives the terminal back as it was found. Safe to call more than once.
@@ -59,8 +59,13 @@ class TerminalConsole : public Console {
 
   bool active_ = false;
   bool utf8_ = true;
-  FILE* out_ = nullptr;
-  bool ownOut_ = false;
+  // Closes the stream of /dev/tty that the console opened for itself; leaves stdout alone.
+  struct CloseOwnStream {
+    void operator()(FILE* f) const {
+      if (f && f != stdout) std::fclose(f);
+    }
+  };
+  std::unique_ptr<FILE, CloseOwnStream> out_;
   ::screen* term_ = nullptr;
   termios savedTermios_{};
   bool haveTermios_ = false;

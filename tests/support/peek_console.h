@@ -13,8 +13,8 @@ namespace ks::test {
 
 class PeekConsole : public ScriptedConsole {
  public:
-  void pause(int counts) override {
-    ScriptedConsole::pause(counts);
+  void pause(std::chrono::milliseconds length) override {
+    ScriptedConsole::pause(length);
     atPause.push_back(screen());
   }
   std::vector<Screen> atPause;
