@@ -22,7 +22,9 @@
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
+#include "platform/key_decoder.h"
 #include "platform/shell_runner.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_text.h"
 
@@ -58,7 +60,13 @@ bool enterUserLocale() {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), decoder_(utf8_) {
+struct TerminalConsole::Parts {
+  explicit Parts(bool utf8) : decoder(utf8) {}
+  TerminalOutput output;
+  KeyDecoder decoder;
+};
+
+TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), parts_(std::make_unique<Parts>(utf8_)) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) throw TerminalUnavailable("TERM is not set, so the terminal type is unknown");
 
@@ -97,7 +105,7 @@ TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), decoder_(utf8_) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  output_.start(utf8_);
+  parts_->output.start(utf8_);
   sendMode(out_.get(), kPasteMarksOn);
   terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_.get()),
                             TerminalOutput::leaveScreenBytes() + kPasteMarksOff);
@@ -122,10 +130,10 @@ void TerminalConsole::restore() {
 }
 
 void TerminalConsole::present() {
-  if (active_) output_.present(screen_);
+  if (active_) parts_->output.present(screen_);
 }
 
-void TerminalConsole::updateSize() { output_.updateSize(fileno(out_.get())); }
+void TerminalConsole::updateSize() { parts_->output.updateSize(fileno(out_.get())); }
 
 void TerminalConsole::checkSignals() {
   if (gEndSignal) {
@@ -151,7 +159,7 @@ void TerminalConsole::takeInput() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) hangUp();
   // While the grid cannot be seen, what is typed is dropped.
-  if (!output_.tooSmall()) decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
+  if (!parts_->output.tooSmall()) parts_->decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
 }
 
 bool TerminalConsole::inputWaiting() {
@@ -166,26 +174,26 @@ std::optional<Key> TerminalConsole::readKey(int timeoutMs) {
   present();
   // Whatever the program did since the last wait, the rest of a sequence could not be read
   // meanwhile: its delay starts now.
-  decoder_.watchFrom(Clock::now());
+  parts_->decoder.watchFrom(Clock::now());
   for (;;) {
     checkSignals();
     // Keys typed before the window became too small wait until it is large again.
-    if (!output_.tooSmall()) {
-      if (auto k = decoder_.next()) return k;
-      if (decoder_.pending() && Clock::now() >= decoder_.escapeDue()) {
+    if (!parts_->output.tooSmall()) {
+      if (auto k = parts_->decoder.next()) return k;
+      if (parts_->decoder.pending() && Clock::now() >= parts_->decoder.escapeDue()) {
         // Bytes already waiting are read before a lone ESC is decided.
         if (inputWaiting()) {
           takeInput();
           continue;
         }
-        decoder_.expire(Clock::now());
-        if (auto k = decoder_.next()) return k;
+        parts_->decoder.expire(Clock::now());
+        if (auto k = parts_->decoder.next()) return k;
       }
     }
     if (polled && !forever && Clock::now() >= deadline) return std::nullopt;
     int wait = forever ? -1 : msUntil(deadline);
-    if (!output_.tooSmall() && decoder_.pending()) {
-      const int esc = msUntil(decoder_.escapeDue());
+    if (!parts_->output.tooSmall() && parts_->decoder.pending()) {
+      const int esc = msUntil(parts_->decoder.escapeDue());
       wait = wait < 0 ? esc : std::min(wait, esc);
     }
     pollfd pfd{STDIN_FILENO, POLLIN, 0};
@@ -242,9 +250,9 @@ std::optional<ShellFailure> TerminalConsole::runShell() {
 
   reset_prog_mode();
   sendMode(out_.get(), kPasteMarksOn);
-  decoder_.clear();
+  parts_->decoder.clear();
   updateSize();  // the window may have changed size meanwhile
-  output_.forgetCursor();
+  parts_->output.forgetCursor();
   present();
   return failure;
 }

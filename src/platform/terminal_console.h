@@ -11,8 +11,6 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_output.h"
 
 struct screen;  // the curses screen
 
@@ -70,8 +68,9 @@ class TerminalConsole : public Console {
   termios savedTermios_{};
   bool haveTermios_ = false;
 
-  TerminalOutput output_;
-  KeyDecoder decoder_;
+  // The terminal output and the key decoder, whose headers are the platform's own.
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace ks

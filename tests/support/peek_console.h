@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "support/fixture.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"

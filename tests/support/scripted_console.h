@@ -1,6 +1,7 @@
 #pragma once
-// A console for tests: keys come from a queue, pauses take no time but are recorded, the
-// bell is counted. Waiting for a key on an empty queue ends the run with ScriptEnded.
+// A console for the tests, never linked into the program: keys come from a queue, pauses
+// take no time but are recorded, the bell is counted. Waiting for a key on an empty queue
+// ends the run with ScriptEnded.
 #include <deque>
 #include <functional>
 #include <initializer_list>
