@@ -451,6 +451,8 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     env["KEYSTRIP_LPT1"] = c.port;
     int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const pid_t self = ::getpid();
+    // The signal comes while the print waits, or just before it begins to: either way
+    // the first end signal ends it.
     pid_t killer = ::fork();
     ASSERT_GE(killer, 0);
     if (killer == 0) {
@@ -469,9 +471,10 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     } catch (const DeviceError& e) {
       status = -e.number;
     }
-    // Leaving the print (the channel's destructor too) takes no longer.
+    // Only the signal can end it so: the time limit would give a device fault. Leaving the
+    // print (the channel's destructor too) does not wait for that limit either.
     EXPECT_EQ(status, 143);
-    EXPECT_LT(secondsSince(t), 2.0);
+    EXPECT_LT(secondsSince(t), 30.0) << "the print waited for its time limit of 60 s";
     ::waitpid(killer, nullptr, 0);
     if (reader >= 0) ::close(reader);
   }
@@ -490,25 +493,34 @@ TEST_F(HostFilesTest, ASpoolCommandLeftByAnExceptionIsEndedWithinTheLimit) {
     port->write("left without close");
   }
   EXPECT_EQ(dir.read("spooled"), "left without close");
+  // A command that never ends: without an end signal it is waited for through the whole
+  // limit and then ended; with one it is ended at once, without waiting for a limit long
+  // enough to tell. Neither waits for the command itself (1000 s).
   struct Case {
     const char* name;
     int pendingSignal;
-    double below;
+    std::chrono::milliseconds limit;
+    double atLeast;
   } cases[] = {
-      {"no end signal: waited for up to the limit", 0, 2.0},
-      {"an end signal pending: ended at once", SIGTERM, 1.5},
+      {"no end signal: waited for up to the limit", 0, 400ms, 0.4},
+      {"an end signal pending: ended at once", SIGTERM, 60s, 0.0},
   };
   env["KEYSTRIP_LPT3"] = "|sleep 1000";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    HostFiles limited(root(), [this](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second.c_str();
+    }, c.limit);
     const auto t = Clock::now();
     {
-      auto port = files.openPrinterPort(3);
+      auto port = limited.openPrinterPort(3);
       port->write("x");
       gEndSignal = c.pendingSignal;
     }
     gEndSignal = 0;
-    EXPECT_LT(secondsSince(t), c.below);
+    EXPECT_GE(secondsSince(t), c.atLeast);
+    EXPECT_LT(secondsSince(t), 30.0) << "waited for the command or for a limit of 60 s";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,28 +91,26 @@ TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
 
 // What is no regular file is refused before it is opened: an open has effects of its own
 // (a FIFO's writer waiting for a reader is let go, a serial line is raised, a tape rewinds).
+// The kernel notes every open of the FIFO in an inotify queue within the open itself, so
+// the queue tells at once whether the read opened it.
 TEST(PosixReadFile, WhatIsNoRegularFileIsNeverOpened) {
   TempDir dir;
   const std::string fifo = (dir.path() / "FIFO").string();
-  const std::string released = (dir.path() / "released").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  // A writer that waits in its open until a reader comes, and says when it has one.
-  pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    int fd = ::open(fifo.c_str(), O_WRONLY);
-    if (fd >= 0) ::close(::open(released.c_str(), O_WRONLY | O_CREAT, 0644));
-    ::_exit(0);
-  }
-  ::usleep(100000);  // the writer is in its open
+  posix::UniqueFd opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_TRUE(opens);
+  ASSERT_GE(::inotify_add_watch(opens.get(), fifo.c_str(), IN_OPEN), 0);
+  auto openedSinceLastLook = [&] {
+    alignas(inotify_event) char buf[4096];
+    return ::read(opens.get(), buf, sizeof buf) > 0;
+  };
   std::string out;
   EXPECT_EQ(posix::readFile(fifo, 100, out), ESPIPE);
-  ::usleep(200000);
-  EXPECT_FALSE(dir.exists("released")) << "the FIFO was opened";
-  // Let the writer go.
-  ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  EXPECT_FALSE(openedSinceLastLook()) << "the FIFO was opened";
+  // The queue does see an open of the FIFO, so its silence above means something.
+  posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(openedSinceLastLook());
 }
 
 // keystrip-print reads its inputs from pipes and FIFOs too, as a command-line tool does:
@@ -496,6 +496,7 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
 TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
   TempDir dir;
   const std::string marker = (dir.path() / "stopping").string();
+  const std::string termed = (dir.path() / "termed").string();
   struct Case {
     const char* name;
     bool viaFinish;  // ended by finish cut short by `stop`, else by terminate
@@ -503,19 +504,33 @@ TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(marker);
+    std::filesystem::remove(termed);
     posix::SpoolCommand cmd;
-    ASSERT_EQ(cmd.start("echo > '" + marker + "'; kill -STOP $$; cat > /dev/null"), 0);
-    for (int i = 0; i < 200 && !dir.exists("stopping"); ++i) ::usleep(10000);
-    ASSERT_TRUE(dir.exists("stopping"));
-    ::usleep(100000);  // the stop itself follows at once
-    const auto t = Clock::now();
+    // The shell notes its pid, stops itself, and says so when a SIGTERM reaches it: a
+    // command that was left stopped would get only the SIGKILL, which no trap sees.
+    ASSERT_EQ(cmd.start("trap \"echo > '" + termed + "'; exit 0\" TERM; echo $$ > '" + marker +
+                        "'; kill -STOP $$; cat > /dev/null"),
+              0);
+    for (int i = 0; i < 500 && dir.read("stopping").empty(); ++i) ::usleep(10000);
+    const std::string pid = dir.read("stopping");
+    ASSERT_FALSE(pid.empty());
+    // Wait until it has stopped: its state in /proc is T.
+    auto state = [&] {
+      std::ifstream stat("/proc/" + std::to_string(std::stoi(pid)) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto close = line.rfind(')');
+      return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    };
+    for (int i = 0; i < 500 && state() != 'T'; ++i) ::usleep(10000);
+    ASSERT_EQ(state(), 'T');
     if (c.viaFinish) {
       EXPECT_EQ(cmd.finish({60s, [] { return true; }, {}}), EINTR);
     } else {
       cmd.terminate();
     }
     EXPECT_FALSE(cmd.running());
-    EXPECT_LT(secondsSince(t), 0.5);
+    EXPECT_TRUE(dir.exists("termed")) << "the stopped command never took the SIGTERM";
   }
 }
 
