@@ -13,7 +13,8 @@
 //    the printer time limit is a fault, and so is a spool command that does not end within
 //    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
 //    waits short with an EndProgram.
-// Every failure is raised as a DeviceError in the PC numbering.
+// Every failure is raised as a DeviceError in the PC numbering. A port or FIFO whose reader
+// has gone gives an error to raise, not a SIGPIPE: the program ignores that signal at start.
 #include <chrono>
 #include <cstddef>
 #include <functional>
