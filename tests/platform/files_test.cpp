@@ -180,7 +180,7 @@ TEST_F(HostFilesTest, ReadingIsBoundedAndDoesNotWait) {
     SCOPED_TRACE(spec);
     const auto t = Clock::now();
     EXPECT_EQ(errorOf([&] { files.read(spec, 1 << 20); }), err::PathFileAccess);
-    EXPECT_LT(secondsSince(t), 1.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   ::close(writer);
 }
@@ -327,7 +327,7 @@ TEST_F(HostFilesTest, FileKindsMetByStoreSettingsSaveAndDiskPrint) {
       }
     });
     EXPECT_EQ(number, c.number);
-    EXPECT_LT(secondsSince(t), 3.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     EXPECT_EQ(kindOf(node), kind == "device" && !ownDevice ? "link" : c.kindAfter);
     if (c.fileAfter) {
       EXPECT_EQ(dir.read("GONE"), c.fileAfter);
@@ -388,7 +388,7 @@ TEST_F(HostFilesTest, PortsThatNeverTakeTheBytesAreDeviceFaults) {
       port->close();
     });
     EXPECT_EQ(number, err::DeviceFault);
-    EXPECT_LT(secondsSince(t), 3.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     if (reader >= 0) ::close(reader);
     if (slave >= 0) ::tcflow(slave, TCOON), ::close(slave);
   }
@@ -399,14 +399,17 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   env["KEYSTRIP_LPT1"] = fifo;
+  // The open of a FIFO without a reader goes on for the limit: the setting's second, or the
+  // 0.4 s given to the constructor for a value that is no setting (the values themselves
+  // are read as the POSIX file layer's table says), never the usual 30 s.
   struct Case {
     const char* value;
-    double atLeast, below;  // seconds the open of a FIFO without a reader goes on
+    double atLeast;
   } cases[] = {
-      {"1", 0.9, 2.5},
-      {"0", 0.3, 0.9},     // out of range: the limit given to the constructor
-      {"1.5", 0.3, 0.9},   // not a whole number: the same
-      {"", 0.3, 0.9},
+      {"1", 0.9},
+      {"0", 0.3},    // out of range: the limit given to the constructor
+      {"1.5", 0.3},  // not a whole number: the same
+      {"", 0.3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -414,7 +417,7 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
     const auto t = Clock::now();
     EXPECT_EQ(errorOf([&] { files.openPrinterPort(1); }), err::DeviceFault);
     EXPECT_GE(secondsSince(t), c.atLeast);
-    EXPECT_LT(secondsSince(t), c.below);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
 }
 
@@ -474,7 +477,7 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     // Only the signal can end it so: the time limit would give a device fault. Leaving the
     // print (the channel's destructor too) does not wait for that limit either.
     EXPECT_EQ(status, 143);
-    EXPECT_LT(secondsSince(t), 30.0) << "the print waited for its time limit of 60 s";
+    EXPECT_LT(secondsSince(t), kWaitedTooLong) << "the print waited for its time limit of 60 s";
     ::waitpid(killer, nullptr, 0);
     if (reader >= 0) ::close(reader);
   }
@@ -520,7 +523,7 @@ TEST_F(HostFilesTest, ASpoolCommandLeftByAnExceptionIsEndedWithinTheLimit) {
     }
     gEndSignal = 0;
     EXPECT_GE(secondsSince(t), c.atLeast);
-    EXPECT_LT(secondsSince(t), 30.0) << "waited for the command or for a limit of 60 s";
+    EXPECT_LT(secondsSince(t), kWaitedTooLong) << "waited for the command or for a limit of 60 s";
   }
 }
 

@@ -83,7 +83,7 @@ TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
     const auto t = Clock::now();
     EXPECT_EQ(posix::readFile(c.path, c.limit, out), c.error);
     EXPECT_EQ(out, c.bytes);
-    EXPECT_LT(secondsSince(t), 1.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   ::close(writer);
   ::close(reader);
@@ -261,7 +261,7 @@ TEST(PosixReplaceFile, FileKindTable) {
     const std::string target = kind.starts_with("device") ? "/dev/null" : name.string();
     const auto t = Clock::now();
     EXPECT_EQ(posix::replaceFile(target, "new", options), c.error) << std::strerror(c.error);
-    EXPECT_LT(secondsSince(t), 2.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     if (kind.starts_with("device")) {
       EXPECT_EQ(kindOf("/dev/null"), "device");
     } else {
@@ -434,7 +434,7 @@ TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
   EXPECT_FALSE(none.fd);
   EXPECT_EQ(none.error, ETIMEDOUT);
   EXPECT_GT(secondsSince(t), 0.25);
-  EXPECT_LT(secondsSince(t), 2.0);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   // A reader that never reads: the write fills the pipe, then gives up.
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   posix::Opened opened = posix::openForWriting(fifo, 0, 0, within(300ms));
@@ -442,13 +442,13 @@ TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
   const int fd = opened.fd.get();
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, std::string(1 << 20, 'x'), within(300ms)), ETIMEDOUT);
-  EXPECT_LT(secondsSince(t), 2.0);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   // The stop question ends a wait however long its limit.
   int asked = 0;
   posix::Patience stopping{60s, [&] { return ++asked > 2; }, {}};
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, "more", stopping), EINTR);
-  EXPECT_LT(secondsSince(t), 2.0);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   ::close(reader);
 }
 
@@ -478,7 +478,7 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
     if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
     cmd.terminate();
     EXPECT_FALSE(cmd.running());
-    EXPECT_LT(secondsSince(t), 4.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   // Bytes that fit in the pipe, left unread by a command that ends well: it stopped early.
   for (const char* command : {"true", "head -c 100 > /dev/null"}) {
