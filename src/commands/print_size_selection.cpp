@@ -6,6 +6,8 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // The choices run by size, keys 1 to 3; the codes run 17, 20, 15.
@@ -42,7 +44,7 @@ void printSizeSelection(Ui& ui, TemplateData& t, const PrinterCodes& codes) {
   }
   highlightAt(ui, 19, 4, "SELECTED: ");
   ui.scr().write(c.text);
-  ui.con.pause(1000);
+  ui.con.pause(1000ms);
 
   if (c.code == t.printSizeCode) {
     // The maxima go back to the standard ones of the pitch (a data file may hold others).

@@ -6,6 +6,8 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 bool ansiGraphics(const Ui& ui) { return ui.mode() == DisplayMode::Ansi; }
 
 void normalColours(Ui& ui) { ui.scr().setColours(colour::LightGrey, colour::Black); }
@@ -119,7 +121,7 @@ void commandOpening(Ui& ui, std::string_view heading, int col) {
 
 void pitchUnavailableNotice(Ui& ui) {
   writeAt(ui, 21, 44, "CURRENT CPI SETTING UNAVAILABLE");
-  ui.con.pause(1000);
+  ui.con.pause(1000ms);
   clearRightPanel(ui);
 }
 

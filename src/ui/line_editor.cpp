@@ -6,6 +6,8 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 void fieldColours(Ui& ui) { ui.scr().setColours(colour::Black, colour::LightGrey); }
@@ -30,7 +32,7 @@ void tooLongNotice(Ui& ui, const FieldPlace& f) {
   ui.con.bell();
   normalColours(ui);
   writeAt(ui, f.noticeRow, f.noticeCol, "TOO LONG !!");
-  ui.con.pause(100);
+  ui.con.pause(100ms);
   blankAt(ui, f.noticeRow, f.noticeCol, 36);
   fieldColours(ui);
 }

@@ -6,6 +6,8 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int kLastRow = 24;  // row 25 is the bottom of the boxes
@@ -103,7 +105,7 @@ std::string lineInput(Ui& ui, int row, const std::function<bool(std::string_view
       // No row below inside the box: the message takes the line's own row for a moment.
       blankAt(ui, row, kLineInputPromptCol, kRowWidth);
       writeAt(ui, row, kLineInputPromptCol, "Redo from start");
-      ui.con.pause(1000);
+      ui.con.pause(1000ms);
     }
   }
 }

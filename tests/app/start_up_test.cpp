@@ -205,10 +205,10 @@ TEST_F(StartUpTest, JumpToDosRunsTheShellAndDrawsEverythingAfresh) {
   settings("2\r\n");
   st.tpl.programName = "kept";
   std::vector<std::string> during;
-  con.shell = [&](std::string&) {
+  con.shell = [&]() -> std::optional<ShellFailure> {
     for (int r = 1; r <= 25; ++r) during.push_back(con.screen().rowText(r));
     writeAt(st.ui, 5, 5, "what the shell left");
-    return true;
+    return std::nullopt;
   };
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
@@ -226,10 +226,7 @@ TEST_F(StartUpTest, JumpToDosRunsTheShellAndDrawsEverythingAfresh) {
 
 TEST_F(StartUpTest, AShellThatCannotStartIsReportedAndTheTemplateStays) {
   settings("2\r\n");
-  con.shell = [](std::string& why) {
-    why = "/bin/nosuchshell: not found";
-    return false;
-  };
+  con.shell = [] { return std::optional<ShellFailure>({ShellFailure::Step::Start, ENOENT, "/bin/nosuchshell"}); };
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
   st.tpl.legend[1] = "Help";

@@ -16,7 +16,7 @@
 #include "app/session.h"
 #include "platform/files.h"
 #include "platform/flow.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace ks::test {
 

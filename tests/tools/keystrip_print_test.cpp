@@ -304,6 +304,35 @@ TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
   }
 }
 
+// The settings file is found as the program finds it: a name that differs only in letter
+// case will do when SETUP.PRT itself is missing, and a message names the file it read.
+TEST(KeystripPrint, FindsTheSettingsFileInAnyLetterCase) {
+  TemplateData tpl;
+  templateReset(tpl);
+  struct Case {
+    const char* name;
+    std::string setup;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"setup.prt", shippedFile("SETUP.PRT"), 0, ""},
+      {"Setup.Prt", shippedFile("SETUP.PRT"), 0, ""},
+      {"setup.prt", shippedFile("SETUP.PRT").substr(0, 40), 1, "keystrip-print: setup.prt: not a printer settings file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("KEYS.TPL", templateFileBytes(tpl));
+    dir.write(c.name, c.setup);
+    ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 0) {
+      EXPECT_TRUE(r.out == goldenFile("e2e_empty_first.prn")) << "the stream differs";
+    }
+  }
+}
+
 TEST(KeystripPrint, TextPreviewShowsTheDrawingWithoutSettings) {
   TempDir dir;  // no SETUP.PRT: the preview does not need one
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(2)));

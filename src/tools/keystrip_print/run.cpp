@@ -81,20 +81,7 @@ int fileError(const ToolStreams& io, const std::string& name, const std::string&
 
 // SETUP.PRT of the current directory, found as the program finds it: a name that differs
 // only in letter case will do when the exact one is missing.
-std::string settingsFileName() {
-  const std::string exact = "SETUP.PRT";
-  std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  auto upper = [](std::string s) {
-    for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return s;
-  };
-  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (upper(name) == exact) return name;
-  }
-  return exact;
-}
+std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
 
 // The run ends with this status; what went wrong has been written to standard error.
 struct Exit {
