@@ -22,6 +22,8 @@ inline constexpr int kExitQuit = 0;
 inline constexpr int kExitCannotStart = 1;  // start-up message, no usable terminal, unusable DIR
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFatal = 3;
+// The shell's convention for a program ended by a signal.
+constexpr int exitStatusAfterSignal(int sig) { return 128 + sig; }
 
 struct EndProgram {
   int status = kExitQuit;

@@ -1,17 +1,10 @@
 #include "platform/terminal_console.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-#include <term.h>
-// term.h names every terminal capability as a macro; these clash with the program's words.
-#undef bell
-#undef lines
-#undef columns
+#include "platform/curses_api.h"
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,7 +132,7 @@ void TerminalConsole::checkSignals() {
   if (gEndSignal) {
     const int sig = gEndSignal;
     restore();
-    throw EndProgram{128 + sig, false};
+    throw EndProgram{exitStatusAfterSignal(sig), false};
   }
   if (terminal_signals::takeResize()) {
     updateSize();
@@ -150,7 +143,7 @@ void TerminalConsole::checkSignals() {
 void TerminalConsole::hangUp() {
   // The terminal has gone: nothing more can be typed.
   restore();
-  throw EndProgram{129, false};
+  throw EndProgram{exitStatusAfterSignal(SIGHUP), false};
 }
 
 void TerminalConsole::takeInput() {
