@@ -31,21 +31,25 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat
 [ ! -e "$work/folder" ] || fail "./run DIR without a terminal made DIR"
 
 # ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
-# before the program starts in it.
+# before the program starts in it, also a folder whose name starts with "-".
 command -v tmux >/dev/null || fail "tmux is not installed"
 socket="keystrip-clone-$$"
 trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/clone" \
-  "env TERM=xterm-256color LC_ALL=C.UTF-8 ./run -- '$work/folder'; sleep 600"
-for _ in $(seq 100); do
-  tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" && break
-  sleep 0.1
-done
-tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" ||
-  fail "./run -- DIR did not start the program: $(tmux -L "$socket" capture-pane -p)"
-cmp -s share/SETUP.PRT "$work/folder/SETUP.PRT" && cmp -s share/SETUP.MON "$work/folder/SETUP.MON" ||
-  fail "./run -- DIR did not put the shipped settings in DIR"
-tmux -L "$socket" kill-server
+run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
+    "env TERM=xterm-256color LC_ALL=C.UTF-8 $2; sleep 600"
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" && break
+    sleep 0.1
+  done
+  tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" ||
+    fail "$2 did not start the program: $(tmux -L "$socket" capture-pane -p)"
+  cmp -s share/SETUP.PRT "$3/SETUP.PRT" && cmp -s share/SETUP.MON "$3/SETUP.MON" ||
+    fail "$2 did not put the shipped settings in $3"
+  tmux -L "$socket" kill-server
+}
+run_in_terminal "$work/clone" "./run -- '$work/folder'" "$work/folder"
+run_in_terminal "$work" "clone/run -- -dashed" "$work/-dashed"
 
 # ./run with a second folder: keystrip's usage error, and nothing put in the first.
 status=0
