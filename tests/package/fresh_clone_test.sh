@@ -33,9 +33,12 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat
 # ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
 # before the program starts in it, also a folder whose name starts with "-".
 command -v tmux >/dev/null || fail "tmux is not installed"
-socket="keystrip-clone-$$"
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# Each start has a tmux server of its own, so that none starts while the last one ends.
+sockets=()
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; rm -rf "$work"' EXIT
 run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
+  local socket="keystrip-clone-$$-${#sockets[@]}"
+  sockets+=("$socket")
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
     "env TERM=xterm-256color LC_ALL=C.UTF-8 $2; sleep 600"
   for _ in $(seq 100); do
