@@ -91,9 +91,9 @@ TEST_F(UnderDecimalComma, SettingsFileKeepsAFractionalLineSpacing) {
   codes.lineSpacing = 2.5;
   const std::string bytes = formatPrinterCodes(codes);
   EXPECT_EQ(bytes.substr(0, 5), "2.5\r\n");
-  PrinterCodes back;
-  ASSERT_TRUE(parsePrinterCodes(bytes, back));
-  EXPECT_EQ(back.lineSpacing, 2.5);
+  const std::optional<PrinterCodes> back = parsePrinterCodes(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->lineSpacing, 2.5);
 }
 
 }  // namespace
