@@ -78,6 +78,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+namespace {
+
 // A folder as a shell word of the cp line: quoted when it holds more than letters, digits
 // and the few marks a shell takes as they are.
 std::string shellWord(const std::string& folder) {
@@ -105,6 +107,8 @@ std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
          "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
 }
 
+}  // namespace
+
 std::string helpText(const std::optional<std::string>& dataFolder) {
   return "Usage: keystrip [OPTION]... [DIR]\n"
          "Make printed function-key templates: a full-screen program for a terminal of at\n"
@@ -130,8 +134,9 @@ bool writeAll(std::FILE* to, const std::string& text) {
   errno = 0;
   std::fputs(text.c_str(), to);
   if (std::fflush(to) == 0 && !std::ferror(to)) return true;
-  int e = errno;
-  std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  const int e = errno;
+  if (e != 0) std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  else std::fputs("keystrip: write error\n", stderr);
   return false;
 }
 
