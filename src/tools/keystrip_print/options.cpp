@@ -8,6 +8,7 @@
 
 #include "core/long_option.h"
 #include "core/strip_layout.h"
+#include "keystrip_print/output_name.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -106,6 +107,7 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       else if (v == "svg") o.format = Format::Svg;
       else if (v == "png") o.format = Format::Png;
       else return "invalid format '" + value + "' (choose stream, text, pdf, svg or png)";
+      o.formatGiven = true;
       return "";
     }
     case Opt::Output:
@@ -190,7 +192,7 @@ std::string streamInputProblem(const PrintOptions& o) {
 
 double paperHeightInches(Paper paper) { return paper == Paper::Letter ? 11 : 297 / 25.4; }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
   ParsedCommandLine r;
   PrintOptions& o = r.options;
   std::vector<std::string> operands;
@@ -271,6 +273,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return r;
   }
   o.templateFile = operands[0];
+  if (r.error = settleFormat(o, outputIsTerminal); !r.error.empty()) return r;
   if (o.input == Input::Stream) {
     r.error = streamInputProblem(o);
     return r;
@@ -333,11 +336,14 @@ std::string helpText() {
          "\n"
          "      --input=INPUT    template (default): a template data file;\n"
          "                       stream: a printer byte stream (--format pdf or text)\n"
-         "  -f, --format=FORMAT  stream (default): the bytes the print command sends,\n"
-         "                         control strings included;\n"
+         "  -f, --format=FORMAT  stream: the bytes the print command sends, control\n"
+         "                         strings included;\n"
          "                       text: the drawing for a look in the terminal;\n"
          "                       pdf: one page at true scale, for any printer;\n"
          "                       svg, png: the same at true scale as a picture\n"
+         "                       without it the name of -o FILE decides (.pdf, .svg,\n"
+         "                         .png, .txt; any other name: stream); to a terminal\n"
+         "                         the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"

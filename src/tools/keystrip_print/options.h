@@ -25,6 +25,7 @@ inline constexpr double kMinPageLengthInches = 1;
 struct PrintOptions {
   Input input = Input::Template;
   Format format = Format::Stream;
+  bool formatGiven = false;       // --format was given; else the output's name decides
   std::string output;             // empty or "-": standard output
   std::string setup;              // empty: SETUP.PRT of the current directory
   std::optional<Paper> paper;     // only for the PDF; A4 when not given
@@ -55,7 +56,8 @@ struct ParsedCommandLine {
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+// Without --format, a terminal on standard output gets the text preview.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
 std::string helpText();
 std::string versionText();

@@ -155,7 +155,7 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  ParsedCommandLine cl = parseCommandLine(args);
+  ParsedCommandLine cl = parseCommandLine(args, io.outIsTerminal);
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
   if (opt.help) {
