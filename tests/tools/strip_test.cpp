@@ -231,7 +231,7 @@ TEST(StripPictures, SvgInMillimetresOfTheStripOrOfThePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.width);
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "svg", "-o", "out.svg", "KEYS.TPL"});
+    args.insert(args.end(), {"-f", "svg", "--no-scale-bar", "-o", "out.svg", "KEYS.TPL"});
     ToolRun r = runKeystripPrint(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = dir.read("out.svg");
@@ -264,7 +264,7 @@ TEST(StripPictures, PngOfTheStripOrOfThePageAtTheResolutionAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "png", "-o", "out.png", "KEYS.TPL"});
+    args.insert(args.end(), {"-f", "png", "--no-scale-bar", "-o", "out.png", "KEYS.TPL"});
     ToolRun r = runKeystripPrint(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pngSize(dir.read("out.png")), std::make_pair(c.width, c.height));

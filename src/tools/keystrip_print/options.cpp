@@ -19,7 +19,7 @@ namespace ks::tool {
 namespace {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Help,
+  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, NoScaleBar, Help,
   Version
 };
 
@@ -35,6 +35,7 @@ constexpr LongOption kLongOptions[] = {
     {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
     {"dpi", Opt::Dpi, true},         {"input", Opt::Input, true},   {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
+    {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false},      {"version", Opt::Version, false},
 };
 
@@ -157,6 +158,9 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       o.dpi = static_cast<int>(*dpi);
       return "";
     }
+    case Opt::NoScaleBar:
+      o.scaleBar = false;
+      return "";
     case Opt::Help:
       o.help = true;
       return "";
@@ -365,6 +369,8 @@ std::string helpText() {
          "      --page-length=IN stream: where the printer ends a page, 1 inch up to the\n"
          "                         paper's height (default: the paper's height; a4 is\n"
          "                         11.69 inches, letter 11)\n"
+         "      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,\n"
+         "                         2 inches on letter) that checks the printed size\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keystrip_print/layout.h"
+#include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
 
@@ -23,7 +24,9 @@ void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 // A one-page PDF with the placed lines. Every character is set at the left edge of its
 // column, in the monospace font scaled so one advance is exactly the line's cell width.
 // Throws std::runtime_error when cairo fails.
-std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title);
+// With a scale bar, every page carries it at its bottom left.
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
 
 struct PdfPage {
   std::vector<PlacedLine> lines;
@@ -31,6 +34,7 @@ struct PdfPage {
 };
 // A PDF of these pages in order, each of its own size (at least one page is made: an empty
 // list gives one empty page of an inch square). Throws std::runtime_error when cairo fails.
-std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title);
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
 
 }  // namespace ks::tool

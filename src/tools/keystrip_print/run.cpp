@@ -122,7 +122,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
     const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, paper);
     const std::string title = fromStdin ? "keystrip printer stream" : std::filesystem::path(name).filename().string();
     try {
-      bytes = pdfBytes(pdfPages, title);
+      bytes = pdfBytes(pdfPages, title, scaleBarOf(opt));
     } catch (const std::runtime_error& e) {
       io.err << "keystrip-print: " << e.what() << "\n";
       return kExitBadFile;
@@ -244,8 +244,9 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
           placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
       if (auto problem = fitProblem(placed, page)) return fileError(io, templateName, *problem);
       try {
-        bytes = opt.format == Format::Pdf ? pdfBytes(placed, page, title)
-                                          : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi));
+        bytes = opt.format == Format::Pdf
+                    ? pdfBytes(placed, page, title, scaleBarOf(opt))
+                    : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
       } catch (const std::runtime_error& e) {
         io.err << "keystrip-print: " << e.what() << "\n";
         return kExitBadFile;

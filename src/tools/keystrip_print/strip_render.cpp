@@ -13,6 +13,7 @@
 
 #include "core/cp437.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/png_resolution.h"
 
 namespace ks::tool {
 
@@ -91,6 +92,7 @@ std::string picture(Format f, double width, double height, int dpi, const std::s
   if (f == Format::Png) {
     cairo_surface_flush(surface.get());
     check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
+    out = withResolution(std::move(out), dpi);
   } else {
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), f, "finishing");
@@ -143,21 +145,31 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
   const StripMeasures m = stripMeasuresOf(o);
   if (o.format == Format::Text) return stripSketch(t, m);
   const StripLayout s = layOutStrip(t, m, faceAdvancePerPoint());
+  const std::optional<ScaleBar> bar = scaleBarOf(o);
   if (o.format == Format::Pdf) {
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
     std::optional<StripPage> page = pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) throw std::runtime_error(*stripFitProblem(o));
-    return picture(Format::Pdf, page->width, page->height, 0, title,
-                   [&](cairo_t* cr) { drawStrip(cr, s, page->left, page->top); });
+    return picture(Format::Pdf, page->width, page->height, 0, title, [&](cairo_t* cr) {
+      drawStrip(cr, s, page->left, page->top);
+      if (bar) drawScaleBarOnPage(cr, *bar, page->height);
+    });
   }
+  // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
-  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin, o.dpi.value_or(kDefaultDpi), title,
-                 [&](cairo_t* cr) { drawStrip(cr, s, margin, margin); });
+  const double below = bar ? kScaleBarRoom : 0;
+  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), title,
+                 [&](cairo_t* cr) {
+                   drawStrip(cr, s, margin, margin);
+                   if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
+                 });
 }
 
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi) {
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar) {
   return picture(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
     for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "core/template_data.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
 
@@ -33,6 +34,7 @@ std::string stripSketch(const TemplateData& t, const StripMeasures& m);
 
 // The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
 // `dpi`. Throws std::runtime_error when cairo fails.
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi);
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar = std::nullopt);
 
 }  // namespace ks::tool
