@@ -68,7 +68,7 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "keystrip-print: missing template file\n"},
-      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg or png)\n"},
+      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg, png, toml or tpl)\n"},
       {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
       {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
       {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},

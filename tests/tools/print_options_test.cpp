@@ -75,7 +75,7 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
       {{"A.TPL", "B.TPL"}, "extra operand 'B.TPL'"},
       {{"--colour", "A.TPL"}, "unrecognized option '--colour'"},
       {{"-x", "A.TPL"}, "invalid option -- 'x'"},
-      {{"--format=html", "A.TPL"}, "invalid format 'html' (choose stream, text, pdf, svg or png)"},
+      {{"--format=html", "A.TPL"}, "invalid format 'html' (choose stream, text, pdf, svg, png, toml or tpl)"},
       {{"--format"}, "option '--format' requires an argument"},
       {{"A.TPL", "-o"}, "option requires an argument -- 'o'"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},

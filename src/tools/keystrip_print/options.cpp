@@ -107,7 +107,9 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       else if (v == "pdf") o.format = Format::Pdf;
       else if (v == "svg") o.format = Format::Svg;
       else if (v == "png") o.format = Format::Png;
-      else return "invalid format '" + value + "' (choose stream, text, pdf, svg or png)";
+      else if (v == "toml") o.format = Format::Toml;
+      else if (v == "tpl") o.format = Format::Tpl;
+      else return "invalid format '" + value + "' (choose stream, text, pdf, svg, png, toml or tpl)";
       o.formatGiven = true;
       return "";
     }
@@ -176,6 +178,8 @@ std::string streamInputProblem(const PrintOptions& o) {
   if (o.format == Format::Stream) return "--input stream makes a pdf or a text (choose --format pdf or text)";
   if (o.format == Format::Svg || o.format == Format::Png)
     return "--format svg and png apply only to --input template (choose --format pdf or text)";
+  if (o.format == Format::Toml || o.format == Format::Tpl)
+    return "--format toml and tpl apply only to --input template (choose --format pdf or text)";
   if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
   for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
@@ -337,6 +341,9 @@ std::string helpText() {
          "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
          "of the ESC/P family prints them: a true-scale PDF with a page per printed page,\n"
          "or the text of each page. A file \"-\" reads standard input.\n"
+         "A template is a stored data file or its text form, a TOML file (NAME.toml) with\n"
+         "the legends of Esc and F1 to F12 in UTF-8; -f toml writes the text form of any\n"
+         "template, -f tpl the data file of one that fits it (F1 to F10, code page 437).\n"
          "\n"
          "      --input=INPUT    template (default): a template data file;\n"
          "                       stream: a printer byte stream (--format pdf or text)\n"
@@ -344,9 +351,12 @@ std::string helpText() {
          "                         strings included;\n"
          "                       text: the drawing for a look in the terminal;\n"
          "                       pdf: one page at true scale, for any printer;\n"
-         "                       svg, png: the same at true scale as a picture\n"
+         "                       svg, png: the same at true scale as a picture;\n"
+         "                       toml: the template's text form, for people and scripts;\n"
+         "                       tpl: the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
-         "                         .png, .txt; any other name: stream); to a terminal\n"
+         "                         .png, .txt,\n"
+         "                         .toml, .tpl; any other name: stream); to a terminal\n"
          "                         the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"

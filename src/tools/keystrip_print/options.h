@@ -6,7 +6,8 @@
 
 namespace ks::tool {
 
-enum class Format { Stream, Text, Pdf, Svg, Png };
+// Toml: the text form of the template; Tpl: the program's data file.
+enum class Format { Stream, Text, Pdf, Svg, Png, Toml, Tpl };
 enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };

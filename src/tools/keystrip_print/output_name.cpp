@@ -13,7 +13,8 @@ struct Extension {
 };
 
 constexpr Extension kExtensions[] = {
-    {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png}, {".txt", Format::Text},
+    {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png},
+    {".txt", Format::Text}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -39,6 +40,8 @@ std::string_view formatName(Format f) {
     case Format::Pdf: return "pdf";
     case Format::Svg: return "svg";
     case Format::Png: return "png";
+    case Format::Toml: return "toml";
+    case Format::Tpl: return "tpl";
   }
   return "stream";
 }

@@ -9,7 +9,8 @@
 
 namespace ks::tool {
 
-// The format an extension stands for (".pdf", ".svg", ".png", ".txt", in any letter case),
+// The format an extension stands for (".pdf", ".svg", ".png", ".txt", ".toml",
+// ".tpl", in any letter case),
 // or nothing: any other name receives the byte stream.
 std::optional<Format> formatOfOutputName(std::string_view name);
 

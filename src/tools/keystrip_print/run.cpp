@@ -23,6 +23,8 @@
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
+#include "keystrip_print/template_input.h"
+#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -171,6 +173,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     return usageError(io, "will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png && toStdout && io.outIsTerminal)
     return usageError(io, "will not write a PNG to a terminal; name the file with -o FILE");
+  if (opt.format == Format::Tpl && toStdout && io.outIsTerminal)
+    return usageError(io, "will not write a data file to a terminal; name the file with -o FILE");
   if (opt.input == Input::Stream) return printStream(opt, io);
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
@@ -181,9 +185,16 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   ReadResult tplFile =
       fromStdin ? readStream(io.in, kTemplateFileLimit) : readWholeFile(opt.templateFile, kTemplateFileLimit);
   if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
-  TemplateData tpl;
-  templateReset(tpl);
-  if (!parseTemplateFile(tplFile.bytes, tpl)) return fileError(io, templateName, "not a template data file");
+  TemplateInputResult read = readTemplateInput(tplFile.bytes, templateName, isTextFormName(opt.templateFile));
+  if (!read.input) {
+    io.err << "keystrip-print: " << read.error << "\n";
+    return kExitBadFile;
+  }
+  if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(read.input->keys));
+  DataTemplateResult fit = dataOf(*read.input, opt.format == Format::Tpl ? DataUse::DataFile : DataUse::ClassicDrawing);
+  if (!fit.data) return fileError(io, templateName, fit.refusal);
+  if (opt.format == Format::Tpl) return writeOutput(io, opt, formatTemplateFile(*fit.data));
+  const TemplateData& tpl = *fit.data;
   PrinterCodes codes;
 
   // The printer settings, where they matter: the stream carries the control strings and
@@ -236,6 +247,9 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     case Format::Text:
       bytes = textPreview(lines);
       break;
+    case Format::Toml:
+    case Format::Tpl:
+      break;  // written above, before the drawing
     case Format::Pdf:
     case Format::Svg:
     case Format::Png: {
