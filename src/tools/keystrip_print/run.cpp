@@ -191,6 +191,16 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
     return kExitBadFile;
   }
   if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(read.input->keys));
+  const std::string fileTitle = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
+    if (auto problem = stripDrawingProblem(read.input->keys)) return fileError(io, templateName, *problem);
+    try {
+      return writeOutput(io, opt, stripOutput(*read.input, opt, fileTitle));
+    } catch (const std::runtime_error& e) {
+      io.err << "keystrip-print: " << e.what() << "\n";
+      return kExitBadFile;
+    }
+  }
   DataTemplateResult fit = dataOf(*read.input, opt.format == Format::Tpl ? DataUse::DataFile : DataUse::ClassicDrawing);
   if (!fit.data) return fileError(io, templateName, fit.refusal);
   if (opt.format == Format::Tpl) return writeOutput(io, opt, formatTemplateFile(*fit.data));
@@ -231,16 +241,9 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
 
   std::string title = trimmed(tpl.programName);
-  if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  if (title.empty()) title = fileTitle;
   std::string bytes;
-  if (opt.layout == Layout::TopRow) {
-    try {
-      bytes = stripOutput(tpl, opt, title);
-    } catch (const std::runtime_error& e) {
-      io.err << "keystrip-print: " << e.what() << "\n";
-      return kExitBadFile;
-    }
-  } else switch (opt.format) {
+  switch (opt.format) {
     case Format::Stream:
       bytes = streamBytes(lines);
       break;

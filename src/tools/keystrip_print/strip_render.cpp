@@ -14,6 +14,8 @@
 #include "core/cp437.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/png_resolution.h"
+#include "keystrip_print/text_fonts.h"
+#include "core/utf8.h"
 
 namespace ks::tool {
 
@@ -41,14 +43,8 @@ void check(cairo_status_t status, Format f, const char* what) {
                              cairo_status_to_string(status) + ")");
 }
 
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
-
 // Draws `draw` (in points) on a picture `width` x `height` points large: a PDF page, an SVG
-// measured in millimetres, or a PNG on white at `dpi`.
+// measured in millimetres, or a PNG on white at `dpi`. The title is UTF-8.
 std::string picture(Format f, double width, double height, int dpi, const std::string& title,
                     const std::function<void(cairo_t*)>& draw) {
   std::string out;
@@ -69,7 +65,7 @@ std::string picture(Format f, double width, double height, int dpi, const std::s
       break;
     default:
       surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
       cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
                                      versionText().substr(0, versionText().size() - 1).c_str());
       break;
@@ -109,6 +105,15 @@ double faceAdvancePerPoint() {
 }
 
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
+  // The tinted keys first, under their lines and legends.
+  for (const StripCell& c : s.cells) {
+    if (!c.background) continue;
+    const std::uint32_t rgb = *c.background;
+    cairo_set_source_rgb(cr, (rgb >> 16 & 0xff) / 255.0, (rgb >> 8 & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+    cairo_rectangle(cr, left + c.box.left, top + c.box.top, c.box.width, c.box.height);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
   // The dotted cut line around everything.
   cairo_save(cr);
   cairo_set_line_width(cr, 0.6);
@@ -122,13 +127,24 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   cairo_set_line_width(cr, 0.3);
   for (const StripCell& c : s.cells) cairo_rectangle(cr, left + c.box.left, top + c.box.top, c.box.width, c.box.height);
   cairo_stroke(cr);
-  for (const StripText& t : s.texts) drawPlacedLine(cr, {t.text, left + t.left, top + t.baseline, t.advance});
+  for (const StripText& t : s.texts) drawTextLine(cr, t.text, left + t.left, top + t.baseline, t.advance);
 }
 
 }  // namespace
 
-StripMeasures stripMeasuresOf(const PrintOptions& o) {
-  return stripMeasuresFor(kKeyboards[0], o.keyPitchMm, o.groupGapMm);
+StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
+  StripMeasures m = stripMeasuresFor(kKeyboards[0], o.keyPitchMm, o.groupGapMm);
+  m.esc = esc;
+  return m;
+}
+
+std::optional<std::string> stripDrawingProblem(const KeyTemplate& k) {
+  if (auto c = characterNoFontHas(k.programName)) return "program: no installed font has the character " + characterName(*c);
+  for (int key = 0; key <= kLastKey; ++key)
+    for (std::size_t state = 0; state < 4; ++state)
+      if (auto c = characterNoFontHas(k.keys[static_cast<std::size_t>(key)].legends[state]))
+        return keyLabel(key) + " " + kStateNames[state] + ": no installed font has the character " + characterName(*c);
+  return std::nullopt;
 }
 
 std::optional<std::string> stripFitProblem(const PrintOptions& o) {
@@ -141,16 +157,31 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
          (o.paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)";
 }
 
-std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std::string& title) {
-  const StripMeasures m = stripMeasuresOf(o);
-  if (o.format == Format::Text) return stripSketch(t, m);
-  const StripLayout s = layOutStrip(t, m, faceAdvancePerPoint());
+std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
+  const KeyTemplate& k = input.keys;
+  const std::optional<int> lengthLimit =
+      input.data ? std::optional<int>(longestAllowedLegend(*input.data)) : std::nullopt;
+  const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
+  if (o.format == Format::Text) return stripSketch(k, m, lengthLimit);
+  const StripLayout s = layOutStrip(k, m, faceAdvancePerPoint(), lengthLimit);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
+  std::string name = k.programName;
+  name.erase(0, name.find_first_not_of(' '));
+  name.erase(name.find_last_not_of(' ') + 1);
+  const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
-    std::optional<StripPage> page = pageForStrip(s.width, s.height, portrait.width, portrait.height);
-    if (!page) throw std::runtime_error(*stripFitProblem(o));
-    return picture(Format::Pdf, page->width, page->height, 0, title, [&](cairo_t* cr) {
+    std::optional<StripPage> page = m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height,
+                                                         kEscSideMarginMm * kPointsPerMm)
+                                          : pageForStrip(s.width, s.height, portrait.width, portrait.height);
+    if (!page) {
+      std::string mm = std::to_string(s.width / kPointsPerMm);
+      throw std::runtime_error("the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
+                               " mm wide and does not fit across a landscape " +
+                               (o.paper == Paper::Letter ? "letter" : "A4") +
+                               " page (choose a smaller --key-pitch or --group-gap)");
+    }
+    return picture(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
       drawStrip(cr, s, page->left, page->top);
       if (bar) drawScaleBarOnPage(cr, *bar, page->height);
     });
@@ -158,7 +189,7 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
   const double below = bar ? kScaleBarRoom : 0;
-  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), title,
+  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
                  [&](cairo_t* cr) {
                    drawStrip(cr, s, margin, margin);
                    if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
@@ -173,43 +204,42 @@ std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page
   });
 }
 
-std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
+std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {
   std::string out;
-  auto put = [&](const std::string& cp437) { out += utf8Of(cp437); };
-  std::size_t a = t.programName.find_first_not_of(' ');
+  std::size_t a = k.programName.find_first_not_of(' ');
   if (a != std::string::npos) {
-    put(t.programName.substr(a, t.programName.find_last_not_of(' ') - a + 1));
+    out += k.programName.substr(a, k.programName.find_last_not_of(' ') - a + 1);
     out += '\n';
   }
   for (const char* line : kStripExplanation) out += std::string(line) + "\n";
 
-  // Every cell as wide as the longest legend the print size allows, or a longer one that
-  // a hand-made file holds: the sketch cuts nothing.
-  std::size_t inner = static_cast<std::size_t>(longestAllowedLegend(t));
-  for (int key = 1; key <= m.keys; ++key)
-    for (const std::string& legend : legendsOfKey(t, key)) inner = std::max(inner, legend.size());
+  // Every cell as wide as the longest legend used, or the longest a data file's print size
+  // allows: the sketch cuts nothing.
+  std::size_t inner = static_cast<std::size_t>(lengthLimit.value_or(3));
+  const int firstKey = m.esc ? kEscKey : 1;
+  for (int key = firstKey; key <= m.keys; ++key)
+    for (const std::string& legend : legendsOfKey(k, key)) inner = std::max(inner, utf8Length(legend));
   inner += 2;
   auto centred = [&](const std::string& text) {
-    std::size_t left = (inner - text.size()) / 2;
-    return std::string(left, ' ') + text + std::string(inner - left - text.size(), ' ');
+    const std::size_t length = utf8Length(text);
+    std::size_t left = (inner - length) / 2;
+    return std::string(left, ' ') + text + std::string(inner - left - length, ' ');
   };
-  for (int first = 1; first <= m.keys; first += m.keysPerGroup) {
-    const int last = std::min(m.keys, first + m.keysPerGroup - 1);
+  auto group = [&](int first, int last) {
     std::string rule = "+";
     for (int key = first; key <= last; ++key) rule += std::string(inner, '-') + "+";
     out += "\n" + rule + "\n|";
-    for (int key = first; key <= last; ++key) out += centred(keyName(key)) + "|";
+    for (int key = first; key <= last; ++key) out += centred(keyLabel(key)) + "|";
     out += "\n";
     for (std::size_t line = 0; line < 4; ++line) {
       out += "|";
-      for (int key = first; key <= last; ++key) {
-        put(centred(legendsOfKey(t, key)[line]));
-        out += "|";
-      }
+      for (int key = first; key <= last; ++key) out += centred(legendsOfKey(k, key)[line]) + "|";
       out += "\n";
     }
     out += rule + "\n";
-  }
+  };
+  if (m.esc) group(kEscKey, kEscKey);
+  for (int first = 1; first <= m.keys; first += m.keysPerGroup) group(first, std::min(m.keys, first + m.keysPerGroup - 1));
   return out;
 }
 

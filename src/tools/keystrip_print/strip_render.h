@@ -7,6 +7,7 @@
 
 #include "core/strip_layout.h"
 #include "core/template_data.h"
+#include "keystrip_print/template_input.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/scale_bar.h"
@@ -16,21 +17,28 @@ namespace ks::tool {
 // Around the strip's cut line in its SVG and PNG, so that the dots are not on the edge.
 inline constexpr double kStripPictureMarginMm = 2;
 
-// The strip's measures the options ask for, on the full-size keyboard's row.
-StripMeasures stripMeasuresOf(const PrintOptions& o);
+// The strip's measures the options ask for, on the full-size keyboard's row, with an Esc
+// cell when `esc`.
+StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc = false);
 
 // Why the strip does not fit on the PDF's page, or nothing (only the PDF has a page).
 std::optional<std::string> stripFitProblem(const PrintOptions& o);
 
+// Why the template's strip cannot be drawn (a character no installed font has, naming the
+// key), or nothing.
+std::optional<std::string> stripDrawingProblem(const KeyTemplate& k);
+
 // The strip of a template in the options' format (pdf, svg, png or text). The PDF is one
 // page, landscape when the strip is wider than the portrait page; the SVG and the PNG are
-// the strip with a small margin. Throws std::runtime_error when cairo fails.
-std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std::string& title);
+// the strip with a small margin. `title` (UTF-8) names a template without a program name.
+// Throws std::runtime_error when cairo fails or the strip with its Esc cell does not fit
+// the page.
+std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title);
 
 // The strip for a look in a terminal: the header, then the three groups of four cells one
 // under another, each cell wide enough for its longest legend. UTF-8, nothing from the
 // file shown as a control code.
-std::string stripSketch(const TemplateData& t, const StripMeasures& m);
+std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit);
 
 // The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
 // `dpi`. Throws std::runtime_error when cairo fails.
