@@ -14,18 +14,13 @@ bool KeyLegends::empty() const {
 std::string keyLabel(int key) { return key == kEscKey ? "Esc" : "F" + std::to_string(key); }
 
 KeyTemplate keyTemplateOf(const TemplateData& t) {
-  auto utf8 = [](const std::string& cp437) {
-    std::string out;
-    for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-    return out;
-  };
   KeyTemplate k;
-  k.programName = utf8(t.programName);
+  k.programName = utf8Of(t.programName);
   k.printSizeCode = effectivePrintSize(t.printSizeCode);
   for (int key = 1; key <= kDataFileKeys; ++key)
     for (std::size_t state = 0; state < 4; ++state)
       k.keys[static_cast<std::size_t>(key)].legends[state] =
-          utf8(t.legend[static_cast<std::size_t>(key) + 10 * state]);
+          utf8Of(t.legend[static_cast<std::size_t>(key) + 10 * state]);
   return k;
 }
 
@@ -53,7 +48,7 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
   };
   auto outside = [](const std::string& utf8) {
     for (char32_t c : utf8Characters(utf8))
-      if (!cp437ByteOf(c)) return utf8Of(c);
+      if (!cp437ByteOf(c)) return utf8OfCharacter(c);
     return std::string();
   };
   TemplateData t;

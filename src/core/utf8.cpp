@@ -28,7 +28,7 @@ std::u32string utf8Characters(std::string_view text) {
   return out;
 }
 
-std::string utf8Of(char32_t c) {
+std::string utf8OfCharacter(char32_t c) {
   std::string out;
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -48,9 +48,9 @@ std::string utf8Of(char32_t c) {
   return out;
 }
 
-std::string utf8Of(std::u32string_view characters) {
+std::string utf8OfCharacters(std::u32string_view characters) {
   std::string out;
-  for (char32_t c : characters) out += utf8Of(c);
+  for (char32_t c : characters) out += utf8OfCharacter(c);
   return out;
 }
 

@@ -25,7 +25,7 @@ TEST(Utf8, CharactersOfWellAndBadlyFormedText) {
     EXPECT_EQ(utf8Characters(text), characters);
     EXPECT_EQ(utf8Length(text), characters.size());
   }
-  EXPECT_EQ(utf8Of(U"Straße ←\U0001F600"), "Stra\xc3\x9f" "e \xe2\x86\x90\xf0\x9f\x98\x80");
+  EXPECT_EQ(utf8OfCharacters(U"Straße ←\U0001F600"), "Stra\xc3\x9f" "e \xe2\x86\x90\xf0\x9f\x98\x80");
 }
 
 TEST(Utf8, CodePage437BytesOfCharacters) {

@@ -1,108 +1,20 @@
 #include "keystrip_print/strip_render.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 
 #include "core/cp437.h"
-#include "keystrip_print/pdf.h"
-#include "keystrip_print/png_resolution.h"
-#include "keystrip_print/text_fonts.h"
+#include "core/text.h"
 #include "core/utf8.h"
+#include "keystrip_print/pdf.h"
+#include "keystrip_print/picture.h"
+#include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
 
 namespace {
-
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-const char* nameOf(Format f) {
-  switch (f) {
-    case Format::Svg: return "SVG";
-    case Format::Png: return "PNG";
-    default: return "PDF";
-  }
-}
-
-void check(cairo_status_t status, Format f, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the ") + nameOf(f) + " (" + what + ": " +
-                             cairo_status_to_string(status) + ")");
-}
-
-// Draws `draw` (in points) on a picture `width` x `height` points large: a PDF page, an SVG
-// measured in millimetres, or a PNG on white at `dpi`. The title is UTF-8.
-std::string picture(Format f, double width, double height, int dpi, const std::string& title,
-                    const std::function<void(cairo_t*)>& draw) {
-  std::string out;
-  Surface surface(nullptr, cairo_surface_destroy);
-  double scale = 1;
-  switch (f) {
-    case Format::Svg:
-      // cairo writes the size as given, in the unit named: the picture is made in
-      // millimetres and the drawing scaled to them.
-      surface.reset(cairo_svg_surface_create_for_stream(appendToString, &out, width / kPointsPerMm, height / kPointsPerMm));
-      cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
-      scale = 1 / kPointsPerMm;
-      break;
-    case Format::Png:
-      scale = dpi / kPointsPerInch;
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
-                                               static_cast<int>(std::lround(height * scale))));
-      break;
-    default:
-      surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                     versionText().substr(0, versionText().size() - 1).c_str());
-      break;
-  }
-  check(cairo_surface_status(surface.get()), f, "surface");
-  {
-    Context cr(cairo_create(surface.get()), cairo_destroy);
-    check(cairo_status(cr.get()), f, "drawing context");
-    if (f == Format::Png) {
-      cairo_set_source_rgb(cr.get(), 1, 1, 1);
-      cairo_paint(cr.get());
-    }
-    cairo_scale(cr.get(), scale, scale);
-    setDrawingFont(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    draw(cr.get());
-    if (f == Format::Pdf) cairo_show_page(cr.get());
-    check(cairo_status(cr.get()), f, "drawing");
-  }
-  if (f == Format::Png) {
-    cairo_surface_flush(surface.get());
-    check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
-    out = withResolution(std::move(out), dpi);
-  } else {
-    cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()), f, "finishing");
-  }
-  return out;
-}
-
-// The width of one character of the drawing's face at one point, as cairo sets it.
-double faceAdvancePerPoint() {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
-  Context cr(cairo_create(surface.get()), cairo_destroy);
-  setDrawingFont(cr.get());
-  return advancePerPoint(cr.get());
-}
 
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   // The tinted keys first, under their lines and legends.
@@ -165,9 +77,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   if (o.format == Format::Text) return stripSketch(k, m, lengthLimit);
   const StripLayout s = layOutStrip(k, m, faceAdvancePerPoint(), lengthLimit);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
-  std::string name = k.programName;
-  name.erase(0, name.find_first_not_of(' '));
-  name.erase(name.find_last_not_of(' ') + 1);
+  const std::string name = trimmed(k.programName);
   const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
@@ -181,7 +91,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
                                (o.paper == Paper::Letter ? "letter" : "A4") +
                                " page (choose a smaller --key-pitch or --group-gap)");
     }
-    return picture(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
+    return pictureBytes(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
       drawStrip(cr, s, page->left, page->top);
       if (bar) drawScaleBarOnPage(cr, *bar, page->height);
     });
@@ -189,19 +99,11 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
   const double below = bar ? kScaleBarRoom : 0;
-  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
+  return pictureBytes(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
                  [&](cairo_t* cr) {
                    drawStrip(cr, s, margin, margin);
                    if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
                  });
-}
-
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
-                             const std::optional<ScaleBar>& bar) {
-  return picture(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
-    for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
-    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
-  });
 }
 
 std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {
@@ -211,7 +113,7 @@ std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optio
     out += k.programName.substr(a, k.programName.find_last_not_of(' ') - a + 1);
     out += '\n';
   }
-  for (const char* line : kStripExplanation) out += std::string(line) + "\n";
+  for (std::string_view line : kExplanationLines) out += std::string(line) + "\n";
 
   // Every cell as wide as the longest legend used, or the longest a data file's print size
   // allows: the sketch cuts nothing.

@@ -8,10 +8,8 @@ namespace ks::tool {
 TemplateInputResult readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName) {
   TemplateInputResult r;
   if (!textFormName) {
-    TemplateData data;
-    templateReset(data);
-    if (parseTemplateFile(bytes, data)) {
-      r.input = TemplateInput{keyTemplateOf(data), data};
+    if (std::optional<TemplateData> data = parseTemplateFile(bytes)) {
+      r.input = TemplateInput{keyTemplateOf(*data), data};
       return r;
     }
   }

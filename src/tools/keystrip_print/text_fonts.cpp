@@ -52,7 +52,7 @@ bool drawingFaceHas(char32_t c) {
   cairo_set_font_face(cr, drawingFace());
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
-  const std::string ch = utf8Of(c);
+  const std::string ch = utf8OfCharacter(c);
   const bool has = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, ch.data(),
                                                     static_cast<int>(ch.size()), &glyphs, &count, nullptr, nullptr,
                                                     nullptr) == CAIRO_STATUS_SUCCESS &&
@@ -107,7 +107,7 @@ void releaseFonts() {
 std::string characterName(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return "'" + utf8Of(c) + "' (" + code + ")";
+  return "'" + utf8OfCharacter(c) + "' (" + code + ")";
 }
 
 std::optional<char32_t> characterNoFontHas(const std::string& utf8) {
@@ -129,7 +129,7 @@ void drawTextLine(cairo_t* cr, const std::string& utf8, double left, double base
       if (face) {
         cairo_set_font_face(cr, face);
         cairo_set_font_size(cr, size);
-        const std::string ch = utf8Of(c);
+        const std::string ch = utf8OfCharacter(c);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), x, baseline, ch.data(),
