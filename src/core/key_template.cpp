@@ -11,7 +11,12 @@ bool KeyLegends::empty() const {
   return !background;
 }
 
-std::string keyLabel(int key) { return key == kEscKey ? "Esc" : "F" + std::to_string(key); }
+std::string keyLabel(int key) {
+  if (key == kEscKey) return "Esc";
+  std::string name = "F";  // appended, not "F" + ...: GCC 12 warns wrongly about that form
+  name += std::to_string(key);
+  return name;
+}
 
 KeyTemplate keyTemplateOf(const TemplateData& t) {
   KeyTemplate k;
