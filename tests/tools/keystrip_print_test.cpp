@@ -55,7 +55,7 @@ TEST(KeystripPrint, HelpAndVersion) {
   TempDir dir;
   ToolRun help = runKeystripPrint({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n", 0), 0u);
   EXPECT_EQ(help.err, "");
   ToolRun version = runKeystripPrint({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);

@@ -202,8 +202,11 @@ std::string templateInputProblem(const PrintOptions& o) {
   } else {
     if (o.format == Format::Stream)
       return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
-    // The SVG and the PNG of the strip are just the strip; only the PDF has a page.
-    if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf for the top-row strip";
+    // The SVG and the PNG of one strip are just the strip; only the PDF, and the picture of
+    // a sheet of several, have a page.
+    const bool sheetPicture = o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
+    if (o.format != Format::Pdf && o.paper && !sheetPicture)
+      return "--paper applies only to --format pdf for the top-row strip";
     if (o.spacing) return "--spacing applies only to --layout classic";
   }
   if (o.format != Format::Png && o.dpi) return "--dpi applies only to --format png";
@@ -311,18 +314,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool ou
   if (o.help || o.version) return r;
   if (read.operands.empty()) {
     r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
-  } else if (read.operands.size() > 1) {
-    r.error = "extra operand '" + read.operands[1] + "'";
   } else {
     o.templateFile = read.operands[0];
+    o.templateFiles = read.operands;
     r.error = settleFormat(o, outputIsTerminal);
+    // Several templates make a sheet: pages or a picture of a page, or the text of each.
+    const bool sheet = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
+                                                      o.format == Format::Png || o.format == Format::Text);
+    if (r.error.empty() && read.operands.size() > 1 && !sheet) r.error = "extra operand '" + read.operands[1] + "'";
     if (r.error.empty()) r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
   }
   return r;
 }
 
 std::string helpText() {
-  return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n"
+  return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n"
          "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
          "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
@@ -332,6 +338,9 @@ std::string helpText() {
          "A template is a stored data file or its text form, a TOML file (NAME.toml) with\n"
          "the legends of Esc and F1 to F12 in UTF-8; -f toml writes the text form of any\n"
          "template, -f tpl the data file of one that fits it (F1 to F10, code page 437).\n"
+         "Several templates make one sheet: top-row strips stacked down the page, classic\n"
+         "drawings side by side and in rows, each with its cut line, 5 mm apart, as many\n"
+         "to a page as fit; the PDF has every page, an SVG or a PNG one page at most.\n"
          "\n"
          "      --input=INPUT    template (default): a template data file;\n"
          "                       stream: a printer byte stream (--format pdf or text)\n"

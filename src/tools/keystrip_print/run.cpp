@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <sstream>
 #include <variant>
 
 #include "core/print_size.h"
@@ -24,6 +25,7 @@
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/sheet_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
@@ -250,6 +252,65 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   });
 }
 
+int printTemplate(const PrintOptions& opt, const ToolStreams& io);
+
+// One template of a sheet as its piece: its strip, or its classic drawing's lines.
+OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
+  const InputFile input = readInput(opt, io, kTemplateFileLimit);
+  const OrExit<TemplateInput> read = readTemplate(input, opt, io);
+  if (const Exit* e = std::get_if<Exit>(&read)) return *e;
+  const TemplateInput& template_ = std::get<TemplateInput>(read);
+  if (opt.layout == Layout::TopRow) {
+    if (auto problem = stripDrawingProblem(template_.keys)) return Exit{fileError(io, input.name, *problem)};
+    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys));
+  }
+  const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
+  if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
+  const OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
+  if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
+  const std::vector<PrintedLine> lines = renderLines(*fit.data, std::get<PrinterCodes>(codes), 0);
+  std::vector<PlacedLine> placed = placeLines(lines, charsPerInchOf(fit.data->printSizeCode),
+                                              linesPerInchOf(std::get<PrinterCodes>(codes).lineSpacing));
+  if (auto problem = fitProblem(placed, pageSizeOf(opt.paper.value_or(Paper::A4))))
+    return Exit{fileError(io, input.name, *problem)};
+  return classicPiece(std::move(placed));
+}
+
+// Several templates: the text of each under its name, or a sheet of them.
+int printSheet(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.format == Format::Text) {
+    std::string text;
+    for (const std::string& file : opt.templateFiles) {
+      PrintOptions one = opt;
+      one.templateFile = file;
+      std::ostringstream out;
+      const int status = printTemplate(one, {out, io.err, io.in, false});
+      if (status != kExitOk) return status;
+      // The name as typed, but no control code of it reaches the terminal.
+      std::string name = file;
+      for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+      text += (text.empty() ? "--- " : "\n--- ") + name + " ---\n" + out.str();
+    }
+    return writeOutput(io, opt, text);
+  }
+  std::vector<SheetPiece> pieces;
+  for (const std::string& file : opt.templateFiles) {
+    PrintOptions one = opt;
+    one.templateFile = file;
+    OrExit<SheetPiece> piece = sheetPiece(one, io);
+    if (const Exit* e = std::get_if<Exit>(&piece)) return e->status;
+    pieces.push_back(std::move(std::get<SheetPiece>(piece)));
+  }
+  SheetResult sheet;
+  const OrExit<std::string> made = drawn(io, [&] {
+    sheet = sheetOutput(pieces, opt, "keystrip templates");
+    return sheet.bytes;
+  });
+  if (std::get_if<Exit>(&made) == nullptr && !sheet.refusal.empty()) return usageError(io, sheet.refusal);
+  return writeOutput(io, opt, made);
+}
+
 // --input=template: the stored template in the options' layout and format.
 int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.layout == Layout::TopRow)
@@ -298,7 +359,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   const PrintOptions& opt = cl.options;
   if (auto status = helpOrVersion(opt, io)) return *status;
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
-  return opt.input == Input::Stream ? printStream(opt, io) : printTemplate(opt, io);
+  if (opt.input == Input::Stream) return printStream(opt, io);
+  return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);
 }
 
 }  // namespace ks::tool

@@ -14,7 +14,14 @@
 
 namespace ks::tool {
 
-namespace {
+std::optional<int> stripLengthLimit(const TemplateInput& input) {
+  return input.data ? std::optional<int>(longestAllowedLegend(*input.data)) : std::nullopt;
+}
+
+StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o) {
+  return layOutStrip(input.keys, stripMeasuresOf(o, hasEscCell(input.keys)), faceAdvancePerPoint(),
+                     stripLengthLimit(input));
+}
 
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   // The tinted keys first, under their lines and legends.
@@ -41,8 +48,6 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   cairo_stroke(cr);
   for (const StripText& t : s.texts) drawTextLine(cr, t.text, left + t.left, top + t.baseline, t.advance);
 }
-
-}  // namespace
 
 StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
   StripMeasures m = stripMeasuresFor(kKeyboards[0], o.keyPitchMm, o.groupGapMm);
@@ -71,11 +76,9 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
 
 std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
   const KeyTemplate& k = input.keys;
-  const std::optional<int> lengthLimit =
-      input.data ? std::optional<int>(longestAllowedLegend(*input.data)) : std::nullopt;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
-  if (o.format == Format::Text) return stripSketch(k, m, lengthLimit);
-  const StripLayout s = layOutStrip(k, m, faceAdvancePerPoint(), lengthLimit);
+  if (o.format == Format::Text) return stripSketch(k, m, stripLengthLimit(input));
+  const StripLayout s = stripLayoutOf(input, o);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   const std::string name = trimmed(k.programName);
   const std::string pdfTitle = name.empty() ? title : name;

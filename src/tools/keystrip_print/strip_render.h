@@ -1,6 +1,8 @@
 #pragma once
 // The top-row strip drawn at true scale: a PDF page, an SVG or a PNG of the strip, or a
 // text sketch for the terminal.
+#include <cairo.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc = false);
 
 // Why the strip does not fit on the PDF's page, or nothing (only the PDF has a page).
 std::optional<std::string> stripFitProblem(const PrintOptions& o);
+
+// A data file's legends count towards the text size only up to its print size's longest.
+std::optional<int> stripLengthLimit(const TemplateInput& input);
+// The template's strip laid out, with an Esc cell when it gives Esc a legend.
+StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o);
+// Draws the strip with its cut line's top left corner at (left, top), in points.
+void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top);
 
 // Why the template's strip cannot be drawn (a character no installed font has, naming the
 // key), or nothing.
