@@ -43,6 +43,9 @@ double endMargin(const StripMeasures& m) { return m.esc ? kEscEndMarginMm * kPoi
 // From the strip's left end to the left of F1: the Esc key and its gap when there is one.
 double escRoom(const StripMeasures& m) { return m.esc ? 2 * m.keyPitchMm * kPointsPerMm : 0; }
 
+// The label column's own width on the strip: none with an Esc cell, whose gap holds it.
+double labelRoom(const StripMeasures& m) { return m.labels && !m.esc ? kLabelColumnMm * kPointsPerMm : 0; }
+
 }  // namespace
 
 StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<double> keyPitchMm,
@@ -82,7 +85,7 @@ int longestAllowedLegend(const TemplateData& t) {
 
 double stripWidth(const StripMeasures& m) {
   int groups = (m.keys + m.keysPerGroup - 1) / m.keysPerGroup;
-  return 2 * endMargin(m) + escRoom(m) + (m.keys * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
+  return 2 * endMargin(m) + escRoom(m) + labelRoom(m) + (m.keys * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
 }
 
 double stripHeight() { return kCellsTop + kCellHeight + kCutMargin; }
@@ -129,14 +132,31 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
   };
   for (int key = first; key <= m.keys; ++key) {
     const int group = key == kEscKey ? 0 : (key - 1) / m.keysPerGroup;
-    const double x = key == kEscKey ? left : left + escRoom(m) + (key - 1) * pitch + group * gap;
+    const double x = key == kEscKey ? left : left + escRoom(m) + labelRoom(m) + (key - 1) * pitch + group * gap;
     StripBox box{x, kCellsTop, pitch, kCellHeight};
     s.cells.push_back({key, box, k.keys[static_cast<std::size_t>(key)].background});
     double rowTop = box.top + kCellTopPad;
     centred(keyLabel(key), box, baselineOf(rowTop, kKeyNameRow), kKeyNameSize * advancePerPoint);
     rowTop += kKeyNameRow;
+    int line = 0;
     for (const std::string& legend : legendsOfKey(k, key)) {
-      if (!legend.empty()) centred(legend, box, baselineOf(rowTop, kLegendRow), legendAdvance);
+      if (!legend.empty()) {
+        centred(legend, box, baselineOf(rowTop, kLegendRow), legendAdvance);
+        s.texts.back().line = line;
+      }
+      rowTop += kLegendRow;
+      ++line;
+    }
+  }
+  if (m.labels) {
+    // Beside the legend rows, at the column's left, in the key names' size.
+    const double column = kLabelColumnMm * kPointsPerMm;
+    const double x = m.esc ? left + 2 * pitch - column : left;
+    double rowTop = kCellsTop + kCellTopPad + kKeyNameRow;
+    for (int line = 0; line < 4; ++line) {
+      const std::string label = kLineLabels[static_cast<std::size_t>(line)];
+      const double advance = advanceWithin(label, kKeyNameSize * advancePerPoint, column - kCellSideMargin);
+      s.texts.push_back({label, x + kCellSideMargin / 2, baselineOf(rowTop, kLegendRow), advance, line});
       rowTop += kLegendRow;
     }
   }

@@ -49,8 +49,14 @@ struct StripMeasures {
   // is then as wide as a landscape A4 page allows: its ends keep less paper outside the
   // cells (kEscEndMarginMm), and the page's margins at the sides are narrower.
   bool esc = false;
+  // A narrow column at the left of the cells naming the four lines, so that they are told
+  // apart without counting; on a strip with an Esc cell it stands in the gap before F1.
+  bool labels = false;
 };
 inline constexpr double kEscEndMarginMm = 1;
+inline constexpr double kLabelColumnMm = 7;
+// What the label column calls each line, in the template's order.
+inline constexpr std::array<const char*, 4> kLineLabels = {"plain", "Ctrl", "Shift", "Alt"};
 
 // A keyboard's measures, with a key pitch and a group gap given on the command line in
 // their place. Without a gap of its own the gap stays the keyboard's share of the pitch.
@@ -86,6 +92,7 @@ struct StripText {
   double left;
   double baseline;
   double advance;
+  int line = -1;  // a legend's or a label's line, 0 (alone) to 3 (Alt); -1 for the rest
 };
 
 struct StripCell {

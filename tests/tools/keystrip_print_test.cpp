@@ -81,9 +81,10 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
        "keystrip-print: invalid layout 'sideways' (choose classic or top-row)\n"},
       {{"-f", "png", "--dpi=10", "-o", "k.png", "KEYS.TPL"},
        "keystrip-print: invalid resolution '10' (choose 50 to 600 dots per inch)\n"},
-      // 12 keys of 30 mm and two gaps of 30 mm are wider than a landscape A4 page.
+      // 12 keys of 30 mm and two gaps of 30 mm (with the label column's 7 mm) are wider
+      // than a landscape A4 page.
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=30", "--group-gap=30", "-o", "k.pdf", "KEYS.TPL"},
-       "keystrip-print: the strip is 426.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
+       "keystrip-print: the strip is 433.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
        "--key-pitch or --group-gap)\n"},
   };
   for (const auto& [args, message] : cases) {

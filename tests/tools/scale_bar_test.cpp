@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/fixture.h"
+#include "tools/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -12,46 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The PNG's pixels as cairo reads them back, each one's darkness 0 (white) to 255.
-struct Raster {
-  int width = 0, height = 0;
-  std::vector<int> dark;
-  int at(int x, int y) const { return dark[static_cast<std::size_t>(y * width + x)]; }
-};
-
-cairo_status_t readFromString(void* closure, unsigned char* data, unsigned int length) {
-  auto* s = static_cast<std::pair<const std::string*, std::size_t>*>(closure);
-  if (s->second + length > s->first->size()) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, s->first->data() + s->second, length);
-  s->second += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-Raster rasterOfPng(const std::string& png) {
-  std::pair<const std::string*, std::size_t> source{&png, 0};
-  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromString, &source);
-  Raster r;
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    r.width = cairo_image_surface_get_width(surface);
-    r.height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < r.height; ++y)
-      for (int x = 0; x < r.width; ++x) {
-        std::uint32_t px;
-        std::memcpy(&px, data + y * stride + 4 * x, 4);
-        const int red = (px >> 16) & 0xff, green = (px >> 8) & 0xff, blue = px & 0xff;
-        r.dark.push_back(255 - (red + green + blue) / 3);
-      }
-  }
-  cairo_surface_destroy(surface);
-  return r;
-}
-
 // A raster of a PDF's first page through poppler, as the same darkness.
 Raster rasterOfPdf(const fs::path& pdf, int dpi) {
   GreyImage grey = renderGrey(pdf, dpi);
-  Raster r{grey.width, grey.height, {}};
+  Raster r{grey.width, grey.height, {}, {}};
   for (unsigned char g : grey.pixels) r.dark.push_back(255 - g);
   return r;
 }

@@ -60,9 +60,10 @@ TEST_F(Sheet, ThreeStripsStackedEachLegendInItsOwnCellOnItsOwnStrip) {
     const Strip& s = strips[i];
     SCOPED_TRACE(s.name);
     const double top = 36 + i * (82.758 + 5 * kPtPerMm);
-    // Across: each strip centred; Esc and its gap before F1 on the one that has it.
-    const double width = s.esc ? 2 + 15 * 19.05 : 6 + 12 * 19.05 + 2 * 9.525;
-    const double firstCell = (297 - width) / 2 + (s.esc ? 1 : 3);
+    // Across: each strip centred; Esc and its gap (which holds the label column) before F1
+    // on the one that has it, the 7 mm label column on the others.
+    const double width = s.esc ? 2 + 15 * 19.05 : 6 + 7 + 12 * 19.05 + 2 * 9.525;
+    const double firstCell = (297 - width) / 2 + (s.esc ? 1 : 3 + 7);
     auto cellLeft = [&](int key) {
       if (key == 0) return firstCell;
       return firstCell + (s.esc ? 2 * 19.05 : 0) + (key - 1) * 19.05 + (key - 1) / 4 * 9.525;

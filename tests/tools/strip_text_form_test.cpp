@@ -70,7 +70,8 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
     EXPECT_NEAR(centres[static_cast<std::size_t>(key)] - centres[static_cast<std::size_t>(key) - 1], 19.05, 0.2) << key;
   EXPECT_EQ(wordsWithText(pdf, "Séance").size(), 1u);
 
-  // Without an Esc legend there is no Esc cell: F1 is where it was.
+  // Without an Esc legend there is no Esc cell: F1 stands past the label column, 3 + 7 mm
+  // inside the cut line.
   dir.write("keys.toml", "[F11]\nalone = \"Vollbild\"\n[F12]\nalt = \"Schritt\"\n");
   r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -78,7 +79,7 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
   EXPECT_TRUE(wordsWithText(pdf, "Esc").empty());
   const auto f11 = wordsWithText(pdf, "Vollbild");
   ASSERT_EQ(f11.size(), 1u);
-  EXPECT_NEAR((f11[0].xMin + f11[0].xMax) / 2 / kPtPerMm, 24.675 + 10.5 * 19.05 + 2 * 9.525, 0.2);
+  EXPECT_NEAR((f11[0].xMin + f11[0].xMax) / 2 / kPtPerMm, 28.175 + 10.5 * 19.05 + 2 * 9.525, 0.2);
 }
 
 // The height of a word's box, the size its text is set in.

@@ -19,7 +19,7 @@ namespace ks::tool {
 namespace {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, NoScaleBar, Help,
+  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
   Version
 };
 
@@ -35,7 +35,7 @@ constexpr LongOption kLongOptions[] = {
     {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
     {"dpi", Opt::Dpi, true},         {"input", Opt::Input, true},   {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
-    {"no-scale-bar", Opt::NoScaleBar, false},
+    {"colour", Opt::Colour, true},   {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false},      {"version", Opt::Version, false},
 };
 
@@ -95,6 +95,7 @@ constexpr Choice<Layout> kLayouts[] = {{"classic", Layout::Classic}, {"top-row",
 constexpr Choice<int> kPins[] = {{"9", 9}, {"24", 24}};
 constexpr Choice<int> kPanelPitches[] = {{"10", 10}, {"12", 12}};
 constexpr Choice<int> kSpacings[] = {{"48", 48}, {"72", 72}};
+constexpr Choice<bool> kColours[] = {{"none", false}, {"modifiers", true}};
 
 // Sets `field` to the choice the value names in any letter case, or words the usage error.
 template <typename Field, typename T, std::size_t N>
@@ -158,6 +159,7 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       return "";
     }
     case Opt::NoScaleBar: o.scaleBar = false; return "";
+    case Opt::Colour: return choose(o.colourModifiers, value, kColours, "colour", "choose none or modifiers");
     case Opt::Help: o.help = true; return "";
     case Opt::Version: o.version = true; return "";
   }
@@ -199,6 +201,7 @@ std::string templateInputProblem(const PrintOptions& o) {
     if (!page && o.spacing) return "--spacing applies only to --format pdf, svg or png";
     if (o.keyPitchMm) return "--key-pitch applies only to --layout top-row";
     if (o.groupGapMm) return "--group-gap applies only to --layout top-row";
+    if (o.colourModifiers) return "--colour applies only to --layout top-row";
   } else {
     if (o.format == Format::Stream)
       return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
@@ -376,6 +379,9 @@ std::string helpText() {
          "      --page-length=IN stream: where the printer ends a page, 1 inch up to the\n"
          "                         paper's height (default: the paper's height; a4 is\n"
          "                         11.69 inches, letter 11)\n"
+         "      --colour=WHICH   top-row: none (default), or modifiers: the lines of the\n"
+         "                         keys in the old printed templates' colours, alone\n"
+         "                         black, Ctrl red, Shift green, Alt blue\n"
          "      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,\n"
          "                         2 inches on letter) that checks the printed size\n"
          "  -h, --help           show this help and exit\n"

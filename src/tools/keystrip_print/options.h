@@ -42,6 +42,7 @@ struct PrintOptions {
   std::optional<double> pageLengthInches;
   std::string templateFile;       // the input file, template or stream; "-": standard input
   std::vector<std::string> templateFiles;  // every template given, templateFile first: a sheet of them
+  bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
   bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;

@@ -262,7 +262,7 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
   const TemplateInput& template_ = std::get<TemplateInput>(read);
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return Exit{fileError(io, input.name, *problem)};
-    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys));
+    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};

@@ -12,9 +12,11 @@
 
 namespace ks::tool {
 
-SheetPiece stripPiece(StripLayout strip, bool esc) {
+SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
-  return {box, [s = std::move(strip)](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top); }, esc};
+  return {box,
+          [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
+          esc};
 }
 
 SheetPiece classicPiece(std::vector<PlacedLine> lines) {

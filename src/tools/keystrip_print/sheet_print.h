@@ -23,7 +23,7 @@ struct SheetPiece {
   bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
 };
 
-SheetPiece stripPiece(StripLayout strip, bool esc);
+SheetPiece stripPiece(StripLayout strip, bool esc, bool colours);
 // The classic drawing's placed lines, as they stand on their own page.
 SheetPiece classicPiece(std::vector<PlacedLine> lines);
 

@@ -23,7 +23,34 @@ StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o) {
                      stripLengthLimit(input));
 }
 
-void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
+namespace {
+
+// The old printed templates' colours of the four lines: alone black, Ctrl red, Shift
+// green, Alt blue, each dark enough to read as black on a printer without colour.
+constexpr double kLineColours[4][3] = {{0, 0, 0}, {0.75, 0, 0}, {0, 0.44, 0}, {0, 0, 0.75}};
+
+void setLineColour(cairo_t* cr, int line, bool colours) {
+  const double* c = colours && line >= 0 && line < 4 ? kLineColours[line] : kLineColours[0];
+  cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+}
+
+// The order line, each part of it in its line's colour.
+bool drawOrderLine(cairo_t* cr, const StripText& t, double left, double top) {
+  if (!t.text.starts_with(kExplanationLines[0])) return false;
+  for (std::size_t line = 0; line < 4; ++line) {
+    const std::size_t at = t.text.find(kExplanationLines[line]);
+    if (at == std::string::npos) continue;
+    setLineColour(cr, static_cast<int>(line), true);
+    drawTextLine(cr, std::string(kExplanationLines[line]), left + t.left + t.advance * static_cast<double>(at),
+                 top + t.baseline, t.advance);
+  }
+  setLineColour(cr, 0, false);
+  return true;
+}
+
+}  // namespace
+
+void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool colours) {
   // The tinted keys first, under their lines and legends.
   for (const StripCell& c : s.cells) {
     if (!c.background) continue;
@@ -46,12 +73,18 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   cairo_set_line_width(cr, 0.3);
   for (const StripCell& c : s.cells) cairo_rectangle(cr, left + c.box.left, top + c.box.top, c.box.width, c.box.height);
   cairo_stroke(cr);
-  for (const StripText& t : s.texts) drawTextLine(cr, t.text, left + t.left, top + t.baseline, t.advance);
+  for (const StripText& t : s.texts) {
+    if (colours && drawOrderLine(cr, t, left, top)) continue;
+    setLineColour(cr, t.line, colours);
+    drawTextLine(cr, t.text, left + t.left, top + t.baseline, t.advance);
+  }
+  setLineColour(cr, 0, false);
 }
 
 StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
   StripMeasures m = stripMeasuresFor(kKeyboards[0], o.keyPitchMm, o.groupGapMm);
   m.esc = esc;
+  m.labels = true;
   return m;
 }
 
@@ -95,7 +128,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
                                " page (choose a smaller --key-pitch or --group-gap)");
     }
     return pictureBytes(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
-      drawStrip(cr, s, page->left, page->top);
+      drawStrip(cr, s, page->left, page->top, o.colourModifiers);
       if (bar) drawScaleBarOnPage(cr, *bar, page->height);
     });
   }
@@ -104,7 +137,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   const double below = bar ? kScaleBarRoom : 0;
   return pictureBytes(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
                  [&](cairo_t* cr) {
-                   drawStrip(cr, s, margin, margin);
+                   drawStrip(cr, s, margin, margin, o.colourModifiers);
                    if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
                  });
 }
