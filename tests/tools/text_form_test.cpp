@@ -219,5 +219,17 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   EXPECT_EQ(r.out.substr(0, 30), "\"Piped\",0,7,11\r\n\"Help\"\r\n\"\"\r\n\"\"");
 }
 
+// The README's and the manual's examples are text forms that the strip takes whole.
+TEST(TextForm, TheDocumentedExamplesMakeTheirStrips) {
+  TempDir dir;
+  for (const char* example : {"file-manager.toml", "process-viewer.toml", "editor.toml"}) {
+    SCOPED_TRACE(example);
+    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/docs/examples/" + example;
+    ToolRun r = runKeystripPrint({"--layout=top-row", "--colour=modifiers", "-o", "strip.pdf", path}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 }  // namespace
 }  // namespace ks::tool
