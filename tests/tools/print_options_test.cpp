@@ -75,6 +75,8 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
       {{"A.TPL", "B.TPL"}, "extra operand 'B.TPL'"},
       {{"--colours", "A.TPL"}, "unrecognized option '--colours'"},
       {{"--colour", "A.TPL"}, "invalid colour 'A.TPL' (choose none or modifiers)"},
+      {{"--colour=modifiers", "A.TPL"}, "--colour applies only to --layout top-row"},
+      {{"--input=stream", "-f", "pdf", "--colour=modifiers", "A.PRN"}, "--colour applies only to --input template"},
       {{"-x", "A.TPL"}, "invalid option -- 'x'"},
       {{"--format=html", "A.TPL"}, "invalid format 'html' (choose stream, text, pdf, svg, png, toml or tpl)"},
       {{"--format"}, "option '--format' requires an argument"},

@@ -177,7 +177,7 @@ std::string streamInputProblem(const PrintOptions& o) {
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
   for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
                              {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
-                             {o.dpi.has_value(), "--dpi"}})
+                             {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
   if (o.pageLengthInches && o.format == Format::Pdf) {
     const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
