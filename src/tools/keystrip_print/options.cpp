@@ -355,9 +355,8 @@ std::string helpText() {
          "                       toml: the template's text form, for people and scripts;\n"
          "                       tpl: the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
-         "                         .png, .txt,\n"
-         "                         .toml, .tpl; any other name: stream); to a terminal\n"
-         "                         the text, else the stream\n"
+         "                         .png, .txt, .toml, .tpl; any other name: stream);\n"
+         "                         to a terminal the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
@@ -390,7 +389,8 @@ std::string helpText() {
          "The stream needs the settings file; the text preview does not; the PDF, SVG\n"
          "and PNG need it only when --spacing is not given; the top-row strip and the\n"
          "stream input never.\n"
-         "Print a PDF at 100 % scale, without fitting it to the page.\n"
+         "Print a PDF at 100 % scale, without fitting it to the page; the scale bar at\n"
+         "the foot of the page then measures 50 mm (2 inches on letter).\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be, 2 on a usage error.\n"
@@ -398,7 +398,10 @@ std::string helpText() {
          "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
          "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"         "         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN\n"
          "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"
-         "           -o laptop.pdf KEYS.TPL\n";
+         "           -o laptop.pdf KEYS.TPL\n"
+         "         keystrip-print -o keys.toml KEYS.TPL\n"
+         "         keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \\\n"
+         "           files.toml viewer.toml editor.toml\n";
 }
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }
