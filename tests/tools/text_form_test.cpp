@@ -66,6 +66,8 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"program = \"x\"\n[F13]\nalone = \"x\"\n", "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
       {"Program = \"x\"\n", "k.toml:1:1: unknown key 'Program' (choose program, print-size, Esc or F1 to F12)"},
       {"[F2]\n  alone = \"x\"\n  control = \"y\"\n", "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
+      // A quoted key may hold a control character: the message shows none.
+      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1?[2J' (choose program, print-size, Esc or F1 to F12)"},
       // Wrong types.
       {"program = 7\n", "k.toml:1:11: 'program' is a text in double quotes"},
       {"[F3]\nshift = [\"a\"]\n", "k.toml:2:9: 'shift' is a text in double quotes"},

@@ -26,6 +26,15 @@ struct Problem {
   std::string what;
 };
 
+// A key's name as a message shows it: a control character of it (a quoted key may hold
+// one, written as an escape) as "?", so that none reaches the terminal.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (char32_t c : utf8Characters(text))
+    out += (c < 0x20 || (c >= 0x7f && c < 0xa0)) ? std::string("?") : utf8OfCharacter(c);
+  return out;
+}
+
 std::string located(const std::string& name, const toml::source_position& at, const std::string& what) {
   return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
 }
@@ -65,7 +74,7 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
     while (state < 4 && name.str() != kStateNames[state]) ++state;
     if (state < 4) {
       const std::optional<std::string> legend = value.value_exact<std::string>();
-      if (!legend) return Problem{value.source().begin, "'" + std::string(name.str()) + "' is a text in double quotes"};
+      if (!legend) return Problem{value.source().begin, "'" + shown(name.str()) + "' is a text in double quotes"};
       if (auto why = undrawableLegend(*legend)) return Problem{value.source().begin, *why};
       if (auto c = characterNoFontHas(*legend))
         return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
@@ -77,7 +86,7 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
       out.background = colour;
     } else {
       return Problem{name.source().begin,
-                     "unknown key '" + std::string(name.str()) + "' (choose alone, ctrl, shift, alt or background)"};
+                     "unknown key '" + shown(name.str()) + "' (choose alone, ctrl, shift, alt or background)"};
     }
   }
   return std::nullopt;
@@ -104,7 +113,7 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
     } else if (int key = keyOfName(name.str()); key >= 0) {
       if (auto p = readKey(value, k.keys[static_cast<std::size_t>(key)])) return p;
     } else {
-      return Problem{name.source().begin, "unknown key '" + std::string(name.str()) +
+      return Problem{name.source().begin, "unknown key '" + shown(name.str()) +
                                               "' (choose program, print-size, Esc or F1 to F12)"};
     }
   }
