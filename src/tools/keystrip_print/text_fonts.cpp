@@ -107,7 +107,11 @@ void releaseFonts() {
 std::string characterName(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return "'" + utf8OfCharacter(c) + "' (" + code + ")";
+  std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
+  name += utf8OfCharacter(c);
+  name += "' (";
+  name += code;
+  return name + ")";
 }
 
 std::optional<char32_t> characterNoFontHas(const std::string& utf8) {

@@ -35,6 +35,13 @@ std::string shown(std::string_view text) {
   return out;
 }
 
+// "'name'", shown. Appended, not "'" + a temporary, which GCC 12 warns wrongly about.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  out += shown(text);
+  return out + "'";
+}
+
 std::string located(const std::string& name, const toml::source_position& at, const std::string& what) {
   return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
 }
@@ -74,7 +81,7 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
     while (state < 4 && name.str() != kStateNames[state]) ++state;
     if (state < 4) {
       const std::optional<std::string> legend = value.value_exact<std::string>();
-      if (!legend) return Problem{value.source().begin, "'" + shown(name.str()) + "' is a text in double quotes"};
+      if (!legend) return Problem{value.source().begin, quoted(name.str()) + " is a text in double quotes"};
       if (auto why = undrawableLegend(*legend)) return Problem{value.source().begin, *why};
       if (auto c = characterNoFontHas(*legend))
         return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
