@@ -80,6 +80,14 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
   const auto f11 = wordsWithText(pdf, "Vollbild");
   ASSERT_EQ(f11.size(), 1u);
   EXPECT_NEAR((f11[0].xMin + f11[0].xMax) / 2 / kPtPerMm, 28.175 + 10.5 * 19.05 + 2 * 9.525, 0.2);
+
+  // A strip with Esc is 287.75 mm long: wider than a landscape letter page.
+  dir.write("keys.toml", "[Esc]\nalone = \"Menu\"\n");
+  r = runKeystripPrint({"--layout=top-row", "--paper=letter", "-o", "letter.pdf", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "keystrip-print: the strip with its Esc cell is 287.7 mm wide and does not fit across a landscape "
+                   "letter page (choose a smaller --key-pitch or --group-gap)\n");
+  EXPECT_FALSE(dir.exists("letter.pdf"));
 }
 
 // The height of a word's box, the size its text is set in.
