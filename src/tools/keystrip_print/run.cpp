@@ -294,6 +294,8 @@ int printSheet(const PrintOptions& opt, const ToolStreams& io) {
     }
     return writeOutput(io, opt, text);
   }
+  if (opt.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
   std::vector<SheetPiece> pieces;
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
@@ -307,7 +309,11 @@ int printSheet(const PrintOptions& opt, const ToolStreams& io) {
     sheet = sheetOutput(pieces, opt, "keystrip templates");
     return sheet.bytes;
   });
-  if (std::get_if<Exit>(&made) == nullptr && !sheet.refusal.empty()) return usageError(io, sheet.refusal);
+  if (std::get_if<Exit>(&made) == nullptr && !sheet.refusal.empty()) {
+    if (sheet.tooManyForOnePage) return usageError(io, sheet.refusal);
+    io.err << "keystrip-print: " << sheet.refusal << "\n";
+    return kExitBadFile;
+  }
   return writeOutput(io, opt, made);
 }
 

@@ -76,7 +76,12 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
                     return boxes;
                   }()),
                   page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
-  if (!spots) return {"", "a template is too large for the page"};
+  // Only a strip with an Esc cell can be wider than a page here: the others were measured
+  // against it before they were read.
+  if (!spots)
+    return {"", std::string("a strip with its Esc cell does not fit across a landscape ") +
+                    (paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)",
+            false};
   const int pages = pagesOf(*spots);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   auto drawPage = [&](cairo_t* cr, int pageIndex) {
@@ -87,13 +92,15 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   if (o.format != Format::Pdf) {
     if (pages > 1) {
       const auto fit = std::count_if(spots->begin(), spots->end(), [](const SheetSpot& s) { return s.page == 0; });
-      return {"", std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
+      return {"",
+              std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
                       std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
-                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)"};
+                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
+              true};
     }
     return {pictureBytes(o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
                          [&](cairo_t* cr) { drawPage(cr, 0); }),
-            ""};
+            "", false};
   }
   std::string out;
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -113,7 +120,7 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   }
   cairo_surface_finish(surface.get());
   checkCairo(cairo_surface_status(surface.get()), "PDF", "finishing");
-  return {out, ""};
+  return {out, "", false};
 }
 
 }  // namespace ks::tool

@@ -30,6 +30,7 @@ SheetPiece classicPiece(std::vector<PlacedLine> lines);
 struct SheetResult {
   std::string bytes;
   std::string refusal;  // why there is no sheet (worded for "keystrip-print: ..."), or ""
+  bool tooManyForOnePage = false;  // the refusal is of the format asked for, not of a file
 };
 
 // The sheet in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
