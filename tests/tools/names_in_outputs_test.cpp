@@ -46,6 +46,8 @@ TEST(PdfTitle, AFileNameIsUtf8AndATemplateTextIsCodePage437) {
       {"printer stream", "T\xC3\xA4sten\xE2\x82\xAC.prn", "Hello\r\n", {"--input=stream"},
        "T\xC3\xA4sten\xE2\x82\xAC.prn"},
       {"a name of no well-formed UTF-8", "a\xFF" "b.prn", "Hello\r\n", {"--input=stream"}, "a\xEF\xBF\xBD" "b.prn"},
+      {"a strip from a name of no well-formed UTF-8", "a\xFF" "b.tpl", templateFileBytes(unnamed), {"--layout", "top-row"},
+       "a\xEF\xBF\xBD" "b.tpl"},
       {"the program name", "KEYS.TPL", templateFileBytes(named), {"--spacing", "72"}, "T\xC3\xA4sten \xE2\x95\x90"},
   };
   for (const Case& c : cases) {
@@ -87,6 +89,15 @@ TEST(ToolMessages, NamesAreEchoedWithTheirControlCharactersEscaped) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// A text form's problem is told at its place in the file, by the file's name shown escaped.
+TEST(ToolMessages, ATextFormsNameIsEscapedWhereItsProblemIsTold) {
+  TempDir dir;
+  dir.write("k\x1B[2J.toml", "program = \"x\"\n[F13]\nalone = \"x\"\n");
+  ToolRun r = runKeystripPrint({"-f", "text", "k\x1B[2J.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("keystrip-print: k\\x1B[2J.toml:2:2: unknown key 'F13'", 0), 0u) << r.err;
 }
 
 // Every answer on standard output that cannot be written says so, as keystrip does.
