@@ -368,7 +368,7 @@ def time_prints(env, last_steps, runs=21):
 def print_figures():
     disk = time_prints({}, lambda run: [(b"5", b"DRIVE LETTER"), (b"a", b"PATH:"), (b"\r", b"FILE NAME:"),
                                         (b"P%d.PRN" % run, None), (b"\r", None)])
-    report("key to menu after a print to a disk file (ms, median of 21)", "%.1f" % disk, "-", True)
+    print("key to menu after a print to a disk file (ms, median of 21)\t%.1f\t-\t-" % disk, flush=True)
     tool = os.path.join(os.path.dirname(BIN), "keystrip-print")
     name = "key to menu after a print to the emulator (ms, median of 21)"
     if not os.access(tool, os.X_OK):
