@@ -15,7 +15,7 @@ namespace ks {
 
 void loadSettings(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.PRT", {});
-  std::string bytes = s.files.read("SETUP.PRT", kSettingsFileLimit);
+  std::string bytes = s.files.readSetting("SETUP.PRT", kSettingsFileLimit);
   if (!parsePrinterCodes(bytes, s.codes)) throw DeviceError{err::InputPastEnd, "SETUP.PRT"};
 }
 
@@ -26,7 +26,7 @@ DisplayMode displayModeOf(double setting) {
 void loadDisplayMode(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.MON", {});
   // SETUP.MON holds one number; a larger file is read only this far.
-  std::string bytes = s.files.read("SETUP.MON", kSettingsFileLimit);
+  std::string bytes = s.files.readSetting("SETUP.MON", kSettingsFileLimit);
   RecordReader r(bytes);
   auto mode = r.readNumber();
   if (!mode) throw DeviceError{err::InputPastEnd, "SETUP.MON"};

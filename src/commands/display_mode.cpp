@@ -25,7 +25,7 @@ void saveDisplayMode(Ui& ui, Files& files, const TemplateData& tpl, Recovery& re
   // menu that follows is drawn in it over a data screen in the same mode.
   frameSetup(ui);
   drawDataScreen(ui, tpl);
-  files.replace("SETUP.MON", ansiGraphics(ui) ? "2\r\n" : "1\r\n");
+  files.replaceSetting("SETUP.MON", ansiGraphics(ui) ? "2\r\n" : "1\r\n");
   clearLeftPanel(ui);
   // The main menu with data screen: the data screen is up to date; the menu loop draws
   // the menu next.
