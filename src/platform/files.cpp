@@ -183,6 +183,8 @@ class EmulatorChannel : public OutputChannel {
       removeIfEmpty();
       throw;
     }
+    // A stream that prints nothing makes no PDF: the file taken for it goes again.
+    if (removeIfEmpty()) return;
     done_(path_);
   }
   bool takesTemplateFile() const override { return command_.takesTemplateFile(); }
@@ -199,9 +201,10 @@ class EmulatorChannel : public OutputChannel {
       throw DeviceError{err::DeviceFault, device};
     }
   }
-  void removeIfEmpty() {
+  // True when the file was empty and is gone.
+  bool removeIfEmpty() {
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path_.c_str());
+    return ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && ::unlink(path_.c_str()) == 0;
   }
 
   int port_;

@@ -178,8 +178,11 @@ TEST_F(EmulatedPorts, EachPrintANewNumberedPdfLpt2FromTheTemplateNamedAtTheEnd) 
 }
 
 TEST_F(EmulatedPorts, APrintThatSendsNothingOrFailsLeavesNoFileAndIsNotNamed) {
-  // Opened and closed without a byte (the elite question answered no).
+  // Opened and closed without a byte (the elite question answered no), and a stream that
+  // the emulator finds prints nothing (it writes no PDF then).
   files.openPrinterPort(1)->close();
+  print(1, "");
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
   // The emulator fails: a device fault, and the number it had is free again.
   tools.write("fail", "");
   auto out = files.openPrinterPort(1);
