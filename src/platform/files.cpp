@@ -160,8 +160,14 @@ class EmulatorChannel : public OutputChannel {
         dir_(std::move(dir)),
         done_(std::move(done)),
         command_("LPT" + std::to_string(port), limit, emulatorTakesTemplate(port)) {}
+  // Never throws. A print left without its close is ended as a close ends it, so the
+  // emulator is done with the file before an empty one is removed.
   ~EmulatorChannel() override {
-    if (!path_.empty() && !finished_) removeIfEmpty();
+    try {
+      close();
+    } catch (...) {
+      // The failure that left the print open is the one reported.
+    }
   }
   void write(std::string_view bytes) override {
     if (finished_) return;

@@ -199,6 +199,10 @@ TEST_F(EmulatedPorts, APrintThatSendsNothingOrFailsLeavesNoFileAndIsNotNamed) {
   fs::remove(tools.path() / "fail");
   print(1, "x");
   EXPECT_EQ(dir.read("LPT1-001.PDF"), "x");
+  // A print left without its close is finished on the way out: the emulator has the whole
+  // file written before anything looks at it.
+  files.openPrinterPort(1)->write("left open");
+  EXPECT_EQ(dir.read("LPT1-002.PDF"), "left open");
 }
 
 TEST_F(EmulatedPorts, ASetVariableWinsAndAPortSetToAFileIsReplacedAsBefore) {
