@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/flow.h"
@@ -114,6 +117,24 @@ TEST(NumberedFile, OneMoreThanTheHighestNumberNeverAnExistingName) {
   NumberedFile none = createNumberedFile("/nonexistent/folder", "LPT1-", ".PDF");
   EXPECT_EQ(none.error, ENOENT);
   EXPECT_EQ(none.name, "");
+}
+
+// Programs printing at once into one folder never share a number.
+TEST(NumberedFile, PrintsAtOnceGetDifferentNumbers) {
+  TempDir dir;
+  constexpr int kThreads = 8, kEach = 25;
+  std::vector<std::vector<std::string>> names(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) names[static_cast<std::size_t>(t)].push_back(createNumberedFile(dir.path().string(), "LPT1-", ".PDF").name);
+    });
+  for (auto& t : threads) t.join();
+  std::set<std::string> all;
+  for (const auto& list : names) all.insert(list.begin(), list.end());
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(all.count(""), 0u);
+  EXPECT_TRUE(dir.exists("LPT1-200.PDF"));
 }
 
 // The host files with a stand-in for keystrip-print that logs its arguments and copies what
