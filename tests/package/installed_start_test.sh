@@ -3,8 +3,9 @@
 # empty folder with an empty home, as a user's first try after installing: the program
 # finds the shipped settings in the data folder beside its binary and reaches the menu; the
 # display mode saved goes into the configuration folder, not the data folder nor the
-# working folder; a print to LPT2 goes through the packaged keystrip-print into
-# LPT2-001.PDF, which the program names as it ends.
+# working folder; a print to LPT1 and one to LPT2 go through the packaged keystrip-print
+# into LPT1-001.PDF (the classic drawing) and LPT2-001.PDF (the top-row strip), which the
+# program names as it ends.
 #   installed_start_test.sh FOLDER-OF-THE-PACKAGE VERSION
 set -euo pipefail
 dir="${1:?usage: $0 package-folder version}"
@@ -50,20 +51,26 @@ e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_legend "Help"
 e2e_keys Escape
 e2e_wait_for "<P>rinter driver settings"
-e2e_type n
-e2e_wait_for "*** PRINT TEMPLATE ***"
-e2e_type y
-e2e_wait_for "NUMBER (1 to 5)"
-e2e_type 2
-e2e_wait_for "<P>rinter driver settings"
+for port in 1 2; do
+  e2e_type n
+  e2e_wait_for "*** PRINT TEMPLATE ***"
+  e2e_type y
+  e2e_wait_for "NUMBER (1 to 5)"
+  e2e_type $port
+  e2e_wait_for "<P>rinter driver settings"
+done
 e2e_quit
 joined="$(e2e_tmux capture-pane -p -J -t "$E2E_SESSION" -S 0 -E 24)"
-grep -qxF "keystrip: LPT2 printed to $work/LPT2-001.PDF" <<<"$joined" || e2e_fail "the end does not name LPT2-001.PDF"
-[ "$(ls "$work")" = "LPT2-001.PDF" ] || e2e_fail "the working folder holds: $(ls "$work")"
-[ "$(head -c 5 "$work/LPT2-001.PDF")" = "%PDF-" ] || e2e_fail "LPT2-001.PDF is no PDF"
+for f in LPT1-001 LPT2-001; do
+  grep -qxF "keystrip: ${f%-*} printed to $work/$f.PDF" <<<"$joined" || e2e_fail "the end does not name $f.PDF"
+  [ "$(head -c 5 "$work/$f.PDF")" = "%PDF-" ] || e2e_fail "$f.PDF is no PDF"
+done
+[ "$(ls "$work")" = "$(printf 'LPT1-001.PDF\nLPT2-001.PDF')" ] || e2e_fail "the working folder holds: $(ls "$work")"
 if command -v pdftotext >/dev/null; then
   pdftotext "$work/LPT2-001.PDF" - | grep -q "F12" || e2e_fail "LPT2-001.PDF is not the top-row strip"
   pdftotext "$work/LPT2-001.PDF" - | grep -q "Help" || e2e_fail "LPT2-001.PDF lacks the legend"
+  pdftotext "$work/LPT1-001.PDF" - | grep -q "F12" && e2e_fail "LPT1-001.PDF is not the classic drawing"
+  pdftotext "$work/LPT1-001.PDF" - | grep -q "Help" || e2e_fail "LPT1-001.PDF lacks the legend"
 fi
 [ "$(ls "$data")" = "$(printf 'SETUP.MON\nSETUP.PRT')" ] || e2e_fail "the data folder holds: $(ls "$data")"
 
@@ -74,4 +81,4 @@ e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
 e2e_keys Space
 e2e_wait_for "<P>rinter driver settings"
 e2e_quit
-echo "ok: the package's keystrip starts in an empty folder, saves into the configuration folder and prints to LPT2-001.PDF"
+echo "ok: the package's keystrip starts in an empty folder, saves into the configuration folder and prints to LPT1-001.PDF and LPT2-001.PDF"
