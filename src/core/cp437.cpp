@@ -54,4 +54,11 @@ std::string cp437ToUtf8(std::uint8_t b) {
   return out;
 }
 
+std::string utf8Of(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
 }  // namespace ks

@@ -1,6 +1,7 @@
 #include "core/printer_emulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -28,13 +29,6 @@ class Reader {
   std::optional<std::uint8_t> next() {
     if (pos_ >= s_.size()) return std::nullopt;
     return static_cast<std::uint8_t>(s_[pos_++]);
-  }
-  // Two bytes, low first.
-  std::optional<unsigned> word() {
-    auto lo = next();
-    auto hi = next();
-    if (!lo || !hi) return std::nullopt;
-    return *lo + 256u * *hi;
   }
   void skip(std::size_t n) { pos_ = n >= s_.size() - pos_ ? s_.size() : pos_ + n; }
 
@@ -227,38 +221,128 @@ class Printer {
   }
 
   // ---- escape sequences ----
-  // A list of increasing values ended by NUL (tab stops): at most `most` values; a value
-  // not above the one before also ends it.
-  std::vector<unsigned> list(Reader& in, std::size_t most) {
-    std::vector<unsigned> values;
-    while (auto v = in.next()) {
-      if (*v == NUL || (!values.empty() && *v <= values.back())) break;
-      values.push_back(*v);
-      if (values.size() == most) {
-        in.next();  // the NUL that ends a full list
-        break;
-      }
+  // The parameter bytes of a command, read before it acts.
+  struct Params {
+    std::array<std::uint8_t, 6> byte{};
+    unsigned operator[](std::size_t i) const { return byte[i]; }
+    // Two bytes from i, low first.
+    unsigned word(std::size_t i) const { return byte[i] + 256u * byte[i + 1]; }
+  };
+  using Action = void (Printer::*)(const Params&, Reader&);
+  enum class Heads { Both, NinePin, TwentyFourPin };
+  // An ESC command: its byte, the heads that know it, how many parameter bytes follow, and
+  // what it does once they are read (nothing that shows: they are only skipped). A command
+  // cut off by the end of the stream does nothing.
+  struct EscCommand {
+    std::uint8_t code;
+    Heads heads;
+    std::uint8_t params;
+    Action act;
+  };
+  static const EscCommand kEscCommands[];
+  const EscCommand* escCommand(std::uint8_t code) const;
+
+  void escape(Reader& in) {
+    auto code = in.next();
+    if (!code) return;
+    const EscCommand* command = escCommand(*code);
+    if (!command) return;  // not a command: the ESC and this byte are dropped
+    Params p;
+    for (std::size_t i = 0; i < command->params; ++i) {
+      auto b = in.next();
+      if (!b) return;
+      p.byte[i] = *b;
     }
-    return values;
+    if (command->act) (this->*command->act)(p, in);
   }
 
-  // Bit-image data of `columns` columns, `bytesPerColumn` bytes each: never printed.
-  static void skipImage(Reader& in, std::optional<unsigned> columns, std::size_t bytesPerColumn) {
-    if (columns) in.skip(*columns * bytesPerColumn);
+  // Vertical units of ESC J, ESC j and ESC 3, and horizontal ones of ESC SP and ESC \.
+  long long fineFeed() const { return pins24_ ? kInch / 180 : kInch / 216; }
+  long long fineStep() const { return pins24_ ? kInch / 180 : kInch / 120; }
+
+  // Pitch and width.
+  void pica(const Params&, Reader&) { base_ = BasePitch::Pica; }
+  void elite(const Params&, Reader&) { base_ = BasePitch::Elite; }
+  void fifteen(const Params&, Reader&) { base_ = BasePitch::Fifteen; }
+  void condensed(const Params&, Reader&) { condensed_ = true; }
+  void doubleForLine(const Params&, Reader&) { oneLineDouble_ = true; }
+  void doubleWidth(const Params& p, Reader&) {
+    doubleWidth_ = (p[0] & 1) != 0;
+    if (!doubleWidth_) oneLineDouble_ = false;
+  }
+  void masterSelect(const Params& p, Reader&) {
+    base_ = (p[0] & 1) ? BasePitch::Elite : BasePitch::Pica;
+    condensed_ = (p[0] & 4) != 0;
+    doubleWidth_ = (p[0] & 32) != 0;
+  }
+  void extraSpace(const Params& p, Reader&) { extraSpace_ = p[0] * fineStep(); }
+
+  // Line spacing and paper movement.
+  void eighthLines(const Params&, Reader&) { lineSpacing_ = kInch / 8; }
+  void sevenSeventyTwoLines(const Params&, Reader&) { lineSpacing_ = kInch * 7 / 72; }
+  void sixthLines(const Params&, Reader&) { lineSpacing_ = kInch / 6; }
+  void fineLines(const Params& p, Reader&) { lineSpacing_ = p[0] * fineFeed(); }
+  void coarseLines(const Params& p, Reader&) { lineSpacing_ = p[0] * (pins24_ ? kInch / 60 : kInch / 72); }
+  void finestLines(const Params& p, Reader&) {
+    if (pins24_) lineSpacing_ = p[0] * (kInch / 360);
+  }
+  void feedForward(const Params& p, Reader&) { feed(p[0] * fineFeed()); }
+  void feedBack(const Params& p, Reader&) { reverseFeed(p[0] * fineFeed()); }
+  // ESC C n (n lines) or ESC C NUL n (n inches).
+  void pageLength(const Params& p, Reader& in) {
+    long long length = 0;
+    if (p[0] != 0) {
+      length = p[0] * lineSpacing_;
+    } else if (auto inches = in.next()) {
+      length = *inches * kInch;
+    }
+    if (length >= kInch) setPageLength(length);
   }
 
+  // The carriage.
+  void absolutePosition(const Params& p, Reader&) {
+    const long long to = leftMargin_ + p.word(0) * (kInch / 60);
+    if (to <= rightMargin_) x_ = to;
+  }
+  void relativePosition(const Params& p, Reader&) {
+    const long long by = static_cast<std::int16_t>(p.word(0)) * fineStep();
+    if (x_ + by >= leftMargin_ && x_ + by <= rightMargin_) x_ += by;
+  }
+  void leftMargin(const Params& p, Reader&) {
+    const long long at = p[0] * column();
+    if (at + column() <= rightMargin_) leftMargin_ = at;  // from the next line on
+  }
+  void rightMargin(const Params& p, Reader&) {
+    const long long at = p[0] * column();
+    if (at > leftMargin_ && at <= lineWidth_) rightMargin_ = at;
+  }
+  void tabStops(const Params&, Reader& in) {
+    std::vector<long long> stops;
+    for (unsigned v : list(in, 32)) stops.push_back(v * column());
+    tabs_ = std::move(stops);
+    tabsSet_ = true;
+  }
+  // Vertical tabs, also those of a channel (ESC b c): not kept, as VT is not acted on.
+  void verticalTabs(const Params&, Reader& in) { list(in, 16); }
+
+  void reset(const Params&, Reader&) { initialise(); }
+
+  // Bit images and user characters: the data is never printed as characters.
+  void image(const Params& p, Reader& in) { in.skip(p.word(0)); }
+  // ESC * m nL nH: 24 pins take 3 bytes a column at densities 32 and up, 6 at 64 and up.
+  void imageOfDensity(const Params& p, Reader& in) {
+    in.skip(p.word(1) * std::size_t{!pins24_ ? 1u : p[0] >= 64 ? 6u : p[0] >= 32 ? 3u : 1u});
+  }
+  // ESC ^ m nL nH: two bytes a column.
+  void nineBitImage(const Params& p, Reader& in) { in.skip(p.word(1) * std::size_t{2}); }
   // ESC . c v h m nL nH: raster graphics of m rows, each (n + 7) / 8 bytes wide, as they are
   // or run-length coded.
-  static void skipRaster(Reader& in) {
-    auto mode = in.next();
-    in.skip(2);
-    auto rows = in.next();
-    auto dots = in.word();
-    if (!mode || !rows || !dots) return;
-    const std::size_t bytes = std::size_t{*rows} * ((*dots + 7) / 8);
-    if (*mode == 0) {
+  void raster(const Params& p, Reader& in) {
+    const unsigned mode = p[0];
+    const std::size_t bytes = std::size_t{p[3]} * ((p.word(4) + 7) / 8);
+    if (mode == 0) {
       in.skip(bytes);
-    } else if (*mode == 1) {
+    } else if (mode == 1) {
       for (std::size_t done = 0; done < bytes;) {
         auto count = in.next();
         if (!count) return;
@@ -272,168 +356,35 @@ class Printer {
       }
     }
   }
-
-  void escape(Reader& in) {
-    auto code = in.next();
-    if (!code) return;
-    auto arg = [&] { return in.next(); };
-    switch (*code) {
-      // Pitch and width.
-      case 'P': base_ = BasePitch::Pica; break;
-      case 'M': base_ = BasePitch::Elite; break;
-      case 'g': base_ = BasePitch::Fifteen; break;
-      case SI: condensed_ = true; break;
-      case SO: oneLineDouble_ = true; break;
-      case 'W':
-        if (auto n = arg()) {
-          doubleWidth_ = (*n & 1) != 0;
-          if (!doubleWidth_) oneLineDouble_ = false;
-        }
-        break;
-      case '!':
-        if (auto n = arg()) {
-          base_ = (*n & 1) ? BasePitch::Elite : BasePitch::Pica;
-          condensed_ = (*n & 4) != 0;
-          doubleWidth_ = (*n & 32) != 0;
-        }
-        break;
-      case ' ':
-        if (auto n = arg()) extraSpace_ = *n * (pins24_ ? kInch / 180 : kInch / 120);
-        break;
-
-      // Line spacing and paper movement.
-      case '0': lineSpacing_ = kInch / 8; break;
-      case '1': lineSpacing_ = kInch * 7 / 72; break;
-      case '2': lineSpacing_ = kInch / 6; break;
-      case '3':
-        if (auto n = arg()) lineSpacing_ = *n * (pins24_ ? kInch / 180 : kInch / 216);
-        break;
-      case 'A':
-        if (auto n = arg()) lineSpacing_ = *n * (pins24_ ? kInch / 60 : kInch / 72);
-        break;
-      case '+':
-        if (auto n = arg(); n && pins24_) lineSpacing_ = *n * (kInch / 360);
-        break;
-      case 'J':
-        if (auto n = arg()) feed(*n * (pins24_ ? kInch / 180 : kInch / 216));
-        break;
-      case 'j':
-        if (auto n = arg()) reverseFeed(*n * (pins24_ ? kInch / 180 : kInch / 216));
-        break;
-      case 'C':
-        if (auto n = arg()) {
-          long long length = 0;
-          if (*n != 0) {
-            length = *n * lineSpacing_;
-          } else if (auto inches = arg()) {
-            length = *inches * kInch;
-          }
-          if (length >= kInch) setPageLength(length);
-        }
-        break;
-
-      // The carriage.
-      case '$':
-        if (auto n = in.word()) {
-          const long long to = leftMargin_ + *n * (kInch / 60);
-          if (to <= rightMargin_) x_ = to;
-        }
-        break;
-      case '\\':
-        if (auto n = in.word()) {
-          const long long by = static_cast<std::int16_t>(*n) * (pins24_ ? kInch / 180 : kInch / 120);
-          if (x_ + by >= leftMargin_ && x_ + by <= rightMargin_) x_ += by;
-        }
-        break;
-      case 'l':
-        if (auto n = arg()) {
-          const long long at = *n * column();
-          if (at + column() <= rightMargin_) leftMargin_ = at;  // from the next line on
-        }
-        break;
-      case 'Q':
-        if (auto n = arg()) {
-          const long long at = *n * column();
-          if (at > leftMargin_ && at <= lineWidth_) rightMargin_ = at;
-        }
-        break;
-      case 'D': {
-        std::vector<long long> stops;
-        for (unsigned v : list(in, 32)) stops.push_back(v * column());
-        tabs_ = std::move(stops);
-        tabsSet_ = true;
-        break;
-      }
-      case 'B': list(in, 16); break;  // vertical tabs: not kept (VT is not acted on)
-      case 'b':                       // vertical tabs of a channel
-        if (arg()) list(in, 16);
-        break;
-
-      case '@': initialise(); break;
-
-      // Bit images: the data is never printed as characters.
-      case 'K':
-      case 'L':
-      case 'Y':
-      case 'Z': skipImage(in, in.word(), 1); break;
-      case '*': {
-        auto m = arg();
-        auto n = in.word();
-        if (m) skipImage(in, n, !pins24_ ? 1 : *m >= 64 ? 6 : *m >= 32 ? 3 : 1);
-        break;
-      }
-      case '^':
-        if (!pins24_) {
-          in.skip(1);
-          skipImage(in, in.word(), 2);
-        }
-        break;
-      case '.':
-        if (pins24_) skipRaster(in);
-        break;
-      case '&': {  // user-defined characters: ESC & NUL first last, then each pattern
+  // ESC & NUL first last, then each pattern.
+  void userCharacters(const Params& p, Reader& in) {
+    for (unsigned ch = p[1]; ch <= p[2] && in.more(); ++ch) {
+      if (!pins24_) {
+        in.skip(12);  // attribute and 11 columns
+      } else {
         in.skip(1);
-        auto first = arg();
-        auto last = arg();
-        if (!first || !last) break;
-        for (int ch = *first; ch <= *last && in.more(); ++ch) {
-          if (!pins24_) {
-            in.skip(12);  // attribute and 11 columns
-          } else {
-            in.skip(1);
-            auto width = arg();
-            in.skip(1);
-            if (width) in.skip(3u * *width);
-          }
-        }
-        break;
-      }
-      case '(':  // ESC ( c nL nH and n bytes
-        if (pins24_) {
-          in.skip(1);
-          if (auto n = in.word()) in.skip(*n);
-        }
-        break;
-
-      // Everything else with its parameter bytes, so none of them is printed.
-      case '#': case '4': case '5': case '6': case '7': case '8': case '9': case '<':
-      case '=': case '>': case 'E': case 'F': case 'G': case 'H': case 'O': case 'T':
-        break;
-      case 25: case '%': case '-': case '/': case 'I': case 'N': case 'R': case 'S':
-      case 'U': case 'a': case 'i': case 'k': case 'm': case 'p': case 'q': case 'r':
-      case 's': case 't': case 'w': case 'x':
+        auto width = in.next();
         in.skip(1);
-        break;
-      case '?': case 'e': case 'f': in.skip(2); break;
-      case ':': in.skip(3); break;
-      case 'c':
-        if (pins24_) in.skip(2);
-        break;
-      case 'X':
-        if (pins24_) in.skip(3);
-        break;
-      default: break;  // not a command: the ESC and this byte are dropped
+        if (width) in.skip(3u * *width);
+      }
     }
+  }
+  // ESC ( c nL nH and n bytes.
+  void extended(const Params& p, Reader& in) { in.skip(p.word(1)); }
+
+  // A list of increasing values ended by NUL (tab stops): at most `most` values; a value
+  // not above the one before also ends it.
+  std::vector<unsigned> list(Reader& in, std::size_t most) {
+    std::vector<unsigned> values;
+    while (auto v = in.next()) {
+      if (*v == NUL || (!values.empty() && *v <= values.back())) break;
+      values.push_back(*v);
+      if (values.size() == most) {
+        in.next();  // the NUL that ends a full list
+        break;
+      }
+    }
+    return values;
   }
 
   const PrinterSetup setup_;
@@ -462,6 +413,80 @@ class Printer {
   long long x_ = 0;                  // from column 1
   long long y_ = kTopOfFormUnits;    // from the top edge of the sheet
 };
+
+// Every command with its parameter bytes, so none of them is printed. Emphasis, underline,
+// italics, proportional spacing and the like take their bytes and show nothing.
+const Printer::EscCommand Printer::kEscCommands[] = {
+    // Pitch and width.
+    {'P', Heads::Both, 0, &Printer::pica},
+    {'M', Heads::Both, 0, &Printer::elite},
+    {'g', Heads::Both, 0, &Printer::fifteen},
+    {SI, Heads::Both, 0, &Printer::condensed},
+    {SO, Heads::Both, 0, &Printer::doubleForLine},
+    {'W', Heads::Both, 1, &Printer::doubleWidth},
+    {'!', Heads::Both, 1, &Printer::masterSelect},
+    {' ', Heads::Both, 1, &Printer::extraSpace},
+    // Line spacing and paper movement.
+    {'0', Heads::Both, 0, &Printer::eighthLines},
+    {'1', Heads::Both, 0, &Printer::sevenSeventyTwoLines},
+    {'2', Heads::Both, 0, &Printer::sixthLines},
+    {'3', Heads::Both, 1, &Printer::fineLines},
+    {'A', Heads::Both, 1, &Printer::coarseLines},
+    {'+', Heads::Both, 1, &Printer::finestLines},
+    {'J', Heads::Both, 1, &Printer::feedForward},
+    {'j', Heads::Both, 1, &Printer::feedBack},
+    {'C', Heads::Both, 1, &Printer::pageLength},
+    // The carriage.
+    {'$', Heads::Both, 2, &Printer::absolutePosition},
+    {'\\', Heads::Both, 2, &Printer::relativePosition},
+    {'l', Heads::Both, 1, &Printer::leftMargin},
+    {'Q', Heads::Both, 1, &Printer::rightMargin},
+    {'D', Heads::Both, 0, &Printer::tabStops},
+    {'B', Heads::Both, 0, &Printer::verticalTabs},
+    {'b', Heads::Both, 1, &Printer::verticalTabs},
+    {'@', Heads::Both, 0, &Printer::reset},
+    // Bit images and user characters.
+    {'K', Heads::Both, 2, &Printer::image},
+    {'L', Heads::Both, 2, &Printer::image},
+    {'Y', Heads::Both, 2, &Printer::image},
+    {'Z', Heads::Both, 2, &Printer::image},
+    {'*', Heads::Both, 3, &Printer::imageOfDensity},
+    {'^', Heads::NinePin, 3, &Printer::nineBitImage},
+    {'.', Heads::TwentyFourPin, 6, &Printer::raster},
+    {'&', Heads::Both, 3, &Printer::userCharacters},
+    {'(', Heads::TwentyFourPin, 3, &Printer::extended},
+    // Commands that show nothing here.
+    {'#', Heads::Both, 0, nullptr}, {'4', Heads::Both, 0, nullptr}, {'5', Heads::Both, 0, nullptr},
+    {'6', Heads::Both, 0, nullptr}, {'7', Heads::Both, 0, nullptr}, {'8', Heads::Both, 0, nullptr},
+    {'9', Heads::Both, 0, nullptr}, {'<', Heads::Both, 0, nullptr}, {'=', Heads::Both, 0, nullptr},
+    {'>', Heads::Both, 0, nullptr}, {'E', Heads::Both, 0, nullptr}, {'F', Heads::Both, 0, nullptr},
+    {'G', Heads::Both, 0, nullptr}, {'H', Heads::Both, 0, nullptr}, {'O', Heads::Both, 0, nullptr},
+    {'T', Heads::Both, 0, nullptr},
+    {25, Heads::Both, 1, nullptr},  {'%', Heads::Both, 1, nullptr}, {'-', Heads::Both, 1, nullptr},
+    {'/', Heads::Both, 1, nullptr}, {'I', Heads::Both, 1, nullptr}, {'N', Heads::Both, 1, nullptr},
+    {'R', Heads::Both, 1, nullptr}, {'S', Heads::Both, 1, nullptr}, {'U', Heads::Both, 1, nullptr},
+    {'a', Heads::Both, 1, nullptr}, {'i', Heads::Both, 1, nullptr}, {'k', Heads::Both, 1, nullptr},
+    {'m', Heads::Both, 1, nullptr}, {'p', Heads::Both, 1, nullptr}, {'q', Heads::Both, 1, nullptr},
+    {'r', Heads::Both, 1, nullptr}, {'s', Heads::Both, 1, nullptr}, {'t', Heads::Both, 1, nullptr},
+    {'w', Heads::Both, 1, nullptr}, {'x', Heads::Both, 1, nullptr},
+    {'?', Heads::Both, 2, nullptr}, {'e', Heads::Both, 2, nullptr}, {'f', Heads::Both, 2, nullptr},
+    {':', Heads::Both, 3, nullptr},
+    {'c', Heads::TwentyFourPin, 2, nullptr},
+    {'X', Heads::TwentyFourPin, 3, nullptr},
+};
+
+// The command of a byte for this print head, found through an index of all 256 bytes.
+const Printer::EscCommand* Printer::escCommand(std::uint8_t code) const {
+  using Index = std::array<const EscCommand*, 256>;
+  auto indexFor = [](bool pins24) {
+    Index index{};
+    for (const EscCommand& c : kEscCommands)
+      if (c.heads == Heads::Both || (c.heads == Heads::TwentyFourPin) == pins24) index[c.code] = &c;
+    return index;
+  };
+  static const Index nine = indexFor(false), twentyFour = indexFor(true);
+  return (pins24_ ? twentyFour : nine)[code];
+}
 
 }  // namespace
 

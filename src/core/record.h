@@ -16,8 +16,13 @@ class RecordReader {
 
   // A text item: a quoted text runs to the next double quote (bytes 0 inside are
   // skipped); an unquoted one runs to the next comma or line end, trailing blanks dropped.
-  // When `quoted` is given, it tells which of the two the item was.
-  std::optional<std::string> readText(bool* quoted = nullptr);
+  std::optional<std::string> readText();
+  // The same item, and which of the two kinds it was.
+  struct TextItem {
+    std::string text;
+    bool quoted = false;
+  };
+  std::optional<TextItem> readTextItem();
   // A number item: an optional sign, digits, a decimal point and an exponent with E or D.
   // An item that does not begin with a number reads as 0. The value is in single
   // precision, as the program holds its numbers.
@@ -42,9 +47,9 @@ class RecordReader {
 // becomes an infinity of the same sign).
 double toSingle(double v);
 
-// Rounds to the nearest whole number, a half to the even one; a value too large for an
-// int (or not a number) gives INT_MIN, which matches nothing the program tests for.
-int roundHalfEven(double v);
+// Rounds to the nearest whole number, a half to the even one; nothing for a value too
+// large for an int, an infinity or not a number.
+std::optional<int> roundHalfEven(double v);
 
 // Parses the number at the start of s (sign, digits, point, E or D exponent). Sets `used`
 // to the count of characters that form the number; 0 when s does not begin with one.

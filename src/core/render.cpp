@@ -1,23 +1,13 @@
 #include "core/render.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "core/text.h"
 
 namespace ks {
-
-std::string centreText(std::string_view text, int width) {
-  const int length = static_cast<int>(text.size());
-  if (length >= width) return std::string(text);
-  // Blanks go on alternately at the end and at the start, the end first, so the start
-  // gets half of them and the end the rest.
-  const int missing = width - length;
-  const int before = missing / 2;
-  std::string out(static_cast<std::size_t>(before), ' ');
-  out += text;
-  out.append(static_cast<std::size_t>(missing - before), ' ');
-  return out;
-}
 
 namespace {
 
@@ -107,13 +97,6 @@ const std::vector<Item>& drawing() {
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 
-constexpr std::string_view kExplanation[] = {
-    "1st line = Function Key",
-    "2nd line = Ctrl-Function Key",
-    "3rd line = Shift-Function Key",
-    "4th line = Alt-Function Key",
-};
-
 class Drawer {
  public:
   explicit Drawer(const TemplateData& tpl, const PrinterCodes& codes)
@@ -126,14 +109,14 @@ class Drawer {
     nameField_ = centreText(tpl.programName, 40);
   }
 
-  // The line of an item; false for a spacing line at a spacing other than 72.
-  bool line(const Item& item, PrintedLine& out) const {
-    out = PrintedLine{LineRole::Body, {}, false};
+  // The line of an item; none for a spacing line at a spacing other than 72.
+  std::optional<PrintedLine> line(const Item& item) const {
+    PrintedLine out{LineRole::Body, {}, false};
     const int inner = g_.inner();
     switch (item.kind) {
       case Kind::Empty: break;
       case Kind::Spacing:
-        if (codes_.lineSpacing != 72) return false;
+        if (codes_.lineSpacing != 72) return std::nullopt;
         out.spacing = true;
         break;
       case Kind::OuterEdge: out.bytes = blanks(11) + dashes(inner); break;
@@ -154,7 +137,7 @@ class Drawer {
       case Kind::X2:
       case Kind::X3:
         // A template without legends is left blank to be filled in by hand.
-        if (legends_) out.bytes = blanks(g_.explanation) + std::string(kExplanation[static_cast<int>(item.kind) - static_cast<int>(Kind::X1)]);
+        if (legends_) out.bytes = blanks(g_.explanation) + std::string(kExplanationLines[static_cast<std::size_t>(static_cast<int>(item.kind) - static_cast<int>(Kind::X1))]);
         break;
       case Kind::X4:
         if (!legends_) {
@@ -163,12 +146,12 @@ class Drawer {
         }
         {
           const int indent = g_.explanation - 11;  // the four texts begin in one column
-          const int text = static_cast<int>(kExplanation[3].size());
-          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanation[3]) + blanks(inner - indent - text) + "|";
+          const int text = static_cast<int>(kExplanationLines[3].size());
+          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanationLines[3]) + blanks(inner - indent - text) + "|";
         }
         break;
     }
-    return true;
+    return out;
   }
 
  private:
@@ -207,11 +190,9 @@ std::vector<PrintedLine> renderLines(const TemplateData& tpl, const PrinterCodes
   lines.push_back({LineRole::Heading, std::string(kHeadingText)});
   for (int i = 0; i < 6; ++i) lines.push_back({LineRole::HeadingGap, {}});
   lines.push_back({LineRole::StartString, current.start});
-  PrintedLine line{LineRole::Body, {}};
-  drawer.line(Item{Kind::OuterEdge}, line);
-  lines.push_back(line);
+  lines.push_back(*drawer.line(Item{Kind::OuterEdge}));
   for (const Item& item : drawing()) {
-    if (drawer.line(item, line)) lines.push_back(line);
+    if (auto line = drawer.line(item)) lines.push_back(std::move(*line));
   }
   lines.push_back({LineRole::EndString, current.end});
   return lines;

@@ -9,6 +9,8 @@
 #include <climits>
 #include <string_view>
 
+#include "platform/posix_file.h"
+
 namespace ks {
 
 namespace {
@@ -116,11 +118,8 @@ NumberedFile createNumberedFile(const std::string& dir, const std::string& prefi
     std::string digits = std::to_string(next);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     std::string name = prefix + digits + suffix;
-    int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return {name, 0};
-    }
+    posix::UniqueFd fd(::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    if (fd) return {name, 0};
     if (errno != EEXIST) return {"", errno};
   }
   return {"", EEXIST};

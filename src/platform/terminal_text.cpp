@@ -38,13 +38,11 @@ std::string screenAsText(const Screen& screen, bool utf8) {
     for (int c = 1; c <= Screen::Cols; ++c)
       if (!blank(screen.at(r, c).ch)) last = c;
     std::string row;
-    for (int c = 1; c <= last; ++c) {
-      const std::uint8_t b = screen.at(r, c).ch;
-      if (utf8) {
-        row += cp437ToUtf8(b);
-      } else {
-        row += asciiLookalike(b);
-      }
+    for (int c = 1; c <= last; ++c) row += static_cast<char>(screen.at(r, c).ch);
+    if (utf8) {
+      row = utf8Of(row);
+    } else {
+      for (char& ch : row) ch = asciiLookalike(static_cast<std::uint8_t>(ch));
     }
     if (last > 0) used = static_cast<std::size_t>(r);
     rows.push_back(std::move(row));

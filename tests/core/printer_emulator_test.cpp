@@ -530,3 +530,46 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorPrintSize, ::testing::ValuesIn(kS
 
 }  // namespace
 }  // namespace ks
+
+namespace ks {
+namespace {
+
+// Each command that shows nothing takes exactly its parameter bytes, on the heads that know
+// it: one parameter too few would print a byte of them, one too many would swallow the "B"
+// after them. On a head that does not know it, the ESC and the command byte alone go.
+TEST(PrinterEmulator, CommandsThatShowNothingTakeTheirParameterBytes) {
+  struct Case {
+    char code;
+    int nineParams;         // -1: not a command on 9 pins
+    int twentyFourParams;   // -1: not a command on 24 pins
+  };
+  const Case cases[] = {
+      {'#', 0, 0},  {'4', 0, 0},  {'5', 0, 0},  {'6', 0, 0},  {'7', 0, 0},  {'8', 0, 0},  {'9', 0, 0},
+      {'<', 0, 0},  {'=', 0, 0},  {'>', 0, 0},  {'E', 0, 0},  {'F', 0, 0},  {'G', 0, 0},  {'H', 0, 0},
+      {'O', 0, 0},  {'T', 0, 0},  {25, 1, 1},   {'%', 1, 1},  {'-', 1, 1},  {'/', 1, 1},  {'I', 1, 1},
+      {'N', 1, 1},  {'R', 1, 1},  {'S', 1, 1},  {'U', 1, 1},  {'a', 1, 1},  {'i', 1, 1},  {'k', 1, 1},
+      {'m', 1, 1},  {'p', 1, 1},  {'q', 1, 1},  {'r', 1, 1},  {'s', 1, 1},  {'t', 1, 1},  {'w', 1, 1},
+      {'x', 1, 1},  {'?', 2, 2},  {'e', 2, 2},  {'f', 2, 2},  {':', 3, 3},  {'c', -1, 2}, {'X', -1, 3},
+      {'+', 1, -2},  // 9 pins take the byte and do nothing; 24 pins set the spacing (not here)
+  };
+  for (const Case& c : cases) {
+    for (bool pins24 : {false, true}) {
+      const int params = pins24 ? c.twentyFourParams : c.nineParams;
+      if (params == -2) continue;
+      PrinterSetup setup;
+      if (pins24) setup = twentyFourPin();
+      // Parameter bytes "1", which no command here turns into anything that shows.
+      const std::string stream = std::string("\x1b") + c.code + "111B";
+      std::vector<std::string> want;
+      const int taken = params < 0 ? 0 : params;
+      long long left = 270;
+      for (int k = taken; k < 3; ++k, left += 108) want.push_back("1 " + std::to_string(left) + " 540 +108");
+      want.push_back("B " + std::to_string(left) + " 540 +108");
+      EXPECT_EQ(describeAll(emulatePrinter(stream, setup)), want)
+          << "ESC " << static_cast<int>(c.code) << (pins24 ? " on 24 pins" : " on 9 pins");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ks

@@ -84,6 +84,29 @@ TEST(RecordReader, SequencesOfItems) {
   }
 }
 
+TEST(RecordReader, ATextItemSaysWhetherItWasQuoted) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+    bool quoted;
+  } cases[] = {
+      {"\"&H1B\"\r\n", "&H1B", true},
+      {"&H1B\r\n", "&H1B", false},
+      {"  \"\"  ,1", "", true},
+      {"abc  ,1", "abc", false},
+      {"\"open", "open", true},
+  };
+  for (const Case& c : cases) {
+    RecordReader r(c.bytes);
+    auto item = r.readTextItem();
+    ASSERT_TRUE(item) << c.bytes;
+    EXPECT_EQ(item->text, c.text) << c.bytes;
+    EXPECT_EQ(item->quoted, c.quoted) << c.bytes;
+  }
+  RecordReader empty("  \r\n");
+  EXPECT_FALSE(empty.readTextItem());
+}
+
 TEST(RecordWriter, ShortestNumbersQuotedTextsCommasAndCrLf) {
   RecordWriter w;
   w.text("Tabulo").number(0).number(7).number(11).endRecord();
@@ -108,6 +131,20 @@ TEST(RecordForm, SinglePrecisionNumbersRoundTripInTheirShortestForm) {
     RecordReader r(w.bytes());
     EXPECT_EQ(r.readNumber().value_or(-999), c.v) << w.bytes();
   }
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourAndNothingFitsNoInt) {
+  struct Case {
+    double v;
+    std::optional<int> want;
+  } cases[] = {
+      {2.4, 2},          {2.5, 2},           {3.5, 4},          {1.5, 2},          {-0.5, 0},
+      {-1.5, -2},        {12.5, 12},         {13.5, 14},        {0.0, 0},          {2147483647.0, 2147483647},
+      {-2147483648.0, -2147483647 - 1},      {2147483648.0, std::nullopt},         {-2147483649.0, std::nullopt},
+      {1e40, std::nullopt}, {-1e40, std::nullopt}, {INFINITY, std::nullopt}, {-INFINITY, std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.want) << c.v;
 }
 
 TEST(ParseLeadingNumber, ReportsHowMuchIsTheNumber) {

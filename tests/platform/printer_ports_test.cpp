@@ -149,7 +149,7 @@ class EmulatedPorts : public ::testing::Test {
               auto it = env.find(name);
               return it == env.end() ? nullptr : it->second.c_str();
             },
-            kPrinterTimeLimit, HostPlaces{emulator, {}}) {
+            posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
     writeScript(emulator,
                 "out=\"\"; prev=\"\"\n"
                 "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
@@ -235,7 +235,7 @@ TEST_F(EmulatedPorts, ASetVariableWinsAndAPortSetToAFileIsReplacedAsBefore) {
   EXPECT_TRUE(files.emulatedPrints().empty());
   EXPECT_FALSE(tools.exists("calls"));
   // A start directory that is gone: the port cannot print.
-  HostFiles gone((dir.path() / "gone").string(), nullptr, kPrinterTimeLimit, HostPlaces{emulator, {}});
+  HostFiles gone((dir.path() / "gone").string(), nullptr, posix::kPrintTimeLimit, HostPlaces{emulator, {}});
   auto lpt1 = gone.openPrinterPort(1);
   try {
     lpt1->write("x");

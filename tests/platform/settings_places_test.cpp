@@ -36,7 +36,7 @@ class SettingsTree : public ::testing::Test {
       return it == env.end() ? nullptr : it->second.c_str();
     };
   }
-  HostFiles host() { return HostFiles(work().string(), environment(), kPrinterTimeLimit, {"", settingsPlaces(bin().string(), environment())}); }
+  HostFiles host() { return HostFiles(work().string(), environment(), posix::kPrintTimeLimit, {"", settingsPlaces(bin().string(), environment())}); }
   static std::string contents(const fs::path& p) {
     if (!fs::exists(p)) return "(missing)";
     std::ifstream in(p, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -33,18 +34,18 @@ TEST(ToolReplaceFile, OutputsOfEveryKind) {
   struct Case {
     const char* name;
     fs::path path;
-    std::string error;
+    int error;  // the host's error number, 0 when written
     const char* fileAfter;  // the file holding the bytes afterwards, below the directory
   } cases[] = {
-      {"regular file", d / "OLD.PDF", "", "OLD.PDF"},
-      {"new file", d / "NEW.PDF", "", "NEW.PDF"},
-      {"link: the file it names", d / "LINK.PDF", "", "REAL.PDF"},
-      {"dangling link: created through it", d / "DANGLING.PDF", "", "NOWHERE.PDF"},
-      {"link loop", d / "LOOP.PDF", "Too many levels of symbolic links", nullptr},
-      {"directory", d / "ADIR", "Is a directory", nullptr},
-      {"missing directory", d / "NODIR" / "X.PDF", "No such file or directory", nullptr},
-      {"device, written into", "/dev/null", "", nullptr},
-      {"fifo without a reader", d / "FIFO", "Connection timed out", nullptr},
+      {"regular file", d / "OLD.PDF", 0, "OLD.PDF"},
+      {"new file", d / "NEW.PDF", 0, "NEW.PDF"},
+      {"link: the file it names", d / "LINK.PDF", 0, "REAL.PDF"},
+      {"dangling link: created through it", d / "DANGLING.PDF", 0, "NOWHERE.PDF"},
+      {"link loop", d / "LOOP.PDF", ELOOP, nullptr},
+      {"directory", d / "ADIR", EISDIR, nullptr},
+      {"missing directory", d / "NODIR" / "X.PDF", ENOENT, nullptr},
+      {"device, written into", "/dev/null", 0, nullptr},
+      {"fifo without a reader", d / "FIFO", ETIMEDOUT, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

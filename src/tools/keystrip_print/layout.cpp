@@ -8,11 +8,8 @@
 namespace ks::tool {
 
 PageSize pageSizeOf(Paper paper) {
-  switch (paper) {
-    case Paper::Letter: return {8.5 * kPointsPerInch, 11 * kPointsPerInch};
-    case Paper::A4: break;
-  }
-  return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
+  const PaperInches sheet = paperInchesOf(paper);
+  return {sheet.width * kPointsPerInch, sheet.height * kPointsPerInch};
 }
 
 double charsPerInchOf(int printSizeCode) { return printSizeOf(printSizeCode).pitch.perInch(); }
@@ -69,8 +66,7 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
 std::string textPreview(const std::vector<PrintedLine>& lines) {
   std::string out;
   auto put = [&](const std::string& bytes) {
-    for (char c : withoutTrailingBlanks(bytes)) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-    out += '\n';
+    out += utf8Of(withoutTrailingBlanks(bytes)) + '\n';
   };
   bool headingDone = false;
   for (const PrintedLine& line : lines) {

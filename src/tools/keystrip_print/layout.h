@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/printer_emulator.h"
 #include "core/render.h"
 #include "keystrip_print/options.h"
 
 namespace ks::tool {
 
 inline constexpr double kPointsPerInch = 72;
-// The printer's column 1 starts a quarter inch from the left edge of the sheet, and the
-// first line of the stream (the reset string's line) stands half an inch from the top.
-inline constexpr double kLeftMargin = 0.25 * kPointsPerInch;
-inline constexpr double kTopMargin = 0.5 * kPointsPerInch;
+// The printer's column 1 and its top of form, where the first line of the stream (the
+// reset string's line) stands, in points from the sheet's left and top edges.
+inline constexpr double kLeftMargin = static_cast<double>(kColumnOneUnits) * kPointsPerInch / kPrinterUnitsPerInch;
+inline constexpr double kTopMargin = static_cast<double>(kTopOfFormUnits) * kPointsPerInch / kPrinterUnitsPerInch;
 // What the printer does before the start string and after the end string.
 inline constexpr int kNormalCharsPerInch = 10;
 inline constexpr int kNormalLinesPerInch = 6;

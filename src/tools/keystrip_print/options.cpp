@@ -73,94 +73,87 @@ std::string shortNumber(double v) {
   return s;
 }
 
+// "invalid page length '0.5' (choose 1 inch up to the paper's height)"
+std::string invalid(const char* what, const std::string& value, const std::string& hint) {
+  return "invalid " + std::string(what) + " '" + value + "' (" + hint + ")";
+}
+
+template <typename T>
+struct Choice {
+  std::string_view word;
+  T value;
+};
+
+constexpr Choice<Input> kInputs[] = {{"template", Input::Template}, {"stream", Input::Stream}};
+constexpr Choice<Format> kFormats[] = {
+    {"stream", Format::Stream}, {"text", Format::Text}, {"pdf", Format::Pdf}, {"svg", Format::Svg}, {"png", Format::Png}};
+constexpr Choice<Paper> kPapers[] = {{"a4", Paper::A4}, {"letter", Paper::Letter}};
+constexpr Choice<Layout> kLayouts[] = {{"classic", Layout::Classic}, {"top-row", Layout::TopRow}};
+constexpr Choice<int> kPins[] = {{"9", 9}, {"24", 24}};
+constexpr Choice<int> kPanelPitches[] = {{"10", 10}, {"12", 12}};
+constexpr Choice<int> kSpacings[] = {{"48", 48}, {"72", 72}};
+
+// Sets `field` to the choice the value names in any letter case, or words the usage error.
+template <typename Field, typename T, std::size_t N>
+std::string choose(Field& field, const std::string& value, const Choice<T> (&choices)[N], const char* what,
+                   const char* hint) {
+  const std::string word = lower(value);
+  for (const Choice<T>& c : choices)
+    if (c.word == word) {
+      field = c.value;
+      return "";
+    }
+  return invalid(what, value, hint);
+}
+
+// Sets `field` to the number, or words the usage error.
+std::string measure(std::optional<double>& field, const std::string& value, double low, double high, const char* what,
+                    const std::string& hint) {
+  field = numberWithin(value, low, high);
+  return field ? "" : invalid(what, value, hint);
+}
+
+std::string fileName(std::string& field, const std::string& value, const char* what) {
+  if (value.empty()) return "the " + std::string(what) + " file name is empty";
+  field = value;
+  return "";
+}
+
+std::string millimetres(double low, double high) { return "choose " + whole(low) + " to " + whole(high) + " mm"; }
+
 // Applies one option with its value; returns a usage error or "".
 std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
   switch (opt) {
-    case Opt::Input: {
-      std::string v = lower(value);
-      if (v == "template") o.input = Input::Template;
-      else if (v == "stream") o.input = Input::Stream;
-      else return "invalid input '" + value + "' (choose template or stream)";
-      return "";
-    }
-    case Opt::Pins:
-      if (value == "9") o.pins = 9;
-      else if (value == "24") o.pins = 24;
-      else return "invalid print head '" + value + "' (choose 9 or 24 pins)";
-      return "";
+    case Opt::Input: return choose(o.input, value, kInputs, "input", "choose template or stream");
+    case Opt::Pins: return choose(o.pins, value, kPins, "print head", "choose 9 or 24 pins");
     case Opt::PanelPitch:
-      if (value == "10") o.panelPitch = 10;
-      else if (value == "12") o.panelPitch = 12;
-      else return "invalid panel pitch '" + value + "' (choose 10 or 12 characters per inch)";
-      return "";
+      return choose(o.panelPitch, value, kPanelPitches, "panel pitch", "choose 10 or 12 characters per inch");
     case Opt::PageLength:
       // Checked against the paper once the whole command line is read.
-      o.pageLengthInches = numberWithin(value, kMinPageLengthInches, 1000);
-      if (!o.pageLengthInches) return "invalid page length '" + value + "' (choose 1 inch up to the paper's height)";
-      return "";
-    case Opt::Format: {
-      std::string v = lower(value);
-      if (v == "stream") o.format = Format::Stream;
-      else if (v == "text") o.format = Format::Text;
-      else if (v == "pdf") o.format = Format::Pdf;
-      else if (v == "svg") o.format = Format::Svg;
-      else if (v == "png") o.format = Format::Png;
-      else return "invalid format '" + value + "' (choose stream, text, pdf, svg or png)";
-      return "";
-    }
-    case Opt::Output:
-      if (value.empty()) return "the output file name is empty";
-      o.output = value;
-      return "";
-    case Opt::Setup:
-      if (value.empty()) return "the settings file name is empty";
-      o.setup = value;
-      return "";
-    case Opt::Paper: {
-      std::string v = lower(value);
-      if (v == "a4") o.paper = Paper::A4;
-      else if (v == "letter") o.paper = Paper::Letter;
-      else return "invalid paper '" + value + "' (choose a4 or letter)";
-      return "";
-    }
-    case Opt::Spacing:
-      if (value == "48") o.spacing = 48;
-      else if (value == "72") o.spacing = 72;
-      else return "invalid line spacing '" + value + "' (choose 48 or 72)";
-      return "";
-    case Opt::Layout: {
-      std::string v = lower(value);
-      if (v == "classic") o.layout = Layout::Classic;
-      else if (v == "top-row") o.layout = Layout::TopRow;
-      else return "invalid layout '" + value + "' (choose classic or top-row)";
-      return "";
-    }
+      return measure(o.pageLengthInches, value, kMinPageLengthInches, 1000, "page length",
+                     "choose 1 inch up to the paper's height");
+    case Opt::Format: return choose(o.format, value, kFormats, "format", "choose stream, text, pdf, svg or png");
+    case Opt::Output: return fileName(o.output, value, "output");
+    case Opt::Setup: return fileName(o.setup, value, "settings");
+    case Opt::Paper: return choose(o.paper, value, kPapers, "paper", "choose a4 or letter");
+    case Opt::Spacing: return choose(o.spacing, value, kSpacings, "line spacing", "choose 48 or 72");
+    case Opt::Layout: return choose(o.layout, value, kLayouts, "layout", "choose classic or top-row");
     case Opt::KeyPitch:
-      o.keyPitchMm = numberWithin(value, kMinKeyPitchMm, kMaxKeyPitchMm);
-      if (!o.keyPitchMm)
-        return "invalid key pitch '" + value + "' (choose " + whole(kMinKeyPitchMm) + " to " + whole(kMaxKeyPitchMm) +
-               " mm)";
-      return "";
+      return measure(o.keyPitchMm, value, kMinKeyPitchMm, kMaxKeyPitchMm, "key pitch",
+                     millimetres(kMinKeyPitchMm, kMaxKeyPitchMm));
     case Opt::GroupGap:
-      o.groupGapMm = numberWithin(value, kMinGroupGapMm, kMaxGroupGapMm);
-      if (!o.groupGapMm)
-        return "invalid group gap '" + value + "' (choose " + whole(kMinGroupGapMm) + " to " + whole(kMaxGroupGapMm) +
-               " mm)";
-      return "";
+      return measure(o.groupGapMm, value, kMinGroupGapMm, kMaxGroupGapMm, "group gap",
+                     millimetres(kMinGroupGapMm, kMaxGroupGapMm));
     case Opt::Dpi: {
       std::optional<double> dpi = numberWithin(value, kMinDpi, kMaxDpi);
       if (!dpi || *dpi != std::floor(*dpi))
-        return "invalid resolution '" + value + "' (choose " + std::to_string(kMinDpi) + " to " +
-               std::to_string(kMaxDpi) + " dots per inch)";
+        return invalid("resolution", value,
+                       "choose " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + " dots per inch");
       o.dpi = static_cast<int>(*dpi);
       return "";
     }
-    case Opt::Help:
-      o.help = true;
-      return "";
-    case Opt::Version:
-      o.version = true;
-      return "";
+    case Opt::Help: o.help = true; return "";
+    case Opt::Version: o.version = true; return "";
   }
   return "";
 }
@@ -177,7 +170,7 @@ std::string streamInputProblem(const PrintOptions& o) {
                              {o.dpi.has_value(), "--dpi"}})
     if (given) return std::string(name) + " applies only to --input template";
   if (o.pageLengthInches && o.format == Format::Pdf) {
-    const double paper = paperHeightInches(o.paper.value_or(Paper::A4));
+    const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
     if (*o.pageLengthInches > paper + 1e-9)
       return "the page length " + shortNumber(*o.pageLengthInches) + " inches is longer than the " +
              (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" + shortNumber(paper) +
@@ -186,138 +179,135 @@ std::string streamInputProblem(const PrintOptions& o) {
   return "";
 }
 
+// What the template input cannot do with the other options, or "".
+std::string templateInputProblem(const PrintOptions& o) {
+  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"}, {o.panelPitch.has_value(), "--panel-pitch"},
+                             {o.pageLengthInches.has_value(), "--page-length"}})
+    if (given) return std::string(name) + " applies only to --input stream";
+  const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
+  if (o.layout == Layout::Classic) {
+    // The SVG and the PNG of the drawing are the PDF's page as a picture.
+    if (!page && o.paper) return "--paper applies only to --format pdf, svg or png";
+    if (!page && o.spacing) return "--spacing applies only to --format pdf, svg or png";
+    if (o.keyPitchMm) return "--key-pitch applies only to --layout top-row";
+    if (o.groupGapMm) return "--group-gap applies only to --layout top-row";
+  } else {
+    if (o.format == Format::Stream)
+      return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
+    // The SVG and the PNG of the strip are just the strip; only the PDF has a page.
+    if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf for the top-row strip";
+    if (o.spacing) return "--spacing applies only to --layout classic";
+  }
+  if (o.format != Format::Png && o.dpi) return "--dpi applies only to --format png";
+  return "";
+}
+
+// The arguments, taken one at a time from the front.
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
+  bool more() const { return next_ < args_.size(); }
+  const std::string& take() { return args_[next_++]; }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+};
+
+// A long option, "--name", "--name=VALUE" or "--name VALUE" (the value taken from the
+// arguments after it), applied; returns a usage error or "".
+std::string readLongOption(const std::string& arg, Arguments& rest, PrintOptions& o) {
+  const LongOptionWord word = splitLongOption(std::string_view(arg).substr(2));
+  const auto [found, matches] = findLongOption(kLongOptions, word.name);
+  if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return problem;
+  std::string value;
+  if (found->takesValue) {
+    if (word.hasValue) {
+      value = std::string(word.value);
+    } else if (rest.more()) {
+      value = rest.take();
+    } else {
+      return "option '--" + std::string(found->name) + "' requires an argument";
+    }
+  } else if (word.hasValue) {
+    return "option '--" + std::string(found->name) + "' doesn't allow an argument";
+  }
+  return apply(o, found->opt, value);
+}
+
+// A cluster of short options, "-hV", "-ofile" or "-o file", applied; returns a usage error
+// or "".
+std::string readShortOptions(const std::string& arg, Arguments& rest, PrintOptions& o) {
+  for (std::size_t k = 1; k < arg.size(); ++k) {
+    const ShortOption* so = nullptr;
+    for (const ShortOption& s : kShortOptions)
+      if (s.letter == arg[k]) so = &s;
+    if (!so) return std::string("invalid option -- '") + arg[k] + "'";
+    std::string value;
+    if (so->takesValue) {
+      if (k + 1 < arg.size()) {
+        value = arg.substr(k + 1);
+      } else if (rest.more()) {
+        value = rest.take();
+      } else {
+        return std::string("option requires an argument -- '") + arg[k] + "'";
+      }
+      k = arg.size();
+    }
+    if (std::string e = apply(o, so->opt, value); !e.empty()) return e;
+  }
+  return "";
+}
+
+// Every option applied in order and the operands kept, or the first usage error.
+struct ReadArguments {
+  std::vector<std::string> operands;
+  std::string error;
+};
+ReadArguments readArguments(const std::vector<std::string>& args, PrintOptions& o) {
+  ReadArguments r;
+  Arguments rest(args);
+  bool optionsEnded = false;
+  while (rest.more()) {
+    const std::string& a = rest.take();
+    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+      r.operands.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else {
+      r.error = a.starts_with("--") ? readLongOption(a, rest, o) : readShortOptions(a, rest, o);
+      if (!r.error.empty()) return r;
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
-double paperHeightInches(Paper paper) { return paper == Paper::Letter ? 11 : 297 / 25.4; }
+PaperInches paperInchesOf(Paper paper) {
+  switch (paper) {
+    case Paper::Letter: return {8.5, 11};
+    case Paper::A4: break;
+  }
+  return {210 / 25.4, 297 / 25.4};
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine r;
   PrintOptions& o = r.options;
-  std::vector<std::string> operands;
-  bool optionsEnded = false;
-
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
-      operands.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (a.starts_with("--")) {
-      const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
-      const auto [found, matches] = findLongOption(kLongOptions, word.name);
-      if (std::string problem = longOptionProblem(word, matches); !problem.empty()) {
-        r.error = problem;
-        return r;
-      }
-      std::string value;
-      if (found->takesValue) {
-        if (word.hasValue) {
-          value = std::string(word.value);
-        } else if (i + 1 < args.size()) {
-          value = args[++i];
-        } else {
-          r.error = "option '--" + std::string(found->name) + "' requires an argument";
-          return r;
-        }
-      } else if (word.hasValue) {
-        r.error = "option '--" + std::string(found->name) + "' doesn't allow an argument";
-        return r;
-      }
-      if (std::string e = apply(o, found->opt, value); !e.empty()) {
-        r.error = e;
-        return r;
-      }
-      continue;
-    }
-    // A cluster of short options: "-hV", "-ofile", "-o file".
-    for (std::size_t k = 1; k < a.size(); ++k) {
-      const ShortOption* so = nullptr;
-      for (const ShortOption& s : kShortOptions)
-        if (s.letter == a[k]) so = &s;
-      if (!so) {
-        r.error = std::string("invalid option -- '") + a[k] + "'";
-        return r;
-      }
-      std::string value;
-      if (so->takesValue) {
-        if (k + 1 < a.size()) {
-          value = a.substr(k + 1);
-        } else if (i + 1 < args.size()) {
-          value = args[++i];
-        } else {
-          r.error = std::string("option requires an argument -- '") + a[k] + "'";
-          return r;
-        }
-        k = a.size();
-      }
-      if (std::string e = apply(o, so->opt, value); !e.empty()) {
-        r.error = e;
-        return r;
-      }
-    }
+  const ReadArguments read = readArguments(args, o);
+  if (!read.error.empty()) {
+    r.error = read.error;
+    return r;
   }
-
   if (o.help || o.version) return r;
-  if (operands.empty()) {
+  if (read.operands.empty()) {
     r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
-    return r;
-  }
-  if (operands.size() > 1) {
-    r.error = "extra operand '" + operands[1] + "'";
-    return r;
-  }
-  o.templateFile = operands[0];
-  if (o.input == Input::Stream) {
-    r.error = streamInputProblem(o);
-    return r;
-  }
-  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"}, {o.panelPitch.has_value(), "--panel-pitch"},
-                             {o.pageLengthInches.has_value(), "--page-length"}})
-    if (given) {
-      r.error = std::string(name) + " applies only to --input stream";
-      return r;
-    }
-  const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
-  if (o.layout == Layout::Classic) {
-    // The SVG and the PNG of the drawing are the PDF's page as a picture.
-    if (!page && o.paper) {
-      r.error = "--paper applies only to --format pdf, svg or png";
-      return r;
-    }
-    if (!page && o.spacing) {
-      r.error = "--spacing applies only to --format pdf, svg or png";
-      return r;
-    }
-    if (o.keyPitchMm) {
-      r.error = "--key-pitch applies only to --layout top-row";
-      return r;
-    }
-    if (o.groupGapMm) {
-      r.error = "--group-gap applies only to --layout top-row";
-      return r;
-    }
+  } else if (read.operands.size() > 1) {
+    r.error = "extra operand '" + read.operands[1] + "'";
   } else {
-    if (o.format == Format::Stream) {
-      r.error = "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
-      return r;
-    }
-    // The SVG and the PNG of the strip are just the strip; only the PDF has a page.
-    if (o.format != Format::Pdf && o.paper) {
-      r.error = "--paper applies only to --format pdf for the top-row strip";
-      return r;
-    }
-    if (o.spacing) {
-      r.error = "--spacing applies only to --layout classic";
-      return r;
-    }
-  }
-  if (o.format != Format::Png && o.dpi) {
-    r.error = "--dpi applies only to --format png";
-    return r;
+    o.templateFile = read.operands[0];
+    r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
   }
   return r;
 }

@@ -43,9 +43,13 @@ struct PrintOptions {
   bool version = false;
 };
 
-// The height of a sheet of the paper, in inches: the stream input's page length unless
-// --page-length gives a shorter one.
-double paperHeightInches(Paper paper);
+// The sheet of each paper, in inches (A4 is 210 x 297 mm). Its height is also the stream
+// input's page length unless --page-length gives a shorter one.
+struct PaperInches {
+  double width;
+  double height;
+};
+PaperInches paperInchesOf(Paper paper);
 
 struct ParsedCommandLine {
   PrintOptions options;

@@ -17,21 +17,7 @@ namespace ks::tool {
 
 namespace {
 
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-void check(cairo_status_t status, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the PDF (") + what + ": " + cairo_status_to_string(status) + ")");
-}
-
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
+void check(cairo_status_t status, const char* what) { checkCairo(status, "PDF", what); }
 
 // The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
 // drawing is set in exactly this face; without the file the font lookup picks the nearest
@@ -74,6 +60,23 @@ void fitFontToCell(cairo_t* cr, double cell, int widthScale) {
 }
 
 }  // namespace
+
+void checkCairo(cairo_status_t status, const char* document, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot make the ") + document + " (" + what + ": " +
+                             cairo_status_to_string(status) + ")");
+}
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void setPdfMetadata(cairo_surface_t* surface, const std::string& title) {
+  const std::string version = versionText();
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, version.substr(0, version.size() - 1).c_str());
+}
 
 double advancePerPoint(cairo_t* cr) {
   constexpr double kProbe = 100;
@@ -140,8 +143,7 @@ std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_pdf_surface_create_for_stream(appendToString, &out, first.width, first.height), cairo_surface_destroy);
   check(cairo_surface_status(surface.get()), "surface");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, versionText().substr(0, versionText().size() - 1).c_str());
+  setPdfMetadata(surface.get(), title);
   {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     check(cairo_status(cr.get()), "drawing context");

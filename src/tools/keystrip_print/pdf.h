@@ -13,6 +13,14 @@ namespace ks::tool {
 // The font the drawing is set in; the printer's fixed-pitch type is closest to a monospace.
 inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
 
+// Throws std::runtime_error "cannot make the <document> (<what>: <cairo's reason>)" when
+// `status` is a failure.
+void checkCairo(cairo_status_t status, const char* document, const char* what);
+// cairo's write function: appends the bytes to the std::string `closure` points to.
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length);
+// A PDF's title (code page 437 text, shown as its glyphs) and this program as its maker.
+void setPdfMetadata(cairo_surface_t* surface, const std::string& title);
+
 // Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.
 void setDrawingFont(cairo_t* cr);
 // The width of one character of the face on `cr` at a size of one point.

@@ -12,15 +12,18 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <variant>
 
 #include "core/print_size.h"
 #include "core/printer_codes.h"
 #include "core/render.h"
 #include "core/template_file.h"
+#include "core/text.h"
 #include "platform/posix_file.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/picture.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 
@@ -28,9 +31,15 @@ namespace ks::tool {
 
 namespace {
 
+// A file's bytes, or why they could not be read: the host's error number, or a failure
+// of no error number worded here.
 struct ReadResult {
   std::string bytes;
-  std::string error;  // "" when read
+  int errorNumber = 0;
+  const char* problem = nullptr;
+
+  bool failed() const { return errorNumber != 0 || problem != nullptr; }
+  std::string why() const { return errorNumber != 0 ? std::strerror(errorNumber) : problem; }
 };
 
 // Template data files and settings files are small; a file larger than `limit` is neither.
@@ -39,9 +48,9 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   ReadResult r;
   if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
     r.bytes.clear();
-    r.error = std::strerror(e);
+    r.errorNumber = e;
   } else if (r.bytes.size() > limit) {
-    r.error = "file too large";
+    r.problem = "file too large";
   }
   return r;
 }
@@ -52,11 +61,11 @@ ReadResult readStream(std::istream& in, std::size_t limit) {
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     r.bytes.append(buf, static_cast<std::size_t>(in.gcount()));
     if (r.bytes.size() > limit) {
-      r.error = "file too large";
+      r.problem = "file too large";
       return r;
     }
   }
-  if (in.bad()) r.error = "read error";
+  if (in.bad()) r.problem = "read error";
   return r;
 }
 
@@ -72,189 +81,203 @@ int fileError(const ToolStreams& io, const std::string& name, const std::string&
 
 // SETUP.PRT of the current directory, found as the program finds it: a name that differs
 // only in letter case will do when the exact one is missing.
-std::string settingsFileName() {
-  const std::string exact = "SETUP.PRT";
-  std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  auto upper = [](std::string s) {
-    for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return s;
-  };
-  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (upper(name) == exact) return name;
-  }
-  return exact;
+std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
+
+// The run ends with this status; what went wrong has been written to standard error.
+struct Exit {
+  int status;
+};
+template <typename T>
+using OrExit = std::variant<T, Exit>;
+
+// The input file by its name for messages, read whole up to `limit`.
+struct InputFile {
+  bool fromStdin;
+  std::string name;  // "standard input" or the file's name
+  ReadResult file;
+};
+InputFile readInput(const PrintOptions& opt, const ToolStreams& io, std::size_t limit) {
+  const bool fromStdin = opt.templateFile == "-";
+  return {fromStdin, fromStdin ? "standard input" : opt.templateFile,
+          fromStdin ? readStream(io.in, limit) : readWholeFile(opt.templateFile, limit)};
 }
 
-std::string trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+// The bytes `make` makes; cairo's failure to make them is reported and ends the run.
+template <typename Make>
+OrExit<std::string> drawn(const ToolStreams& io, Make make) {
+  try {
+    return make();
+  } catch (const std::runtime_error& e) {
+    io.err << "keystrip-print: " << e.what() << "\n";
+    return Exit{kExitBadFile};
+  }
 }
 
 // Writes the output bytes where the options say: standard output or a file replaced whole.
-int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes);
-
-// --input=stream: the bytes a printer receives, laid out by the printer emulator.
-int printStream(const PrintOptions& opt, const ToolStreams& io) {
-  const bool fromStdin = opt.templateFile == "-";
-  const std::string name = fromStdin ? "standard input" : opt.templateFile;
-  ReadResult file = fromStdin ? readStream(io.in, kStreamFileLimit) : readWholeFile(opt.templateFile, kStreamFileLimit);
-  if (!file.error.empty()) return fileError(io, name, file.error);
-  const PrinterSetup setup = printerSetupOf(opt);
-  PrintedPages pages = emulatePrinter(file.bytes, setup);
-  if (pages.truncated)
-    return fileError(io, name,
-                     "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
-                         std::to_string(setup.maxGlyphs) + " characters; nothing written");
-  // A printer that is sent nothing to print (a print declined at the elite question sends
-  // no byte) leaves the paper as it was: an output file of an earlier print stays.
-  if (pages.pageCount() == 0) {
-    io.err << "keystrip-print: " << name << ": the stream prints nothing; nothing written\n";
-    return kExitOk;
-  }
-  std::string bytes;
-  if (opt.format == Format::Text) {
-    bytes = pagesText(pages);
-  } else {
-    const Paper paper = opt.paper.value_or(Paper::A4);
-    const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, paper);
-    const std::string title = fromStdin ? "keystrip printer stream" : std::filesystem::path(name).filename().string();
-    try {
-      bytes = pdfBytes(pdfPages, title);
-    } catch (const std::runtime_error& e) {
-      io.err << "keystrip-print: " << e.what() << "\n";
-      return kExitBadFile;
-    }
-  }
-  return writeOutput(io, opt, bytes);
-}
-
 int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
   if (opt.output.empty() || opt.output == "-") {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!io.out.flush()) return fileError(io, "standard output", "write error");
     return kExitOk;
   }
-  if (std::string e = replaceFile(opt.output, bytes); !e.empty()) return fileError(io, opt.output, e);
+  if (int e = replaceFile(opt.output, bytes)) return fileError(io, opt.output, std::strerror(e));
   return kExitOk;
+}
+
+// Writes what a step made, or ends with the status it failed with.
+int writeOutput(const ToolStreams& io, const PrintOptions& opt, const OrExit<std::string>& made) {
+  if (const Exit* e = std::get_if<Exit>(&made)) return e->status;
+  return writeOutput(io, opt, std::get<std::string>(made));
+}
+
+// --input=stream: the bytes a printer receives, laid out by the printer emulator.
+int printStream(const PrintOptions& opt, const ToolStreams& io) {
+  const InputFile input = readInput(opt, io, kStreamFileLimit);
+  if (input.file.failed()) return fileError(io, input.name, input.file.why());
+  const PrinterSetup setup = printerSetupOf(opt);
+  PrintedPages pages = emulatePrinter(input.file.bytes, setup);
+  if (pages.truncated)
+    return fileError(io, input.name,
+                     "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
+                         std::to_string(setup.maxGlyphs) + " characters; nothing written");
+  // A printer that is sent nothing to print (a print declined at the elite question sends
+  // no byte) leaves the paper as it was: an output file of an earlier print stays.
+  if (pages.pageCount() == 0) {
+    io.err << "keystrip-print: " << input.name << ": the stream prints nothing; nothing written\n";
+    return kExitOk;
+  }
+  if (opt.format == Format::Text) return writeOutput(io, opt, pagesText(pages));
+  const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, opt.paper.value_or(Paper::A4));
+  const std::string title =
+      input.fromStdin ? "keystrip printer stream" : std::filesystem::path(input.name).filename().string();
+  return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title); }));
+}
+
+// --help and --version, or nothing when neither is asked for.
+std::optional<int> helpOrVersion(const PrintOptions& opt, const ToolStreams& io) {
+  if (!opt.help && !opt.version) return std::nullopt;
+  io.out << (opt.help ? helpText() : versionText());
+  return io.out.flush() ? kExitOk : kExitBadFile;
+}
+
+// Why the output cannot go where it would, or nothing: a PDF or PNG is never written to a
+// terminal.
+std::optional<std::string> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
+  const bool toStdout = opt.output.empty() || opt.output == "-";
+  if (!toStdout || !io.outIsTerminal) return std::nullopt;
+  if (opt.format == Format::Pdf) return "will not write a PDF to a terminal; name the file with -o FILE";
+  if (opt.format == Format::Png) return "will not write a PNG to a terminal; name the file with -o FILE";
+  return std::nullopt;
+}
+
+// The template of the input file, on the defaults of a new one.
+OrExit<TemplateData> readTemplate(const InputFile& input, const ToolStreams& io) {
+  if (input.file.failed()) return Exit{fileError(io, input.name, input.file.why())};
+  std::optional<TemplateData> tpl = parseTemplateFile(input.file.bytes);
+  if (!tpl) return Exit{fileError(io, input.name, "not a template data file")};
+  return std::move(*tpl);
+}
+
+// The classic drawing as a page: the PDF and its SVG and PNG.
+bool classicPage(const PrintOptions& opt) {
+  return opt.layout == Layout::Classic &&
+         (opt.format == Format::Pdf || opt.format == Format::Svg || opt.format == Format::Png);
+}
+
+// The printer settings, where they matter: the stream carries the control strings and the
+// line count; the PDF and its SVG and PNG need the line spacing unless it is given. The
+// top-row strip has no lines to space. Where they do not matter, the defaults.
+OrExit<PrinterCodes> readPrinterSettings(const PrintOptions& opt, const TemplateData& tpl, const ToolStreams& io) {
+  PrinterCodes codes;
+  const bool needSetup = !opt.setup.empty() || opt.format == Format::Stream || (classicPage(opt) && !opt.spacing);
+  if (needSetup) {
+    const std::string setupPath = opt.setup.empty() ? settingsFileName() : opt.setup;
+    ReadResult setup = readWholeFile(setupPath, kSettingsFileLimit);
+    if (setup.failed()) {
+      if (opt.setup.empty() && setup.errorNumber == ENOENT) {
+        io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
+               << (classicPage(opt) ? ", or give --spacing 48 or 72" : "") << ")\n";
+        return Exit{kExitBadFile};
+      }
+      return Exit{fileError(io, setupPath, setup.why())};
+    }
+    std::optional<PrinterCodes> read = parsePrinterCodes(setup.bytes);
+    if (!read) return Exit{fileError(io, setupPath, "not a printer settings file")};
+    codes = std::move(*read);
+    if (opt.format == Format::Stream) {
+      int entry = pitchEntryOf(tpl.printSizeCode);
+      if (!pitchAvailable(codes, entry))
+        return Exit{fileError(io, setupPath,
+                              "the printer has no setting for " +
+                                  std::to_string(printSizeOf(tpl.printSizeCode).charsPerInch) +
+                                  " characters per inch (the PDF prints at any size: --format pdf)")};
+      if (eliteAtPanel(codes, tpl.printSizeCode))
+        io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
+    }
+  }
+  if (opt.spacing) codes.lineSpacing = *opt.spacing;
+  return codes;
+}
+
+// The classic drawing in the options' format.
+OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& tpl, const PrinterCodes& codes,
+                                  const std::string& inputName, const std::string& title, const ToolStreams& io) {
+  // A stored template is printed as the first print of a run: no reset string before it.
+  const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
+  switch (opt.format) {
+    case Format::Stream: return streamBytes(lines);
+    case Format::Text: return textPreview(lines);
+    case Format::Pdf:
+    case Format::Svg:
+    case Format::Png: break;
+  }
+  const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
+  const std::vector<PlacedLine> placed =
+      placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
+  if (auto problem = fitProblem(placed, page)) return Exit{fileError(io, inputName, *problem)};
+  return drawn(io, [&] {
+    return opt.format == Format::Pdf ? pdfBytes(placed, page, title)
+                                     : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi));
+  });
+}
+
+// --input=template: the stored template in the options' layout and format.
+int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
+  const InputFile input = readInput(opt, io, kTemplateFileLimit);
+  const OrExit<TemplateData> tpl = readTemplate(input, io);
+  if (const Exit* e = std::get_if<Exit>(&tpl)) return e->status;
+  const TemplateData& t = std::get<TemplateData>(tpl);
+  const OrExit<PrinterCodes> codes = readPrinterSettings(opt, t, io);
+  if (const Exit* e = std::get_if<Exit>(&codes)) return e->status;
+
+  std::string title = trimmed(t.programName);
+  if (title.empty())
+    title = input.fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  if (opt.layout == Layout::TopRow) return writeOutput(io, opt, drawn(io, [&] { return stripOutput(t, opt, title); }));
+  return writeOutput(io, opt, classicOutput(opt, t, std::get<PrinterCodes>(codes), input.name, title, io));
 }
 
 }  // namespace
 
-std::string replaceFile(const std::string& path, std::string_view bytes) {
+int replaceFile(const std::string& path, std::string_view bytes) {
   // A regular file is replaced whole; a device or a pipe (/dev/stdout, a printer) has
   // nothing to rename over and is written into as it is, within the layer's time limit.
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
   options.patience.limit = posix::timeLimitSetting(std::getenv("KEYSTRIP_PRINT_TIMEOUT"), options.patience.limit);
-  if (int e = posix::replaceFile(path, bytes, options)) return std::strerror(e);
-  return "";
+  return posix::replaceFile(path, bytes, options);
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  ParsedCommandLine cl = parseCommandLine(args);
+  const ParsedCommandLine cl = parseCommandLine(args);
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
-  if (opt.help) {
-    io.out << helpText();
-    return io.out.flush() ? kExitOk : kExitBadFile;
-  }
-  if (opt.version) {
-    io.out << versionText();
-    return io.out.flush() ? kExitOk : kExitBadFile;
-  }
-  const bool toStdout = opt.output.empty() || opt.output == "-";
-  if (opt.format == Format::Pdf && toStdout && io.outIsTerminal)
-    return usageError(io, "will not write a PDF to a terminal; name the file with -o FILE");
-  if (opt.format == Format::Png && toStdout && io.outIsTerminal)
-    return usageError(io, "will not write a PNG to a terminal; name the file with -o FILE");
-  if (opt.input == Input::Stream) return printStream(opt, io);
-  if (opt.layout == Layout::TopRow)
-    if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
-
-  // The template.
-  const bool fromStdin = opt.templateFile == "-";
-  const std::string templateName = fromStdin ? "standard input" : opt.templateFile;
-  ReadResult tplFile =
-      fromStdin ? readStream(io.in, kTemplateFileLimit) : readWholeFile(opt.templateFile, kTemplateFileLimit);
-  if (!tplFile.error.empty()) return fileError(io, templateName, tplFile.error);
-  TemplateData tpl;
-  templateReset(tpl);
-  if (!parseTemplateFile(tplFile.bytes, tpl)) return fileError(io, templateName, "not a template data file");
-  PrinterCodes codes;
-
-  // The printer settings, where they matter: the stream carries the control strings and
-  // the line count; the PDF and its SVG and PNG need the line spacing unless it is given.
-  // The top-row strip has no lines to space.
-  const bool classicPage = opt.layout == Layout::Classic &&
-                           (opt.format == Format::Pdf || opt.format == Format::Svg || opt.format == Format::Png);
-  const bool needSetup = !opt.setup.empty() || opt.format == Format::Stream || (classicPage && !opt.spacing);
-  if (needSetup) {
-    std::string setupPath = opt.setup.empty() ? settingsFileName() : opt.setup;
-    ReadResult setup = readWholeFile(setupPath, kSettingsFileLimit);
-    if (!setup.error.empty()) {
-      if (opt.setup.empty() && setup.error == std::strerror(ENOENT)) {
-        io.err << "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE"
-               << (classicPage ? ", or give --spacing 48 or 72" : "") << ")\n";
-        return kExitBadFile;
-      }
-      return fileError(io, setupPath, setup.error);
-    }
-    if (!parsePrinterCodes(setup.bytes, codes)) return fileError(io, setupPath, "not a printer settings file");
-    if (opt.format == Format::Stream) {
-      int entry = pitchEntryOf(tpl.printSizeCode);
-      if (!pitchAvailable(codes, entry))
-        return fileError(io, setupPath,
-                         "the printer has no setting for " + std::to_string(printSizeOf(tpl.printSizeCode).charsPerInch) +
-                             " characters per inch (the PDF prints at any size: --format pdf)");
-      if (entry == 2 && codes.entry[2].mode == 2)
-        io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
-    }
-  }
-  if (opt.spacing) codes.lineSpacing = *opt.spacing;
-
-  // A stored template is printed as the first print of a run: no reset string before it.
-  std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
-
-  std::string title = trimmed(tpl.programName);
-  if (title.empty()) title = fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
-  std::string bytes;
-  if (opt.layout == Layout::TopRow) {
-    try {
-      bytes = stripOutput(tpl, opt, title);
-    } catch (const std::runtime_error& e) {
-      io.err << "keystrip-print: " << e.what() << "\n";
-      return kExitBadFile;
-    }
-  } else switch (opt.format) {
-    case Format::Stream:
-      bytes = streamBytes(lines);
-      break;
-    case Format::Text:
-      bytes = textPreview(lines);
-      break;
-    case Format::Pdf:
-    case Format::Svg:
-    case Format::Png: {
-      PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
-      std::vector<PlacedLine> placed =
-          placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
-      if (auto problem = fitProblem(placed, page)) return fileError(io, templateName, *problem);
-      try {
-        bytes = opt.format == Format::Pdf ? pdfBytes(placed, page, title)
-                                          : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi));
-      } catch (const std::runtime_error& e) {
-        io.err << "keystrip-print: " << e.what() << "\n";
-        return kExitBadFile;
-      }
-      break;
-    }
-  }
-
-  return writeOutput(io, opt, bytes);
+  if (auto status = helpOrVersion(opt, io)) return *status;
+  if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
+  return opt.input == Input::Stream ? printStream(opt, io) : printTemplate(opt, io);
 }
 
 }  // namespace ks::tool

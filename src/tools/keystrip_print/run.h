@@ -25,8 +25,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io);
 
 // Writes a file in place of `path` only once it is complete: the bytes go to a new file
 // beside it, which is renamed over `path`; on a failure the new file is removed and `path`
-// stays as it was. A path that names a device or a pipe is written directly. Returns an
-// error text ("No such file or directory") or "".
-std::string replaceFile(const std::string& path, std::string_view bytes);
+// stays as it was. A path that names a device or a pipe is written directly. Returns the
+// host's error number of the failure, or 0.
+int replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace ks::tool

@@ -25,7 +25,7 @@ PrinterSetup printerSetupOf(const PrintOptions& o) {
   PrinterSetup s;
   s.head = o.pins.value_or(9) == 24 ? PrintHead::TwentyFourPin : PrintHead::NinePin;
   s.panelPitch = o.panelPitch.value_or(10);
-  s.pageLengthInches = o.pageLengthInches.value_or(paperHeightInches(o.paper.value_or(Paper::A4)));
+  s.pageLengthInches = o.pageLengthInches.value_or(paperInchesOf(o.paper.value_or(Paper::A4)).height);
   return s;
 }
 
@@ -70,10 +70,8 @@ std::string pagesText(const PrintedPages& pages) {
   for (std::size_t p = 0; p < pages.pageCount(); ++p) {
     if (p > 0) out += "--- page " + std::to_string(p + 1) + " ---\n";
     for (const std::string& line : pageLines(pages, p)) {
-      std::size_t end = line.find_last_not_of(' ');
-      for (std::size_t i = 0; end != std::string::npos && i <= end; ++i)
-        out += cp437ToUtf8(static_cast<std::uint8_t>(line[i]));
-      out += '\n';
+      const std::size_t end = line.find_last_not_of(' ');
+      out += utf8Of(end == std::string::npos ? std::string_view() : std::string_view(line).substr(0, end + 1)) + '\n';
     }
   }
   return out;

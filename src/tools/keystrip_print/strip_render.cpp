@@ -1,110 +1,18 @@
 #include "keystrip_print/strip_render.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 
 #include "core/cp437.h"
+#include "core/text.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/picture.h"
 
 namespace ks::tool {
 
 namespace {
-
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-const char* nameOf(Format f) {
-  switch (f) {
-    case Format::Svg: return "SVG";
-    case Format::Png: return "PNG";
-    default: return "PDF";
-  }
-}
-
-void check(cairo_status_t status, Format f, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the ") + nameOf(f) + " (" + what + ": " +
-                             cairo_status_to_string(status) + ")");
-}
-
-std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
-
-// Draws `draw` (in points) on a picture `width` x `height` points large: a PDF page, an SVG
-// measured in millimetres, or a PNG on white at `dpi`.
-std::string picture(Format f, double width, double height, int dpi, const std::string& title,
-                    const std::function<void(cairo_t*)>& draw) {
-  std::string out;
-  Surface surface(nullptr, cairo_surface_destroy);
-  double scale = 1;
-  switch (f) {
-    case Format::Svg:
-      // cairo writes the size as given, in the unit named: the picture is made in
-      // millimetres and the drawing scaled to them.
-      surface.reset(cairo_svg_surface_create_for_stream(appendToString, &out, width / kPointsPerMm, height / kPointsPerMm));
-      cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
-      scale = 1 / kPointsPerMm;
-      break;
-    case Format::Png:
-      scale = dpi / kPointsPerInch;
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
-                                               static_cast<int>(std::lround(height * scale))));
-      break;
-    default:
-      surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                     versionText().substr(0, versionText().size() - 1).c_str());
-      break;
-  }
-  check(cairo_surface_status(surface.get()), f, "surface");
-  {
-    Context cr(cairo_create(surface.get()), cairo_destroy);
-    check(cairo_status(cr.get()), f, "drawing context");
-    if (f == Format::Png) {
-      cairo_set_source_rgb(cr.get(), 1, 1, 1);
-      cairo_paint(cr.get());
-    }
-    cairo_scale(cr.get(), scale, scale);
-    setDrawingFont(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    draw(cr.get());
-    if (f == Format::Pdf) cairo_show_page(cr.get());
-    check(cairo_status(cr.get()), f, "drawing");
-  }
-  if (f == Format::Png) {
-    cairo_surface_flush(surface.get());
-    check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
-  } else {
-    cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()), f, "finishing");
-  }
-  return out;
-}
-
-// The width of one character of the drawing's face at one point, as cairo sets it.
-double faceAdvancePerPoint() {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
-  Context cr(cairo_create(surface.get()), cairo_destroy);
-  setDrawingFont(cr.get());
-  return advancePerPoint(cr.get());
-}
 
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top) {
   // The dotted cut line around everything.
@@ -147,29 +55,22 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
     std::optional<StripPage> page = pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) throw std::runtime_error(*stripFitProblem(o));
-    return picture(Format::Pdf, page->width, page->height, 0, title,
+    return pictureBytes(Format::Pdf, page->width, page->height, 0, title,
                    [&](cairo_t* cr) { drawStrip(cr, s, page->left, page->top); });
   }
   const double margin = kStripPictureMarginMm * kPointsPerMm;
-  return picture(o.format, s.width + 2 * margin, s.height + 2 * margin, o.dpi.value_or(kDefaultDpi), title,
+  return pictureBytes(o.format, s.width + 2 * margin, s.height + 2 * margin, o.dpi.value_or(kDefaultDpi), title,
                  [&](cairo_t* cr) { drawStrip(cr, s, margin, margin); });
-}
-
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi) {
-  return picture(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
-    for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
-  });
 }
 
 std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
   std::string out;
   auto put = [&](const std::string& cp437) { out += utf8Of(cp437); };
-  std::size_t a = t.programName.find_first_not_of(' ');
-  if (a != std::string::npos) {
-    put(t.programName.substr(a, t.programName.find_last_not_of(' ') - a + 1));
+  if (const std::string name = trimmed(t.programName); !name.empty()) {
+    put(name);
     out += '\n';
   }
-  for (const char* line : kStripExplanation) out += std::string(line) + "\n";
+  for (std::string_view line : kExplanationLines) out += std::string(line) + "\n";
 
   // Every cell as wide as the longest legend the print size allows, or a longer one that
   // a hand-made file holds: the sketch cuts nothing.
@@ -177,10 +78,7 @@ std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
   for (int key = 1; key <= m.keys; ++key)
     for (const std::string& legend : legendsOfKey(t, key)) inner = std::max(inner, legend.size());
   inner += 2;
-  auto centred = [&](const std::string& text) {
-    std::size_t left = (inner - text.size()) / 2;
-    return std::string(left, ' ') + text + std::string(inner - left - text.size(), ' ');
-  };
+  auto centred = [&](const std::string& text) { return centreText(text, static_cast<int>(inner)); };
   for (int first = 1; first <= m.keys; first += m.keysPerGroup) {
     const int last = std::min(m.keys, first + m.keysPerGroup - 1);
     std::string rule = "+";

@@ -1,6 +1,6 @@
 #pragma once
 // The top-row strip drawn at true scale: a PDF page, an SVG or a PNG of the strip, or a
-// text sketch for the terminal. Also the classic drawing's page as an SVG or a PNG.
+// text sketch for the terminal.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +30,5 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
 // under another, each cell wide enough for its longest legend. UTF-8, nothing from the
 // file shown as a control code.
 std::string stripSketch(const TemplateData& t, const StripMeasures& m);
-
-// The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
-// `dpi`. Throws std::runtime_error when cairo fails.
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi);
 
 }  // namespace ks::tool

@@ -1,0 +1,92 @@
+#include "keystrip_print/picture.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/strip_layout.h"
+#include "keystrip_print/pdf.h"
+
+namespace ks::tool {
+
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+const char* nameOf(Format f) {
+  switch (f) {
+    case Format::Svg: return "SVG";
+    case Format::Png: return "PNG";
+    default: return "PDF";
+  }
+}
+
+void check(cairo_status_t status, Format f, const char* what) { checkCairo(status, nameOf(f), what); }
+
+}  // namespace
+
+std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
+                         const std::function<void(cairo_t*)>& draw) {
+  std::string out;
+  Surface surface(nullptr, cairo_surface_destroy);
+  double scale = 1;
+  switch (f) {
+    case Format::Svg:
+      // cairo writes the size as given, in the unit named: the picture is made in
+      // millimetres and the drawing scaled to them.
+      surface.reset(cairo_svg_surface_create_for_stream(appendToString, &out, width / kPointsPerMm, height / kPointsPerMm));
+      cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
+      scale = 1 / kPointsPerMm;
+      break;
+    case Format::Png:
+      scale = dpi / kPointsPerInch;
+      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
+                                               static_cast<int>(std::lround(height * scale))));
+      break;
+    default:
+      surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
+      setPdfMetadata(surface.get(), title);
+      break;
+  }
+  check(cairo_surface_status(surface.get()), f, "surface");
+  {
+    Context cr(cairo_create(surface.get()), cairo_destroy);
+    check(cairo_status(cr.get()), f, "drawing context");
+    if (f == Format::Png) {
+      cairo_set_source_rgb(cr.get(), 1, 1, 1);
+      cairo_paint(cr.get());
+    }
+    cairo_scale(cr.get(), scale, scale);
+    setDrawingFont(cr.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    draw(cr.get());
+    if (f == Format::Pdf) cairo_show_page(cr.get());
+    check(cairo_status(cr.get()), f, "drawing");
+  }
+  if (f == Format::Png) {
+    cairo_surface_flush(surface.get());
+    check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
+  } else {
+    cairo_surface_finish(surface.get());
+    check(cairo_surface_status(surface.get()), f, "finishing");
+  }
+  return out;
+}
+
+double faceAdvancePerPoint() {
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
+  Context cr(cairo_create(surface.get()), cairo_destroy);
+  setDrawingFont(cr.get());
+  return advancePerPoint(cr.get());
+}
+
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi) {
+  return pictureBytes(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
+    for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+  });
+}
+
+}  // namespace ks::tool

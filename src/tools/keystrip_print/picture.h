@@ -1,0 +1,28 @@
+#pragma once
+// A true-scale picture drawn with cairo in points: a one-page PDF, an SVG measured in
+// millimetres or a PNG on white. Also the classic drawing's page as an SVG or a PNG.
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "keystrip_print/layout.h"
+#include "keystrip_print/options.h"
+
+namespace ks::tool {
+
+// Draws `draw` (in points) on a picture `width` x `height` points large in the format (pdf,
+// svg or png; the PNG at `dpi`, the PDF with `title`). Throws std::runtime_error when cairo
+// fails.
+std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
+                         const std::function<void(cairo_t*)>& draw);
+
+// The width of one character of the drawing's face at one point, as cairo sets it.
+double faceAdvancePerPoint();
+
+// The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
+// `dpi`. Throws std::runtime_error when cairo fails.
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi);
+
+}  // namespace ks::tool
