@@ -112,8 +112,13 @@ near "$(x_of "$(words "$work/LPT1-002.PDF")" Find)" 76.8 || e2e_fail "Find is no
 # apart, and the whole page as keystrip-print's own strip of the template.
 strip="$(words "$work/LPT2-001.PDF")"
 pdfinfo "$work/LPT2-001.PDF" | grep -q '^Page size: *841.89 x 595.276 pts' || e2e_fail "LPT2-001.PDF is not A4 across"
-for w in "Help 96.944" "Quit 150.944" "Find 204.944"; do
-  near "$(centre_of "$strip" "${w% *}")" "${w#* }" || e2e_fail "${w% *} centred at $(centre_of "$strip" "${w% *}"), not ${w#* }"
+help_at="$(centre_of "$strip" Help)"
+for w in "Help F1 0" "Quit F2 54" "Find F3 108"; do
+  read -r legend key offset <<<"$w"
+  near "$(centre_of "$strip" "$legend")" "$(centre_of "$strip" "$key")" ||
+    e2e_fail "$legend centred at $(centre_of "$strip" "$legend"), not under $key at $(centre_of "$strip" "$key")"
+  near "$(centre_of "$strip" "$legend")" "$(awk -v a="$help_at" -v o="$offset" 'BEGIN { printf "%.3f", a + o }')" ||
+    e2e_fail "$legend is not $offset points right of Help"
 done
 grep -q '>F12<' <<<"$strip" || e2e_fail "LPT2-001.PDF has no F12: not the top-row strip"
 want="$(template_words 1 top-row)"
