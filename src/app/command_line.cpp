@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "core/long_option.h"
 #include "core/shown_name.h"
-#include "app/data_folder.h"
+#include "platform/files.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -26,6 +27,14 @@ CommandLine usage(const std::string& message) {
   cl.text = "keystrip: " + message + "\nTry 'keystrip --help' for more information.\n";
   cl.status = kExitUsage;
   return cl;
+}
+
+// The data folder of this keystrip's installation, where the settings search finds the
+// shipped copies, written without its "bin/..".
+std::optional<std::string> installedDataFolder() {
+  const std::string folder = placesOfThisProgram(nullptr).settings.dataDir;
+  if (folder.empty()) return std::nullopt;
+  return std::filesystem::path(folder).lexically_normal().string();
 }
 
 CommandLine answer(CommandLine::Action action) {
@@ -94,16 +103,19 @@ std::string shellWord(const std::string& folder) {
 }
 
 // Where the shipped settings are: the data folder of this keystrip, or how an installed
-// one finds its own.
+// one finds its own; then how to give DIR copies of them.
 std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
+  const std::string saves =
+      "A save goes back where the file was read from; one read from the shipped\n"
+      "copies is saved into the configuration folder (2). A keystrip run from its\n"
+      "build folder has no shipped copies beside it and reads them from DIR alone.\n";
   if (!dataFolder)
-    return "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
-           "installed in share/keystrip beside the bin folder of an installed keystrip; this\n"
-           "one has no such folder (it is not installed): copy them into DIR from share/ of\n"
-           "its source.\n";
+    return "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
+           "     installed keystrip (this one is not installed: it has none)\n" +
+           saves + "To give DIR settings of its own, copy them into it from share/ of the source.\n";
   const std::string folder = shownName(*dataFolder);
-  return "DIR must hold the settings files SETUP.PRT and SETUP.MON. The shipped ones are\n"
-         "installed in " + folder + "; to put them in DIR:\n"
+  return "  3. the shipped copies in " + folder + "\n" + saves +
+         "To give DIR settings of its own:\n"
          "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
 }
 
@@ -118,7 +130,24 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
+         "The settings files SETUP.PRT and SETUP.MON are read from the first place that\n"
+         "has them:\n"
+         "  1. DIR\n"
+         "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n"
          + shippedSettingsText(dataFolder) +
+         "\n"
+         "The printer ports LPT1 to LPT4 are the devices /dev/lp0 to /dev/lp3, unless\n"
+         "KEYSTRIP_LPT1 to KEYSTRIP_LPT4 says otherwise:\n"
+         "  FILE              the printer stream is written into the device or file\n"
+         "  |COMMAND          COMMAND receives the printer stream\n"
+         "  template|COMMAND  COMMAND receives the template's data file, as stored\n"
+         "A port with neither its device nor its variable prints through keystrip-print\n"
+         "(beside keystrip, or on PATH) into a new PDF in DIR for each print, numbered:\n"
+         "LPT1-001.PDF, LPT1-002.PDF, ..., LPT2-001.PDF. LPT2 gives the top-row strip,\n"
+         "the others the classic drawing as a 9-pin printer prints it. keystrip names\n"
+         "the PDFs as it ends.\n"
+         "Each print to LPT1 as a PDF to a CUPS printer:\n"
+         "  KEYSTRIP_LPT1='|keystrip-print --input=stream -f pdf - | lp'\n"
          "\n"
          "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
          "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "app/start_up.h"
+#include "core/shown_name.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/terminal_console.h"
@@ -35,14 +36,19 @@ int main(int argc, char** argv) {
   // The drives stand for the directory the program was started in, named as "." so that a
   // directory deeper than the longest path the system takes, or one that is gone, still
   // works or fails like any missing file, instead of failing to be named at all.
-  ks::HostFiles files(".", [](const char* n) { return std::getenv(n); });
+  const auto env = [](const char* n) -> const char* { return std::getenv(n); };
+  ks::HostFiles files(".", env, ks::posix::kPrintTimeLimit, ks::placesOfThisProgram(env));
   ks::Session session(*console, files);
   try {
     ks::runProgram(session);
   } catch (const ks::EndProgram& e) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
-    if (e.keepScreen) ks::writeAll(stdout, console->screenText());
+    std::string end = e.keepScreen ? console->screenText() : std::string();
+    // Where the prints of the run went, now that the user can read it.
+    for (const auto& print : files.emulatedPrints())
+      end += "keystrip: " + print.port + " printed to " + ks::shownName(print.path) + "\n";
+    if (!end.empty()) ks::writeAll(stdout, end);
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.

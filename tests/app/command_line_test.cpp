@@ -93,12 +93,14 @@ TEST(CommandLineHelp, SaysWhereTheShippedSettingsAre) {
     std::string installed;
     std::string copy;
   } cases[] = {
-      {"usr", true, "installed in @/usr/share/keystrip;", "  cp @/usr/share/keystrip/SETUP.* DIR\n"},
-      {"home/u/.local", true, "installed in @/home/u/.local/share/keystrip;",
+      {"usr", true, "  3. the shipped copies in @/usr/share/keystrip\n", "  cp @/usr/share/keystrip/SETUP.* DIR\n"},
+      {"home/u/.local", true, "  3. the shipped copies in @/home/u/.local/share/keystrip\n",
        "  cp @/home/u/.local/share/keystrip/SETUP.* DIR\n"},
-      {"it's mine", true, "installed in @/it's mine/share/keystrip;",
+      {"it's mine", true, "  3. the shipped copies in @/it's mine/share/keystrip\n",
        "  cp '@/it'\\''s mine/share/keystrip'/SETUP.* DIR\n"},
-      {"build", false, "this\none has no such folder (it is not installed)", ""},
+      {"build", false, "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
+                       "     installed keystrip (this one is not installed: it has none)\n",
+       "copy them into it from share/ of the source.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix);
