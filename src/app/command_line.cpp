@@ -169,6 +169,12 @@ bool writeAll(std::FILE* to, const std::string& text) {
   return false;
 }
 
+std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints) {
+  std::string text;
+  for (const auto& print : prints) text += "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
+  return text;
+}
+
 int answerCommandLine(const CommandLine& cl) {
   std::FILE* to = cl.action == CommandLine::Action::Usage ? stderr : stdout;
   return writeAll(to, cl.text) ? cl.status : kExitCannotStart;

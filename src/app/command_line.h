@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 #include "platform/flow.h"  // the exit statuses
 
 namespace ks {
@@ -36,6 +38,10 @@ int answerCommandLine(const CommandLine& cl);
 // Writes `text` to `to` whole; a failure is said on standard error ("keystrip: write
 // error: ...") and returns false.
 bool writeAll(std::FILE* to, const std::string& text);
+
+// The lines keystrip writes as it ends, naming where each print through the emulator went:
+// "keystrip: LPT1 printed to /home/u/templates/LPT1-001.PDF".
+std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints);
 
 // Makes DIR (when given) the current directory, so that the drives, the settings
 // files, the command interpreter and every "current directory" text stand for it. On a

@@ -8,7 +8,6 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "app/start_up.h"
-#include "core/shown_name.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/terminal_console.h"
@@ -46,8 +45,7 @@ int main(int argc, char** argv) {
     // The start-up message and the fatal report stay readable once the terminal is back.
     std::string end = e.keepScreen ? console->screenText() : std::string();
     // Where the prints of the run went, now that the user can read it.
-    for (const auto& print : files.emulatedPrints())
-      end += "keystrip: " + print.port + " printed to " + ks::shownName(print.path) + "\n";
+    end += ks::emulatedPrintsText(files.emulatedPrints());
     if (!end.empty()) ks::writeAll(stdout, end);
     return e.status;
   } catch (...) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
 
@@ -133,6 +134,14 @@ TEST(CommandLineHelp, AWriteErrorIsAFailure) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "keystrip: write error: No space left on device\n");
   }
+}
+
+// The prints named at the end: a working folder's name reaches the terminal escaped.
+TEST(EndOfRun, ThePrintsAreNamedWithTheirFolderShownEscaped) {
+  EXPECT_EQ(emulatedPrintsText({}), "");
+  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"}, {"LPT2", "/tmp/a\x1B]0;x\x07" "b/LPT2-001.PDF"}}),
+            "keystrip: LPT1 printed to /home/u/t/LPT1-001.PDF\n"
+            "keystrip: LPT2 printed to /tmp/a\\x1B]0;x\\x07b/LPT2-001.PDF\n");
 }
 
 }  // namespace
