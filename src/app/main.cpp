@@ -13,7 +13,8 @@
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
-  const ks::CommandLine cl = ks::parseCommandLine({argv + 1, argv + argc});
+  const ks::CommandLine cl =
+      ks::checkEnvironment(ks::parseCommandLine({argv + 1, argv + argc}), [](const char* n) { return std::getenv(n); });
   if (cl.action != ks::CommandLine::Action::Run) return ks::answerCommandLine(cl);
   if (!ks::enterStartDirectory(cl.dir)) return ks::kExitCannotStart;
   if (!isatty(STDIN_FILENO)) {

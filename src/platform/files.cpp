@@ -102,6 +102,27 @@ class FdChannel : public OutputChannel {
   std::chrono::milliseconds limit_;
 };
 
+// A disk print file that is a regular file: written as a new file beside the old one, put in
+// its place when the print closes it. A print that fails part way leaves the old file as it
+// was; one closed with nothing written (declined at the elite question) leaves it empty.
+class NewFileChannel : public OutputChannel {
+ public:
+  explicit NewFileChannel(std::string fullName) : fullName_(std::move(fullName)) {}
+  int begin(const std::string& path) { return file_.begin(path, 0644); }
+  void write(std::string_view bytes) override {
+    if (!file_.pending()) return;
+    if (int e = file_.write(bytes)) diskFailure(e, fullName_);
+  }
+  void close() override {
+    if (!file_.pending()) return;
+    if (int e = file_.commit()) diskFailure(e, fullName_);
+  }
+
+ private:
+  posix::Replacement file_;
+  std::string fullName_;
+};
+
 // A spool command that receives the bytes on its standard input.
 class CommandChannel : public OutputChannel {
  public:
@@ -165,7 +186,9 @@ std::string HostFiles::hostPath(std::string_view fullName) const {
 }
 
 std::chrono::milliseconds HostFiles::printTimeLimit() const {
-  return posix::timeLimitSetting(env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr, printerTimeLimit_);
+  // A value that is no setting has been refused at start; here it leaves the limit given.
+  return posix::timeLimitSetting(env_ ? env_(posix::kPrintTimeoutVariable) : nullptr, printerTimeLimit_)
+      .value_or(printerTimeLimit_);
 }
 
 std::string HostFiles::read(std::string_view fullName, std::size_t limit) {
@@ -185,7 +208,6 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  options.refuseUnwritable = true;
   int e = posix::replaceFile(path, bytes, options);
   // Creating a file fails for want of a name only when its directory is missing.
   if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
@@ -194,9 +216,13 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
 
 std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullName) {
   std::string path = posix::findIgnoringCase(hostPath(fullName));
-  // A regular file is created or emptied in place (a dangling link creates the file it
-  // names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
+  // A regular file is replaced as a store replaces one (a dangling link creates the file
+  // it names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
   // reader opens within the time limit is a drive that is not ready.
+  auto file = std::make_unique<NewFileChannel>(std::string(fullName));
+  const int e = file->begin(path);
+  if (e == 0) return file;
+  if (e != posix::kNotRegularFile) openFailure(e, path, fullName);
   const auto limit = printTimeLimit();
   posix::Opened opened = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit));
   if (!opened.fd) {

@@ -44,8 +44,9 @@ class Files {
   // one's permissions; an old file that may not be written is refused as a write to it
   // would be; a symbolic link is followed and stays.
   virtual void replace(std::string_view fullName, std::string_view bytes) = 0;
-  // Creates or empties a disk file for the printed template (a FIFO or a device is
-  // written into as it is).
+  // Opens a disk file for the printed template: a new file put in place of the old one
+  // when the channel is closed, as replace does, so a print that fails part way leaves the
+  // old file whole (a FIFO or a device is written into as it is).
   virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) = 0;
   // Opens printer port 1 to 4.
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;

@@ -72,17 +72,25 @@ TEST(PosixUniqueFd, ClosesItsDescriptorOnceWhereverItWasMoved) {
   EXPECT_EQ(bad.close(), EBADF);
 }
 
+// A value that is no setting is refused (no limit), never taken for the usual one: the
+// commands say so rather than wait 30 s where 1 was asked for.
 TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
   constexpr std::chrono::milliseconds fallback{1234};
+  constexpr long long kRefused = -1;
   struct Case {
     const char* value;
     long long ms;
   } cases[] = {
-      {"1", 1000}, {"30", 30000}, {"3600", 3600000}, {"0", 1234}, {"3601", 1234}, {"-1", 1234},
-      {"1.5", 1234}, {" 5", 1234}, {"5s", 1234}, {"", 1234}, {"99999999999999999999", 1234},
+      {"1", 1000},        {"30", 30000},        {"3600", 3600000}, {"0", kRefused},
+      {"3601", kRefused}, {"-1", kRefused},     {"1.5", kRefused}, {" 5", kRefused},
+      {"5s", kRefused},   {"", kRefused},       {"abc", kRefused}, {"99999", kRefused},
+      {"99999999999999999999", kRefused},
   };
-  for (const Case& c : cases) EXPECT_EQ(posix::timeLimitSetting(c.value, fallback).count(), c.ms) << c.value;
-  EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback).count(), 1234);
+  for (const Case& c : cases) {
+    const auto limit = posix::timeLimitSetting(c.value, fallback);
+    EXPECT_EQ(limit ? limit->count() : kRefused, c.ms) << '"' << c.value << '"';
+  }
+  EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback), fallback);  // not set
 }
 
 TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
