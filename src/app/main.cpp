@@ -47,10 +47,13 @@ int main(int argc, char** argv) {
       std::fputs(console->screenText().c_str(), stdout);
       std::fflush(stdout);
     }
+    // Why prints failed, now that it can be read.
+    files.endOfRun().writeTo(stderr);
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.
     console->restore();
+    files.endOfRun().writeTo(stderr);
     throw;
   }
 }

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
@@ -123,22 +125,31 @@ class NewFileChannel : public OutputChannel {
   std::string fullName_;
 };
 
-// A spool command that receives the bytes on its standard input.
+// A spool command that receives the bytes on its standard input. When it fails, what it
+// wrote to its standard error goes into the end-of-run report under the port's name, as
+// its standard error is not the terminal's while the full screen is shown.
 class CommandChannel : public OutputChannel {
  public:
-  CommandChannel(std::string device, std::chrono::milliseconds limit) : device_(std::move(device)), limit_(limit) {}
+  CommandChannel(std::string device, std::chrono::milliseconds limit, EndOfRunReport& report)
+      : device_(std::move(device)), limit_(limit), report_(report) {}
   // Never throws. The command is waited for (within the time limit) unless an end signal
   // is pending: then it is ended at once.
   ~CommandChannel() override {
     if (command_.running() && pendingEndSignal() == 0) (void)command_.finish(printPatience(limit_));
     command_.terminate();
   }
-  int start(const std::string& command) { return command_.start(command); }
+  void start(const std::string& command) {
+    if (int e = command_.start(command)) {
+      tell(std::string("could not be started: ") + std::strerror(e));
+      throw DeviceError{err::DeviceFault, device_};
+    }
+  }
   void write(std::string_view bytes) override {
     if (!command_.running()) return;
     if (int e = command_.write(bytes, printPatience(limit_))) {
       command_.terminate();
       if (e == posix::kStopped) endOnSignal();
+      tell(e == posix::kStalled ? "took nothing for " + seconds() : "stopped reading");
       throw DeviceError{err::DeviceFault, device_};
     }
   }
@@ -146,13 +157,29 @@ class CommandChannel : public OutputChannel {
     if (!command_.running()) return;
     int e = command_.finish(printPatience(limit_));
     if (e == posix::kStopped) endOnSignal();
-    if (e != 0) throw DeviceError{err::DeviceFault, device_};
+    if (e == 0) return;
+    tell(e == posix::kStalled ? "had not ended " + seconds() + " after its last byte"
+                              : "ended with an error or before it had read everything");
+    throw DeviceError{err::DeviceFault, device_};
   }
 
  private:
+  std::string seconds() const {
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(limit_).count();
+    return std::to_string(s) + (s == 1 ? " second" : " seconds");
+  }
+  // The port's account of this failure, in place of one of an earlier print.
+  void tell(const std::string& what) {
+    std::vector<std::string> lines{"keystrip: " + device_ + ": the print command " + what +
+                                   (command_.errorLines().empty() ? "" : "; the last of what it wrote:")};
+    for (const std::string& line : command_.errorLines()) lines.push_back("keystrip: " + device_ + ":   " + line);
+    report_.set(device_, std::move(lines));
+  }
+
   posix::SpoolCommand command_;
   std::string device_;
   std::chrono::milliseconds limit_;
+  EndOfRunReport& report_;
 };
 
 }  // namespace
@@ -240,8 +267,8 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
   const auto limit = printTimeLimit();
   if (where.starts_with('|')) {
-    auto channel = std::make_unique<CommandChannel>(device, limit);
-    if (channel->start(where.substr(1)) != 0) throw DeviceError{err::DeviceFault, device};
+    auto channel = std::make_unique<CommandChannel>(device, limit, endOfRun_);
+    channel->start(where.substr(1));
     return channel;
   }
   // A file named in the environment is created as needed; a device is never created. A

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/end_of_run.h"
 #include "platform/posix_file.h"
 
 namespace ks {
@@ -70,6 +71,9 @@ class HostFiles : public Files {
   // path longer than the host takes.
   std::string hostPath(std::string_view fullName) const;
   const std::string& startDir() const { return startDir_; }
+  // What the program tells at its end, once the terminal is back: for each port whose
+  // spool command failed, the last lines it wrote to its standard error.
+  EndOfRunReport& endOfRun() { return endOfRun_; }
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
@@ -77,6 +81,7 @@ class HostFiles : public Files {
   std::string startDir_;
   std::function<const char*(const char*)> env_;
   std::chrono::milliseconds printerTimeLimit_;
+  EndOfRunReport endOfRun_;
 };
 
 // The PC error number for a host errno on a disk file.

@@ -416,11 +416,12 @@ namespace {
   ::_exit(127);
 }
 
-[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int report) {
+[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int errors, int report) {
   if (::setpgid(0, 0) != 0) reportFailure(report);
   if (::dup2(input, 0) < 0) reportFailure(report);
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0 && (::dup2(null, 1) < 0 || ::dup2(null, 2) < 0)) reportFailure(report);
+  if (null >= 0 && ::dup2(null, 1) < 0) reportFailure(report);
+  if (::dup2(errors, 2) < 0) reportFailure(report);
   // The command gets the signals' usual meaning back, whatever this program set.
   for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
   sigset_t none;
@@ -449,12 +450,22 @@ int SpoolCommand::start(const std::string& command) {
   UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
   UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
+  // Its standard error: read without waiting, whenever we wait for something else. The
+  // command's end waits as writes to a pipe do.
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  UniqueFd errorsRead(fds[0]), errorsWrite(fds[1]);
+  const int readFlags = ::fcntl(errorsRead.get(), F_GETFL);
+  if (readFlags < 0 || ::fcntl(errorsRead.get(), F_SETFL, readFlags | O_NONBLOCK) != 0) return errno;
   const pid_t pid = ::fork();
   if (pid < 0) return errno;
-  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), reportWrite.get());
+  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), errorsWrite.get(), reportWrite.get());
   pid_ = pid;
   ended_ = false;
   status_ = 0;
+  errors_.clear();
+  errorsCut_ = false;
+  errorsWrite.reset();
+  errorsFd_ = std::move(errorsRead);
   // The child is in its own group once it has reported, before anyone can signal it.
   reportWrite.reset();
   int e = childReport(reportRead);
@@ -486,7 +497,10 @@ int SpoolCommand::write(std::string_view bytes, const Patience& patience) {
   Patience p = patience;
   // We hold a read end of the pipe ourselves, so a command that has ended gives no EPIPE:
   // a write that waits looks whether it is still there.
-  p.peerGone = [this] { return reapedNow(); };
+  p.peerGone = [this] {
+    keepErrors();
+    return reapedNow();
+  };
   return writeAll(writeFd_.get(), bytes, p);
 }
 
@@ -495,6 +509,7 @@ int SpoolCommand::finish(const Patience& patience) {
   writeFd_.reset();
   const auto deadline = Clock::now() + patience.limit;
   while (!reapedNow()) {
+    keepErrors();
     if (asked(patience.stop)) {
       terminate();
       return kStopped;
@@ -533,8 +548,49 @@ void SpoolCommand::terminate() {
       status_ = status;
     }
   }
+  // What it wrote before it ended is still in the pipe.
+  keepErrors();
+  errorsFd_.reset();
   pid_ = -1;
   readFd_.reset();
+}
+
+void SpoolCommand::keepErrors() {
+  if (!errorsFd_) return;
+  char buf[4096];
+  // A bounded number of reads: a process of its pipeline that goes on writing there cannot
+  // keep us here.
+  for (int i = 0; i < 64; ++i) {
+    const ssize_t n = ::read(errorsFd_.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errorsFd_.reset();
+    if (n <= 0) break;
+    errors_.append(buf, static_cast<std::size_t>(n));
+    if (errors_.size() > kErrorBytesKept) {
+      errors_.erase(0, errors_.size() - kErrorBytesKept);
+      errorsCut_ = true;
+    }
+  }
+}
+
+std::vector<std::string> SpoolCommand::errorLines() const {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  // A line whose beginning is lost is left out.
+  if (errorsCut_) {
+    const auto nl = errors_.find('\n');
+    begin = nl == std::string::npos ? errors_.size() : nl + 1;
+  }
+  while (begin < errors_.size()) {
+    auto end = errors_.find('\n', begin);
+    if (end == std::string::npos) end = errors_.size();
+    std::string line = errors_.substr(begin, end - begin);
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(std::move(line));
+    begin = end + 1;
+  }
+  if (lines.size() > kErrorLinesKept) lines.erase(lines.begin(), lines.end() - kErrorLinesKept);
+  return lines;
 }
 
 }  // namespace ks::posix

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks::posix {
 
@@ -208,7 +209,10 @@ struct SystemCalls {
 SystemCalls& systemCalls();
 
 // A command run by /bin/sh -c with a pipe on its standard input, in its own process group
-// (so that ending it ends its whole pipeline), its output going to /dev/null.
+// (so that ending it ends its whole pipeline), its output going to /dev/null and its
+// standard error into a pipe of ours, of which the last few lines are kept to tell why it
+// failed. That pipe is emptied whenever a write or the wait for its end wakes up, so a
+// command that writes much there is held up a moment, never for good.
 class SpoolCommand {
  public:
   SpoolCommand() = default;
@@ -230,9 +234,19 @@ class SpoolCommand {
   // reaps it. Safe to call when there is none.
   void terminate();
   bool running() const { return pid_ > 0; }
+  // The last lines (at most kErrorLinesKept, of at most kErrorBytesKept bytes in all) the
+  // command wrote to its standard error, each without its line end, as it wrote them.
+  std::vector<std::string> errorLines() const;
+
+  static constexpr std::size_t kErrorLinesKept = 10;
+  static constexpr std::size_t kErrorBytesKept = 4096;
 
  private:
   bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
+  void keepErrors();  // reads what its standard error holds now, keeping the end of it
+  UniqueFd errorsFd_;  // the read end of its standard error
+  std::string errors_;
+  bool errorsCut_ = false;  // errors_ has lost its beginning
   pid_t pid_ = -1;
   UniqueFd writeFd_;
   UniqueFd readFd_;  // our own read end, to count what the command left unread
