@@ -71,13 +71,13 @@ TEST_F(HostFaultSweep, SavingSetupPrt) {
   ASSERT_TRUE(codes);
   codes->lineSpacing = 48;
   std::cout << sweepPath(path("SETUP.PRT save", "SETUP.PRT", shippedFile("SETUP.PRT"),
-                              [&] { files.replace("SETUP.PRT", formatPrinterCodes(*codes)); }))
+                              [&] { files.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); }))
             << "\n";
 }
 
 TEST_F(HostFaultSweep, SavingSetupMon) {
   std::cout << sweepPath(path("SETUP.MON save", "SETUP.MON", "1\r\n",
-                              [&] { files.replace("SETUP.MON", formatDisplaySetting(true)); }))
+                              [&] { files.replaceSetting("SETUP.MON", formatDisplaySetting(true)); }))
             << "\n";
 }
 
