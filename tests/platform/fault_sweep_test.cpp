@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -79,6 +81,25 @@ TEST_F(HostFaultSweep, SavingSetupMon) {
   std::cout << sweepPath(path("SETUP.MON save", "SETUP.MON", "1\r\n",
                               [&] { files.replaceSetting("SETUP.MON", formatDisplaySetting(true)); }))
             << "\n";
+}
+
+// A settings file read from the configuration folder is saved back there.
+TEST_F(HostFaultSweep, SavingSetupPrtInTheConfigurationFolder) {
+  const std::filesystem::path config = dir.path() / "config";
+  const std::filesystem::path work = dir.path() / "work";
+  std::filesystem::create_directories(config);
+  std::filesystem::create_directories(work);
+  std::ofstream(config / "SETUP.PRT", std::ios::binary) << shippedFile("SETUP.PRT");
+  HostFiles placed(work.string(), [](const char*) -> const char* { return nullptr; }, posix::kPrintTimeLimit,
+                   HostPlaces{"", {config.string(), ""}});
+  ASSERT_EQ(placed.readSetting("SETUP.PRT", kSettingsFileLimit), shippedFile("SETUP.PRT"));
+  std::optional<PrinterCodes> codes = parsePrinterCodes(shippedFile("SETUP.PRT"));
+  ASSERT_TRUE(codes);
+  codes->lineSpacing = 48;
+  FaultPath p = path("SETUP.PRT save in the configuration folder", "SETUP.PRT", shippedFile("SETUP.PRT"),
+                     [&] { placed.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); });
+  p.dir = config;
+  std::cout << sweepPath(p) << "\n";
 }
 
 // The disk print writes each printed line on its own, and closing its output puts the new
