@@ -264,6 +264,17 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--paper=letter", "--page-length=11.5", "S.PRN"},
        "the page length 11.5 inches is longer than the letter paper (11 inches; choose --paper or a shorter "
        "--page-length)"},
+      // The text's sheets are a4 too; the length is shown as given, the paper's height so
+      // that it reads as less.
+      {{"--input=stream", "-f", "text", "--page-length=12", "S.PRN"},
+       "the page length 12 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
+      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--page-length=11.695", "S.PRN"},
+       "the page length 11.695 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
+      {{"--input=stream", "-f", "text", "--page-length=11.69292", "S.PRN"},
+       "the page length 11.69292 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
       {{"-f", "pdf", "-o", "k.pdf", "--pins=24", "KEYS.TPL"}, "--pins applies only to --input stream"},
       {{"-f", "pdf", "-o", "k.pdf", "--panel-pitch=12", "KEYS.TPL"}, "--panel-pitch applies only to --input stream"},
       {{"--input=template", "-f", "text", "--page-length=11", "KEYS.TPL"}, "--page-length applies only to --input stream"},
@@ -303,6 +314,27 @@ TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
   PdfText text = readPdfText(dir.path() / "LPT1.PDF");
   EXPECT_EQ(text.pages, 1);
   EXPECT_TRUE(text.words.empty());
+}
+
+TEST(StreamInput, ThePaperHeightItselfIsAPageLength) {
+  TempDir dir;
+  dir.write("S.PRN", "A\r\n");
+  for (const char* format : {"pdf", "text"}) {
+    ToolRun r = runKeystripPrint({"--input=stream", "-f", format, "-o", "out", "--page-length=11.69291", "S.PRN"},
+                                 dir.path());
+    EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+  }
+}
+
+TEST(StreamInput, AStreamFileLongerThanTheLimitIsRefusedByItsSize) {
+  // 65 MiB, sparse: refused before a byte of it is read.
+  TempDir dir;
+  dir.write("BIG.PRN", "");
+  fs::resize_file(dir.path() / "BIG.PRN", std::uintmax_t{65} << 20);
+  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "out.pdf", "BIG.PRN"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "keystrip-print: BIG.PRN: file too large\n");
+  EXPECT_FALSE(dir.exists("out.pdf"));
 }
 
 TEST(StreamInput, AStreamThatCannotBeReadIsStatusOneAndLeavesNoFile) {

@@ -44,12 +44,14 @@ struct ReadResult {
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   // Pipes, FIFOs and /dev/stdin are inputs of a command-line tool too: read to their end.
+  // A file longer than the limit is refused by its size before it is read.
   ReadResult r;
-  if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
+  if (int e = posix::readFile(path, limit, r.bytes, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse); e != 0) {
     r.bytes.clear();
-    r.errorNumber = e;
-  } else if (r.bytes.size() > limit) {
-    r.problem = "file too large";
+    if (e == EFBIG)
+      r.problem = "file too large";
+    else
+      r.errorNumber = e;
   }
   return r;
 }
