@@ -79,6 +79,7 @@ def main():
         files = {
             "one.prn": b"A\r\n",
             "cr.prn": b"A\r" * 999999,
+            "pitches.prn": b"A\x0fB\x12\r" * 499999,
             "text256k.prn": text_stream(256 << 10),
             "text1m.prn": text_stream(1 << 20),
             "pages.prn": (b"x" * 1000 + b"\x0c") * 999,
@@ -96,6 +97,11 @@ def main():
         t, mb, rc = measure(pdf("cr.prn"), d)
         per_glyph = (mb - base) * (1 << 20) / 999999
         report("stream: 1 million glyphs overprinted (A CR) to PDF (s)", "%.2f" % t, "-", rc == 0)
+        report("stream: the same, peak memory above a one-line stream (bytes a glyph)", "%.0f" % per_glyph,
+               "<= 100", rc == 0 and per_glyph <= 100)
+        t, mb, rc = measure(pdf("pitches.prn"), d)
+        per_glyph = (mb - base) * (1 << 20) / 999998
+        report("stream: 1 million glyphs overprinted, pitch changing at each, to PDF (s)", "%.2f" % t, "-", rc == 0)
         report("stream: the same, peak memory above a one-line stream (bytes a glyph)", "%.0f" % per_glyph,
                "<= 100", rc == 0 and per_glyph <= 100)
 

@@ -137,6 +137,7 @@ class Printer {
   void handOver() {
     ++summary_.pages;
     if (sheetDone_) sheetDone_(sheet_);
+    sheet_.glyphs.clear();
     sheet_.runs.clear();
   }
 
@@ -202,8 +203,10 @@ class Printer {
     const int scale = widthScale();
     if (sheet_.runs.empty() || sheet_.runs.back().baseline != y_ || sheet_.runs.back().pitch != pitch ||
         sheet_.runs.back().widthScale != scale || sheet_.runs.back().advance != advance)
-      sheet_.runs.push_back({y_, pitch, scale, advance, {}});
-    sheet_.runs.back().glyphs.push_back({static_cast<std::int32_t>(kColumnOneUnits + x_), byte});
+      sheet_.runs.push_back({static_cast<std::int32_t>(y_), static_cast<std::int32_t>(pitch), scale,
+                             static_cast<std::int32_t>(advance), static_cast<std::uint32_t>(sheet_.glyphs.size()), 0});
+    sheet_.glyphs.push_back({static_cast<std::int32_t>(kColumnOneUnits + x_), byte});
+    ++sheet_.runs.back().count;
     ++summary_.glyphs;
   }
 
@@ -525,7 +528,7 @@ PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup) 
   const PrintSummary summary = emulatePrinter(stream, setup, [&](const PrintedSheet& sheet) {
     pages.pageLengths.push_back(sheet.length);
     for (const GlyphRun& run : sheet.runs)
-      for (const GlyphRun::Glyph& g : run.glyphs)
+      for (const SheetGlyph& g : sheet.glyphsOf(run))
         pages.glyphs.push_back({sheet.index, g.byte, g.left, run.baseline, run.advance, run.widthScale, run.pitch});
   });
   pages.truncated = summary.truncated;
@@ -533,17 +536,18 @@ PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup) 
 }
 
 std::vector<std::string> sheetLines(const PrintedSheet& sheet) {
-  // Every glyph by its run and its place in it, sorted top to bottom and then left to
-  // right; glyphs at one place stay in the order they were printed.
+  // Every glyph by its run and its place among the sheet's, sorted top to bottom and then
+  // left to right; glyphs at one place stay in the order they were printed.
   struct Ref {
     std::uint32_t run, glyph;
   };
   std::vector<Ref> order;
+  order.reserve(sheet.glyphs.size());
   for (std::size_t r = 0; r < sheet.runs.size(); ++r)
-    for (std::size_t g = 0; g < sheet.runs[r].glyphs.size(); ++g)
-      order.push_back({static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g)});
+    for (std::uint32_t g = sheet.runs[r].first; g < sheet.runs[r].first + sheet.runs[r].count; ++g)
+      order.push_back({static_cast<std::uint32_t>(r), g});
   auto baselineOf = [&](Ref a) { return sheet.runs[a.run].baseline; };
-  auto leftOf = [&](Ref a) { return sheet.runs[a.run].glyphs[a.glyph].left; };
+  auto leftOf = [&](Ref a) { return sheet.glyphs[a.glyph].left; };
   std::stable_sort(order.begin(), order.end(), [&](Ref a, Ref b) {
     return baselineOf(a) != baselineOf(b) ? baselineOf(a) < baselineOf(b) : leftOf(a) < leftOf(b);
   });
@@ -558,7 +562,7 @@ std::vector<std::string> sheetLines(const PrintedSheet& sheet) {
   long long lastColumn = 0;
   for (Ref ref : order) {
     const GlyphRun& run = sheet.runs[ref.run];
-    const GlyphRun::Glyph& g = run.glyphs[ref.glyph];
+    const SheetGlyph& g = sheet.glyphs[ref.glyph];
     const long long cell = run.pitch * run.widthScale;
     const long long own = std::max<long long>(0, (g.left - kColumnOneUnits) / cell);
     long long column = own;
@@ -596,8 +600,10 @@ std::vector<std::string> pageLines(const PrintedPages& pages, std::size_t page) 
     const GlyphRun* run = sheet.runs.empty() ? nullptr : &sheet.runs.back();
     if (!run || run->baseline != g->baseline || run->pitch != g->pitch || run->widthScale != g->widthScale ||
         run->advance != g->advance)
-      sheet.runs.push_back({g->baseline, g->pitch, g->widthScale, g->advance, {}});
-    sheet.runs.back().glyphs.push_back({static_cast<std::int32_t>(g->left), g->byte});
+      sheet.runs.push_back({static_cast<std::int32_t>(g->baseline), static_cast<std::int32_t>(g->pitch), g->widthScale,
+                            static_cast<std::int32_t>(g->advance), static_cast<std::uint32_t>(sheet.glyphs.size()), 0});
+    sheet.glyphs.push_back({static_cast<std::int32_t>(g->left), g->byte});
+    ++sheet.runs.back().count;
   }
   return sheetLines(sheet);
 }

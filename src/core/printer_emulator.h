@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,26 +79,32 @@ struct PrintedGlyph {
   bool operator==(const PrintedGlyph&) const = default;
 };
 
+// A glyph as a sheet holds it: 8 bytes, the rest is its run's.
+struct SheetGlyph {
+  std::int32_t left = 0;  // left edge of its cell from the left edge of the sheet, printer units
+  std::uint8_t byte = 0;  // the character in code page 437
+};
+
 // Glyphs the printer put down one after another on one baseline at one pitch, width and
-// advance, as a sheet holds them: 8 bytes a glyph, however they overprint each other.
+// advance, however they overprint each other: a stretch of the sheet's glyphs, in 24 bytes
+// (a sheet of 1000 inches is 1080000 units; a sheet holds far fewer than 2^32 glyphs).
 struct GlyphRun {
-  struct Glyph {
-    std::int32_t left = 0;  // left edge of its cell from the left edge of the sheet, printer units
-    std::uint8_t byte = 0;  // the character in code page 437
-    bool operator==(const Glyph&) const = default;
-  };
-  long long baseline = 0;   // from the top edge of the sheet, printer units
-  long long pitch = 108;    // the width of one column at its pitch, before double width
-  int widthScale = 1;       // 2 when printed double width
-  long long advance = 108;  // how far the carriage moved on after each
-  std::vector<Glyph> glyphs;  // in the order they were printed
+  std::int32_t baseline = 0;   // from the top edge of the sheet, printer units
+  std::int32_t pitch = 108;    // the width of one column at its pitch, before double width
+  std::int32_t widthScale = 1; // 2 when printed double width
+  std::int32_t advance = 108;  // how far the carriage moved on after each
+  std::uint32_t first = 0;     // its first glyph among the sheet's
+  std::uint32_t count = 0;
 };
 
 // One sheet the printer has finished with.
 struct PrintedSheet {
-  std::size_t index = 0;       // from 0
-  long long length = 0;        // printer units
-  std::vector<GlyphRun> runs;  // in the order they were printed
+  std::size_t index = 0;            // from 0
+  long long length = 0;             // printer units
+  std::vector<SheetGlyph> glyphs;   // in the order they were printed
+  std::vector<GlyphRun> runs;       // in the same order, each a stretch of them
+
+  std::span<const SheetGlyph> glyphsOf(const GlyphRun& run) const { return {glyphs.data() + run.first, run.count}; }
 };
 
 // What the whole stream made, once the last sheet is handed over.

@@ -385,7 +385,7 @@ std::vector<std::string> describeSheets(const std::string& stream, const Printer
     s << "sheet " << sheet.index << " of " << sheet.length << ":";
     for (const GlyphRun& run : sheet.runs) {
       s << " [" << run.baseline << " /" << run.pitch << " x" << run.widthScale << " +" << run.advance;
-      for (const GlyphRun::Glyph& g : run.glyphs) s << ' ' << static_cast<char>(g.byte) << g.left;
+      for (const SheetGlyph& g : sheet.glyphsOf(run)) s << ' ' << static_cast<char>(g.byte) << g.left;
       s << ']';
     }
     out.push_back(s.str());

@@ -38,6 +38,11 @@ const PlaceCase kPlaceCases[] = {
     {"ALineFeedBeginsARun", "AB\r\n C", 0, {{"AB", {18, 25.2}, 36, 7.2, 1}, {"C", {25.2}, 48, 7.2, 1}}},
     {"ACarriageReturnOverprintsInTheSameRun", "AB\rCD", 0, {{"ABCD", {18, 25.2, 18, 25.2}, 36, 7.2, 1}}},
     {"APitchChangeBeginsARun", "A\x0f" "BC", 0, {{"A", {18}, 36, 7.2, 1}, {"BC", {25.2, 29.4}, 36, 4.2, 1}}},
+    // Back and forth between two pitches: a run for each.
+    {"BackToAPitchGoesOnWithItsRun", "A\x0f" "B\x12" "C\x0f" "D", 0,
+     {{"AC", {18, 29.4}, 36, 7.2, 1}, {"BD", {25.2, 36.6}, 36, 4.2, 1}}},
+    {"ALineBelowIsARunOfItsOwn", "A\r\nB\x1bj\x24" "C", 0,
+     {{"AC", {18, 25.2}, 36, 7.2, 1}, {"B", {18}, 48, 7.2, 1}}},
     {"DoubleWidth", "\x0e" "AB", 0, {{"AB", {18, 32.4}, 36, 14.4, 2}}},
     // ESC SP 6 adds 6/120 inch after each character: the columns no longer fit the pitch.
     {"ExtraSpaceBetweenCharacters", "\x1b \x06" "AB", 0, {{"AB", {18, 28.8}, 36, 7.2, 1}}},
@@ -54,10 +59,11 @@ TEST_P(PlaceRuns, EveryGlyphAtItsPosition) {
   ASSERT_LT(c.page, sheets.size());
   const PrintedSheet& sheet = sheets[c.page];
   EXPECT_EQ(sheet.index, c.page);
-  ASSERT_EQ(sheet.runs.size(), c.runs.size());
+  const std::vector<PlacedRun> runs = placeSheet(sheet);
+  ASSERT_EQ(runs.size(), c.runs.size());
   for (std::size_t i = 0; i < c.runs.size(); ++i) {
     SCOPED_TRACE(i);
-    const PlacedRun placed = placeRun(sheet.runs[i]);
+    const PlacedRun& placed = runs[i];
     std::string text;
     std::vector<double> left;
     for (const PlacedRun::Glyph& g : placed.glyphs) {

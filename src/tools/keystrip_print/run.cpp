@@ -181,7 +181,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
                        PdfDocument pdf(title);
                        emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) {
                          pdf.addPage(pdfPageSizeOf(sheet, paper), [&](cairo_t* cr, const GlyphTable& glyphs) {
-                           for (const GlyphRun& run : sheet.runs) drawPlacedRun(cr, placeRun(run), glyphs);
+                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run, glyphs);
                          });
                        });
                        return pdf.finish();

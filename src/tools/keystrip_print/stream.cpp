@@ -1,6 +1,8 @@
 #include "keystrip_print/stream.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "core/cp437.h"
 
@@ -22,10 +24,16 @@ PrinterSetup printerSetupOf(const PrintOptions& o) {
   return s;
 }
 
-PlacedRun placeRun(const GlyphRun& run) {
-  PlacedRun placed{points(run.baseline), points(run.pitch * run.widthScale), run.widthScale, {}};
-  placed.glyphs.reserve(run.glyphs.size());
-  for (const GlyphRun::Glyph& g : run.glyphs) placed.glyphs.push_back({points(g.left), g.byte});
+std::vector<PlacedRun> placeSheet(const PrintedSheet& sheet) {
+  std::vector<PlacedRun> placed;
+  std::map<std::tuple<long long, long long, int>, std::size_t> placedAt;
+  for (const GlyphRun& run : sheet.runs) {
+    const long long cell = run.pitch * run.widthScale;
+    auto [at, isNew] = placedAt.try_emplace({run.baseline, cell, run.widthScale}, placed.size());
+    if (isNew) placed.push_back({points(run.baseline), points(cell), run.widthScale, {}});
+    std::vector<PlacedRun::Glyph>& glyphs = placed[at->second].glyphs;
+    for (const SheetGlyph& g : sheet.glyphsOf(run)) glyphs.push_back({points(g.left), g.byte});
+  }
   return placed;
 }
 

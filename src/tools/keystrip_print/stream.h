@@ -19,8 +19,9 @@ inline constexpr std::size_t kStreamFileLimit = std::size_t{64} << 20;
 // (the paper's height unless --page-length gives one).
 PrinterSetup printerSetupOf(const PrintOptions& o);
 
-// A run of the printer's glyphs in points, drawn in one go: every glyph at exactly the
-// printer's position (1/1080 inch is 1/15 point), overprinted ones too.
+// The glyphs of a sheet on one baseline at one cell width and scale, in points, drawn in
+// one go: every glyph at exactly the printer's position (1/1080 inch is 1/15 point),
+// overprinted ones too, in the order printed.
 struct PlacedRun {
   struct Glyph {
     double left;        // left edge of its cell, points from the left edge of the sheet
@@ -31,7 +32,9 @@ struct PlacedRun {
   int widthScale = 1; // 2: each character stretched across its column at double width
   std::vector<Glyph> glyphs;
 };
-PlacedRun placeRun(const GlyphRun& run);
+// The sheet's runs, those of one baseline, cell width and scale together (a line that goes
+// back and forth between two pitches is two of them), in the order each first appears.
+std::vector<PlacedRun> placeSheet(const PrintedSheet& sheet);
 
 // The PDF page of a sheet: the paper's width and height, taller where the stream set a
 // page length longer than the paper (ESC C), so that nothing printed is cut off.
