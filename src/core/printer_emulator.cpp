@@ -556,8 +556,8 @@ std::vector<std::string> sheetLines(const PrintedSheet& sheet) {
   long long baseline = -1;
   // The glyph placed last on this line: where it stands, its cell, its own column and the
   // column of the line it went to. At one pitch a glyph goes to its own column moved by
-  // `shift`: none from column 1, and after a change of pitch what puts the first glyph at
-  // the pitch the blanks that fit between it and the one before away from that one.
+  // `shift`: nothing at first; after a change of pitch, as far as puts the first glyph at
+  // the new pitch as many blanks after the one before as fit between them.
   long long lastLeft = 0, lastCell = 0, lastOwn = 0, shift = 0;
   long long lastColumn = 0;
   for (Ref ref : order) {

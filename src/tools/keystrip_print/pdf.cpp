@@ -217,27 +217,12 @@ std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const 
 }
 
 std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title) {
-  std::string out;
-  const PageSize first = pages.empty() ? PageSize{kPointsPerInch, kPointsPerInch} : pages.front().size;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_pdf_surface_create_for_stream(appendToString, &out, first.width, first.height), cairo_surface_destroy);
-  check(cairo_surface_status(surface.get()), "surface");
-  setPdfMetadata(surface.get(), title);
-  {
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    check(cairo_status(cr.get()), "drawing context");
-    setDrawingFont(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PdfPage& page : pages) {
-      cairo_pdf_surface_set_size(surface.get(), page.size.width, page.size.height);
-      for (const PlacedLine& line : page.lines) drawPlacedLine(cr.get(), line);
-      cairo_show_page(cr.get());
-    }
-    check(cairo_status(cr.get()), "drawing");
-  }
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), "finishing");
-  return out;
+  PdfDocument pdf(title);
+  for (const PdfPage& page : pages)
+    pdf.addPage(page.size, [&](cairo_t* cr, const GlyphTable&) {
+      for (const PlacedLine& line : page.lines) drawPlacedLine(cr, line);
+    });
+  return pdf.finish();
 }
 
 }  // namespace ks::tool
