@@ -12,7 +12,8 @@
 
 namespace ks::tool {
 
-// A stream is read this far at most; the print command's stream is some 30 KiB.
+// A stream is read this far at most (a longer file is refused by its size, a pipe once it
+// has sent more); the print command's stream is some 30 KiB.
 inline constexpr std::size_t kStreamFileLimit = std::size_t{64} << 20;
 
 // The printer the options describe: the print head, the panel pitch, and the page length
