@@ -19,7 +19,9 @@ RUNS = 5
 
 
 def report(name, value, goal, met):
-    print("%s\t%s\t%s\t%s" % (name, value, goal, "yes" if met else "NO"), flush=True)
+    """`met` None: a figure with no goal, shown as "-" (a failed run is still a NO)."""
+    shown = "-" if met is None else "yes" if met else "NO"
+    print("%s\t%s\t%s\t%s" % (name, value, goal, shown), flush=True)
 
 
 # A child's peak counts the pages it had before its exec: one forked from this script starts
@@ -52,6 +54,11 @@ def run(args, cwd):
     kib = int(timed[-1]) if TIME and timed else usage.ru_maxrss
     # GNU time passes the tool's status on.
     return seconds, kib / 1024, os.waitstatus_to_exitcode(status)
+
+
+def ran(status):
+    """A figure with no goal: shown as met ("-") when the run succeeded."""
+    return None if status == 0 else False
 
 
 def measure(args, cwd):
@@ -96,12 +103,12 @@ def main():
         _, base, _ = measure(pdf("one.prn"), d)
         t, mb, rc = measure(pdf("cr.prn"), d)
         per_glyph = (mb - base) * (1 << 20) / 999999
-        report("stream: 1 million glyphs overprinted (A CR) to PDF (s)", "%.2f" % t, "-", rc == 0)
+        report("stream: 1 million glyphs overprinted (A CR) to PDF (s)", "%.2f" % t, "-", ran(rc))
         report("stream: the same, peak memory above a one-line stream (bytes a glyph)", "%.0f" % per_glyph,
                "<= 100", rc == 0 and per_glyph <= 100)
         t, mb, rc = measure(pdf("pitches.prn"), d)
         per_glyph = (mb - base) * (1 << 20) / 999998
-        report("stream: 1 million glyphs overprinted, pitch changing at each, to PDF (s)", "%.2f" % t, "-", rc == 0)
+        report("stream: 1 million glyphs overprinted, pitch changing at each, to PDF (s)", "%.2f" % t, "-", ran(rc))
         report("stream: the same, peak memory above a one-line stream (bytes a glyph)", "%.0f" % per_glyph,
                "<= 100", rc == 0 and per_glyph <= 100)
 
@@ -114,7 +121,7 @@ def main():
                rc == 0 and rc4 == 0 and mb - quarter <= 5)
 
         t, mb, rc = measure(text("text1m.prn"), d)
-        report("stream: 1 MB text stream to -f text (s)", "%.2f" % t, "-", rc == 0)
+        report("stream: 1 MB text stream to -f text (s)", "%.2f" % t, "-", ran(rc))
         report("stream: 1 MB text stream to -f text, peak memory (MB)", "%.1f" % mb, "<= 30", rc == 0 and mb <= 30)
         t, mb, rc = measure(text("pages.prn"), d)
         report("stream: 999 pages of 1000 characters to -f text (s)", "%.2f" % t, "<= 0.5", rc == 0 and t <= 0.5)
