@@ -73,9 +73,11 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
-void setPdfMetadata(cairo_surface_t* surface, const std::string& title) {
+void setPdfMetadata(cairo_surface_t* surface, const std::string& title) { setPdfMetadataUtf8(surface, utf8Of(title)); }
+
+void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title) {
   const std::string version = versionText();
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, version.substr(0, version.size() - 1).c_str());
 }
 
@@ -212,15 +214,17 @@ std::string PdfDocument::finish() {
   return std::move(out_);
 }
 
-std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title) {
-  return pdfBytes(std::vector<PdfPage>{{lines, page}}, title);
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
+                     const std::optional<ScaleBar>& bar) {
+  return pdfBytes(std::vector<PdfPage>{{lines, page}}, title, bar);
 }
 
-std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title) {
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title, const std::optional<ScaleBar>& bar) {
   PdfDocument pdf(title);
   for (const PdfPage& page : pages)
     pdf.addPage(page.size, [&](cairo_t* cr, const GlyphTable&) {
       for (const PlacedLine& line : page.lines) drawPlacedLine(cr, line);
+      if (bar) drawScaleBarOnPage(cr, *bar, page.size.height);
     });
   return pdf.finish();
 }

@@ -8,6 +8,7 @@
 
 #include "core/strip_layout.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/png_resolution.h"
 
 namespace ks::tool {
 
@@ -48,7 +49,7 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
       break;
     default:
       surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
-      setPdfMetadata(surface.get(), title);
+      setPdfMetadataUtf8(surface.get(), title);
       break;
   }
   check(cairo_surface_status(surface.get()), f, "surface");
@@ -69,6 +70,7 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
   if (f == Format::Png) {
     cairo_surface_flush(surface.get());
     check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
+    out = withResolution(std::move(out), dpi);
   } else {
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), f, "finishing");
@@ -83,9 +85,11 @@ double faceAdvancePerPoint() {
   return advancePerPoint(cr.get());
 }
 
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi) {
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar) {
   return pictureBytes(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
     for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
   });
 }
 

@@ -9,12 +9,13 @@
 
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
 
 // Draws `draw` (in points) on a picture `width` x `height` points large in the format (pdf,
-// svg or png; the PNG at `dpi`, the PDF with `title`). Throws std::runtime_error when cairo
-// fails.
+// svg or png; the PNG at `dpi`, recording it, the PDF with `title`, UTF-8). Throws
+// std::runtime_error when cairo fails.
 std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
                          const std::function<void(cairo_t*)>& draw);
 
@@ -23,6 +24,7 @@ double faceAdvancePerPoint();
 
 // The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
 // `dpi`. Throws std::runtime_error when cairo fails.
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi);
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar = std::nullopt);
 
 }  // namespace ks::tool
