@@ -39,4 +39,14 @@ if command -v pdfinfo >/dev/null; then
     [ "$pages" = 1 ] || { echo "FAIL: the PDF of $stream.prn has '$pages' pages, not 1" >&2; exit 1; }
   done
 fi
+# Out of memory is a failed run like any other: a line that says so, status 1, and the
+# earlier output left as it was (60 MB of text in 60 MB of address space cannot fit).
+head -c 60000000 /dev/zero | tr '\0' A >"$E2E_DIR/huge.prn"
+echo earlier >"$E2E_DIR/kept.pdf"
+status=0
+(ulimit -v $((60 * 1024)) && exec "$print" --input=stream -f pdf -o "$E2E_DIR/kept.pdf" "$E2E_DIR/huge.prn") \
+  2>"$E2E_DIR/err" || status=$?
+[ "$status" = 1 ] || { echo "FAIL: out of memory ended with status $status, not 1: $(head -c 400 "$E2E_DIR/err")" >&2; exit 1; }
+grep -q "^keystrip-print: out of memory" "$E2E_DIR/err" || { echo "FAIL: out of memory said: $(head -c 400 "$E2E_DIR/err")" >&2; exit 1; }
+[ "$(cat "$E2E_DIR/kept.pdf")" = earlier ] || { echo "FAIL: the earlier output was not left as it was" >&2; exit 1; }
 echo "a million glyphs overprinted, at one pitch and at two, to PDF and to text within 128 MB of address space"
