@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/session.h"
@@ -12,8 +13,22 @@
 #include "platform/flow.h"
 #include "platform/terminal_console.h"
 
+namespace {
+
+// What the run has to tell, now that the user can read it: the screen it ends with when
+// that is kept, where the emulator's prints went (standard output), and why print
+// commands failed (standard error).
+void tellEndOfRun(ks::HostFiles& files, const std::string& screen) {
+  if (const std::string out = screen + ks::emulatedPrintsText(files.emulatedPrints()); !out.empty())
+    ks::writeAll(stdout, out);
+  files.endOfRun().writeTo(stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const ks::CommandLine cl = ks::parseCommandLine({argv + 1, argv + argc});
+  const ks::CommandLine cl =
+      ks::checkEnvironment(ks::parseCommandLine({argv + 1, argv + argc}), [](const char* n) { return std::getenv(n); });
   if (cl.action != ks::CommandLine::Action::Run) return ks::answerCommandLine(cl);
   if (!ks::enterStartDirectory(cl.dir)) return ks::kExitCannotStart;
   if (!isatty(STDIN_FILENO)) {
@@ -43,14 +58,12 @@ int main(int argc, char** argv) {
   } catch (const ks::EndProgram& e) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
-    std::string end = e.keepScreen ? console->screenText() : std::string();
-    // Where the prints of the run went, now that the user can read it.
-    end += ks::emulatedPrintsText(files.emulatedPrints());
-    if (!end.empty()) ks::writeAll(stdout, end);
+    tellEndOfRun(files, e.keepScreen ? console->screenText() : std::string());
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.
     console->restore();
+    tellEndOfRun(files, "");
     throw;
   }
 }

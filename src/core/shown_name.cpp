@@ -35,7 +35,7 @@ std::size_t characterLength(std::string_view s) {
 }
 
 void appendEscaped(std::string& out, std::uint8_t b) {
-  const char* hex = "0123456789ABCDEF";
+  const char* hex = "0123456789abcdef";
   out += "\\x";
   out += hex[b >> 4];
   out += hex[b & 0x0F];

@@ -60,10 +60,10 @@ const Case kCases[] = {
     {"DashesThenTwoFolders", {"--", "-d", "templates"}, 2, Stream::Err, "keystrip: extra operand 'templates'" + kTry},
     // A name the message echoes never reaches the terminal with its control characters.
     {"FolderWithAnEscapeSequence", {"a\x1B]0;x\x07"}, 1, Stream::Err,
-     "keystrip: cannot start in 'a\\x1B]0;x\\x07': No such file or directory\n"},
+     "keystrip: cannot start in 'a\\x1b]0;x\\x07': No such file or directory\n"},
     {"OperandWithALineFeed", {"templates", "x\ny"}, 2, Stream::Err, "keystrip: extra operand 'x\\ny'" + kTry},
-    {"LongOptionWithAnEscape", {"--\x1B[2J"}, 2, Stream::Err, "keystrip: unrecognized option '--\\x1B[2J'" + kTry},
-    {"ShortOptionThatIsAControl", {"-\x1B"}, 2, Stream::Err, "keystrip: invalid option -- '\\x1B'" + kTry},
+    {"LongOptionWithAnEscape", {"--\x1B[2J"}, 2, Stream::Err, "keystrip: unrecognized option '--\\x1b[2J'" + kTry},
+    {"ShortOptionThatIsAControl", {"-\x1B"}, 2, Stream::Err, "keystrip: invalid option -- '\\x1b'" + kTry},
 };
 
 class CommandLine : public ::testing::TestWithParam<Case> {};
@@ -84,6 +84,27 @@ TEST_P(CommandLine, AnswersWithoutATerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Keystrip, CommandLine, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A print time limit that is no setting is a usage error before the terminal is looked at
+// (standard input is no terminal here); a good one lets the start go on to that check, and
+// --help answers whatever it holds.
+TEST(CommandLineEnvironment, ABadPrintTimeoutIsAUsageError) {
+  TempDir dir;
+  for (const char* value : {"0", "-1", "99999", "abc", "1.5", ""}) {
+    SCOPED_TRACE(std::string("KEYSTRIP_PRINT_TIMEOUT=\"") + value + '"');
+    ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", value);
+    ToolRun r = runProgram(KEYSTRIP_PROGRAM, {}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "keystrip: KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 "
+                     "(without it the limit is 30)" + kTry);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(runProgram(KEYSTRIP_PROGRAM, {"--help"}, dir.path()).status, 0);
+  }
+  ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", "3600");
+  ToolRun r = runProgram(KEYSTRIP_PROGRAM, {}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, kNoTerminal.size()), kNoTerminal);
+}
 
 // The help says how to get the settings files a new folder needs: from the data folder of
 // the prefix the binary is installed under, whichever it is.
@@ -141,7 +162,7 @@ TEST(EndOfRun, ThePrintsAreNamedWithTheirFolderShownEscaped) {
   EXPECT_EQ(emulatedPrintsText({}), "");
   EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"}, {"LPT2", "/tmp/a\x1B]0;x\x07" "b/LPT2-001.PDF"}}),
             "keystrip: LPT1 printed to /home/u/t/LPT1-001.PDF\n"
-            "keystrip: LPT2 printed to /tmp/a\\x1B]0;x\\x07b/LPT2-001.PDF\n");
+            "keystrip: LPT2 printed to /tmp/a\\x1b]0;x\\x07b/LPT2-001.PDF\n");
 }
 
 }  // namespace

@@ -71,14 +71,14 @@ TEST(ToolMessages, NamesAreEchoedWithTheirControlCharactersEscaped) {
     int status;
     std::string err;
   } cases[] = {
-      {{"a\x1B[31m.tpl"}, 1, "keystrip-print: a\\x1B[31m.tpl: No such file or directory\n"},
+      {{"a\x1B[31m.tpl"}, 1, "keystrip-print: a\\x1b[31m.tpl: No such file or directory\n"},
       {{"--input=stream", "-f", "text", "gone\r\n.prn"}, 1, "keystrip-print: gone\\r\\n.prn: No such file or directory\n"},
       {{"--setup", "S\x07.PRT", "KEYS.TPL"}, 1, "keystrip-print: S\\x07.PRT: No such file or directory\n"},
-      {{"-f", "text", "-o", "no/o\x1B.txt", "KEYS.TPL"}, 1, "keystrip-print: no/o\\x1B.txt: No such file or directory\n"},
+      {{"-f", "text", "-o", "no/o\x1B.txt", "KEYS.TPL"}, 1, "keystrip-print: no/o\\x1b.txt: No such file or directory\n"},
       {{"-f", "png", "--dpi=\x1B[2J", "-o", "x.png", "KEYS.TPL"}, 2,
-       "keystrip-print: invalid resolution '\\x1B[2J' (choose 50 to 600 dots per inch)" + kTry},
-      {{"--\x1B]0;x\x07", "KEYS.TPL"}, 2, "keystrip-print: unrecognized option '--\\x1B]0;x\\x07'" + kTry},
-      {{"-\x1B", "KEYS.TPL"}, 2, "keystrip-print: invalid option -- '\\x1B'" + kTry},
+       "keystrip-print: invalid resolution '\\x1b[2J' (choose 50 to 600 dots per inch)" + kTry},
+      {{"--\x1B]0;x\x07", "KEYS.TPL"}, 2, "keystrip-print: unrecognized option '--\\x1b]0;x\\x07'" + kTry},
+      {{"-\x1B", "KEYS.TPL"}, 2, "keystrip-print: invalid option -- '\\x1b'" + kTry},
       {{"KEYS.TPL", "x\ny"}, 2, "keystrip-print: extra operand 'x\\ny'" + kTry},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST(ToolMessages, ATextFormsNameIsEscapedWhereItsProblemIsTold) {
   dir.write("k\x1B[2J.toml", "program = \"x\"\n[F13]\nalone = \"x\"\n");
   ToolRun r = runKeystripPrint({"-f", "text", "k\x1B[2J.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("keystrip-print: k\\x1B[2J.toml:2:2: unknown key 'F13'", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("keystrip-print: k\\x1b[2J.toml:2:2: unknown key 'F13'", 0), 0u) << r.err;
 }
 
 // Every answer on standard output that cannot be written says so, as keystrip does.

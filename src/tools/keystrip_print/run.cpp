@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,13 @@ namespace ks::tool {
 
 namespace {
 
+// How long a FIFO or a device given as the output may take no byte at all.
+std::chrono::milliseconds printTimeLimit() {
+  // A value that is no setting was refused before any output was made.
+  return posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit)
+      .value_or(posix::kPrintTimeLimit);
+}
+
 // A file's bytes, or why they could not be read: the host's error number, or a failure
 // of no error number worded here.
 struct ReadResult {
@@ -51,12 +59,14 @@ struct ReadResult {
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   // Pipes, FIFOs and /dev/stdin are inputs of a command-line tool too: read to their end.
+  // A file longer than the limit is refused by its size before it is read.
   ReadResult r;
-  if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
+  if (int e = posix::readFile(path, limit, r.bytes, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse); e != 0) {
     r.bytes.clear();
-    r.errorNumber = e;
-  } else if (r.bytes.size() > limit) {
-    r.problem = "file too large";
+    if (e == EFBIG)
+      r.problem = "file too large";
+    else
+      r.errorNumber = e;
   }
   return r;
 }
@@ -137,7 +147,16 @@ int writeStandardOutput(const ToolStreams& io, std::string_view bytes) {
 // Writes the output bytes where the options say: standard output or a file replaced whole.
 int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
   if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io, bytes);
-  if (int e = replaceFile(opt.output, bytes)) return fileError(io, opt.output, std::strerror(e));
+  if (int e = replaceFile(opt.output, bytes)) {
+    // A FIFO or a device that took nothing within the time limit: not the host's "timed out".
+    if (e == posix::kStalled) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(printTimeLimit()).count();
+      return fileError(io, opt.output,
+                       "nothing took the output for " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                           " (" + posix::kPrintTimeoutVariable + ")");
+    }
+    return fileError(io, opt.output, std::strerror(e));
+  }
   return kExitOk;
 }
 
@@ -152,21 +171,39 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   const InputFile input = readInput(opt, io, kStreamFileLimit);
   if (input.file.failed()) return fileError(io, input.name, input.file.why());
   const PrinterSetup setup = printerSetupOf(opt);
-  PrintedPages pages = emulatePrinter(input.file.bytes, setup);
-  if (pages.truncated)
+  // What the stream makes is known first, from a run of the printer that keeps nothing:
+  // nothing is drawn for a stream that is refused.
+  const PrintSummary summary = emulatePrinter(input.file.bytes, setup, {});
+  if (summary.truncated)
     return fileError(io, input.name,
                      "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
                          std::to_string(setup.maxGlyphs) + " characters; nothing written");
   // A printer that is sent nothing to print (a print declined at the elite question sends
   // no byte) leaves the paper as it was: an output file of an earlier print stays.
-  if (pages.pageCount() == 0) {
+  if (summary.pages == 0) {
     io.err << "keystrip-print: " << shownName(input.name) << ": the stream prints nothing; nothing written\n";
     return kExitOk;
   }
-  if (opt.format == Format::Text) return writeOutput(io, opt, pagesText(pages));
-  const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, opt.paper.value_or(Paper::A4));
+  // Then each sheet is written as the printer lets it go, and let go in turn.
+  if (opt.format == Format::Text) {
+    std::string text;
+    emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) { text += sheetText(sheet); });
+    return writeOutput(io, opt, text);
+  }
+  const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input.fromStdin ? "keystrip printer stream" : titleOfFile(input.name);
-  return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title, scaleBarOf(opt)); }));
+  const std::optional<ScaleBar> bar = scaleBarOf(opt);
+  return writeOutput(io, opt, drawn(io, [&] {
+                       PdfDocument pdf(title);
+                       emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) {
+                         const PageSize size = pdfPageSizeOf(sheet, paper);
+                         pdf.addPage(size, [&](cairo_t* cr, const GlyphTable& glyphs) {
+                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run, glyphs);
+                           if (bar) drawScaleBarOnPage(cr, *bar, size.height);
+                         });
+                       });
+                       return pdf.finish();
+                     }));
 }
 
 // --help and --version, or nothing when neither is asked for.
@@ -361,12 +398,13 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
 }  // namespace
 
 int replaceFile(const std::string& path, std::string_view bytes) {
-  // A regular file is replaced whole; a device or a pipe (/dev/stdout, a printer) has
-  // nothing to rename over and is written into as it is, within the layer's time limit.
+  // A regular file is replaced whole, and refused as the program's own stores refuse it
+  // when it may not be written; a device or a pipe (/dev/stdout, a printer) has nothing to
+  // rename over and is written into as it is, within the time limit.
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
-  options.patience.limit = posix::timeLimitSetting(std::getenv("KEYSTRIP_PRINT_TIMEOUT"), options.patience.limit);
+  options.patience.limit = printTimeLimit();
   return posix::replaceFile(path, bytes, options);
 }
 
@@ -375,6 +413,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
   if (auto status = helpOrVersion(opt, io)) return *status;
+  if (!posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
+    return usageError(io, posix::kPrintTimeoutRule);
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
   if (opt.input == Input::Stream) return printStream(opt, io);
   return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);
