@@ -58,8 +58,9 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
                    [&](cairo_t* cr) { drawStrip(cr, s, page->left, page->top); });
   }
   const double margin = kStripPictureMarginMm * kPointsPerMm;
-  return pictureBytes(o.format, s.width + 2 * margin, s.height + 2 * margin, o.dpi.value_or(kDefaultDpi), title,
-                 [&](cairo_t* cr) { drawStrip(cr, s, margin, margin); });
+  return pictureBytes(
+      o.format, s.width + 2 * margin, s.height + 2 * margin, o.dpi.value_or(kDefaultDpi), title,
+      [&](cairo_t* cr) { drawStrip(cr, s, margin, margin); }, Ink::Black);
 }
 
 std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
