@@ -91,6 +91,10 @@ bool writeImage(png_structp png, png_infop info, const Image& image, png_uint_32
                image.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
+  // Text and lines on white paper: most rows are the row above them again. That one filter
+  // packs such a page within a few per cent of what libpng's trial of all five filters on
+  // every row gets, in less than half the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     convertRow(image, y, row);
