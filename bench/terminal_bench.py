@@ -17,8 +17,8 @@ import sys
 import tempfile
 import time
 
-BIN = os.path.realpath(sys.argv[1])
-SHARE = os.path.realpath(sys.argv[2])
+# The binary and the shipped settings, from the command line when run as the bench.
+BIN = SHARE = None
 SOCKET = "keystrip-bench-%d" % os.getpid()
 TITLE_END = b"TESTED WITH GOOGLETEST IN TMUX AT 80 x 25"
 MENU_END = b"LETTER (P,S,E,R,C,T,N,L,J,Q,A)"
@@ -93,30 +93,7 @@ class Pane:
 
     def cells(self):
         """The 25 x 80 cells as (character, attributes) from tmux's view of the pane."""
-        out = tmux("capture-pane", "-p", "-e", "-t", "b")
-        grid = []
-        for line in out.split("\n")[:25]:
-            row, attrs, i = [], {}, 0
-            while i < len(line):
-                if line[i] == "\x1b":
-                    m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
-                    if m:
-                        attrs = sgr(attrs, m.group(1))
-                        i += len(m.group(0))
-                    else:
-                        i += 1
-                    continue
-                if line[i] in "\x0e\x0f":
-                    attrs = dict(attrs, acs=line[i] == "\x0e")
-                    i += 1
-                    continue
-                row.append((line[i], tuple(sorted((str(k), v) for k, v in attrs.items()))))
-                i += 1
-            row += [(" ", ())] * (80 - len(row))
-            grid.append(row[:80])
-        while len(grid) < 25:
-            grid.append([(" ", ())] * 80)
-        return grid
+        return pane_cells("b")
 
     def wait_text(self, text, limit=10):
         end = time.time() + limit
@@ -152,6 +129,41 @@ class Pane:
     def close(self):
         tmux("kill-server", check=False)
         shutil.rmtree(self.dir, ignore_errors=True)
+
+def capture_cells(out, rows=25, cols=80):
+    """The rows x cols cells as (character, attributes) of a capture-pane -p -e text. tmux
+    writes an attribute only where it changes, so what is set at the end of a line still
+    holds at the start of the next one."""
+    grid, attrs = [], {}
+    for line in out.split("\n")[:rows]:
+        row, i = [], 0
+        while i < len(line):
+            if line[i] == "\x1b":
+                m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+                if m:
+                    attrs = sgr(attrs, m.group(1))
+                    i += len(m.group(0))
+                else:
+                    i += 1
+                continue
+            if line[i] in "\x0e\x0f":
+                attrs = dict(attrs, acs=line[i] == "\x0e")
+                i += 1
+                continue
+            row.append((line[i], tuple(sorted((str(k), v) for k, v in attrs.items()))))
+            i += 1
+        row += [(" ", ())] * (cols - len(row))
+        grid.append(row[:cols])
+    while len(grid) < rows:
+        grid.append([(" ", ())] * cols)
+    return grid
+
+
+def pane_cells(target):
+    """The cells of a tmux pane. Without -N tmux leaves out the blanks at the end of a line,
+    coloured or not, so a blank that only moved from inside a line to its end would count
+    as changed."""
+    return capture_cells(tmux("capture-pane", "-p", "-e", "-N", "-t", target))
 
 
 def cpu_seconds(pid):
@@ -290,5 +302,7 @@ def startup_figures():
 
 
 if __name__ == "__main__":
+    BIN = os.path.realpath(sys.argv[1])
+    SHARE = os.path.realpath(sys.argv[2])
     startup_figures()
     terminal_figures()

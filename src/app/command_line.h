@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace ks {
+#include "platform/flow.h"  // the exit statuses
 
-// The exit statuses a script can rely on: 0 after quit, 1 when the program cannot start,
-// 2 when it is called wrongly, 3 after the fatal error report (a fault, not a wrong call,
-// which is why it has a status of its own), 128+N after signal N.
-inline constexpr int kExitQuit = 0;
-inline constexpr int kExitCannotStart = 1;  // start-up message, no usable terminal, unusable DIR
-inline constexpr int kExitUsage = 2;
+namespace ks {
 
 struct CommandLine {
   enum class Action { Run, Help, Version, Usage };

@@ -35,7 +35,7 @@ void startUpFailure(Ui& ui, const std::string& failingFile) {
   s.writeLine("The file " + failingFile + " cannot be found in the current directory.");
   s.writeLine("Please make sure this file is in the same directory as KEYSTRIP.EXE");
   s.writeLine("(The Default Drive) and run again.");
-  throw EndProgram{1, true};
+  throw EndProgram{kExitCannotStart, true};
 }
 
 void fatalErrorReport(Ui& ui, const DeviceError& e) {
@@ -56,7 +56,7 @@ void fatalErrorReport(Ui& ui, const DeviceError& e) {
   s.writeLine("     INCLUDE THE SETTINGS FILES SETUP.PRT AND SETUP.MON");
   s.writeLine("     THERE IS NO TELEPHONE LINE");
   // A status of its own, so that a script tells a fault from its own wrong call (2).
-  throw EndProgram{3, true};
+  throw EndProgram{kExitFatal, true};
 }
 
 namespace {

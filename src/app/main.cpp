@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "keystrip: standard input is not a terminal; keystrip is a full-screen program "
                  "and must be started from a terminal\n");
-    return 1;
+    return ks::kExitCannotStart;
   }
   // A print command that stops reading gives an error on its write, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     console.emplace();
   } catch (const ks::TerminalUnavailable& e) {
     std::fprintf(stderr, "keystrip: %s\n", e.what());
-    return 1;
+    return ks::kExitCannotStart;
   }
   // The drives stand for the directory the program was started in, named as "." so that a
   // directory deeper than the longest path the system takes, or one that is gone, still

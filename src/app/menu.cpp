@@ -65,7 +65,7 @@ const MenuItem* itemOf(int number) {
 }  // namespace
 
 void menuRedraw(Ui& ui) {
-  const FrameSet& f = ui.frames;
+  const FrameSet& f = ui.frames();
   normalColours(ui);
   writeAt(ui, 16, 1, f.leftJunction);
   writeAt(ui, 16, 80, f.rightJunction);
@@ -115,8 +115,8 @@ void menuLoop(Session& s) {
     while (command < 0);
 
     clearLowerArea(ui);
-    writeAt(ui, 16, 1, ui.frames.bottomLeft);
-    writeAt(ui, 16, 80, ui.frames.bottomRight);
+    writeAt(ui, 16, 1, ui.frames().bottomLeft);
+    writeAt(ui, 16, 80, ui.frames().bottomRight);
     // Whatever the last command armed is over: a failure now belongs to the next one.
     s.recovery.clear();
     try {

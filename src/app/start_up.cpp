@@ -1,36 +1,43 @@
 #include "app/start_up.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "app/error_recovery.h"
 #include "app/menu.h"
 #include "core/printer_codes.h"
-#include "core/record.h"
+#include "core/display_setting.h"
 #include "platform/flow.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
+
+// The project's version, which the build defines.
+#ifndef KEYSTRIP_VERSION
+#define KEYSTRIP_VERSION "unknown"
+#endif
 
 namespace ks {
 
 void loadSettings(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.PRT", {});
   std::string bytes = s.files.read("SETUP.PRT", kSettingsFileLimit);
-  if (!parsePrinterCodes(bytes, s.codes)) throw DeviceError{err::InputPastEnd, "SETUP.PRT"};
+  std::optional<PrinterCodes> codes = parsePrinterCodes(bytes);
+  if (!codes) throw DeviceError{err::InputPastEnd, "SETUP.PRT"};
+  s.codes = std::move(*codes);
 }
 
 DisplayMode displayModeOf(double setting) {
-  return roundHalfEven(setting) == 2 ? DisplayMode::Ansi : DisplayMode::Plain;
+  return ansiGraphicsSetting(setting) ? DisplayMode::Ansi : DisplayMode::Plain;
 }
 
 void loadDisplayMode(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.MON", {});
   // SETUP.MON holds one number; a larger file is read only this far.
   std::string bytes = s.files.read("SETUP.MON", kSettingsFileLimit);
-  RecordReader r(bytes);
-  auto mode = r.readNumber();
+  const std::optional<double> mode = parseDisplaySetting(bytes);
   if (!mode) throw DeviceError{err::InputPastEnd, "SETUP.MON"};
-  s.ui.mode = displayModeOf(*mode);
+  setDisplayMode(s.ui, displayModeOf(*mode));
 }
 
 void showTitleScreen(Ui& ui) {
@@ -38,15 +45,16 @@ void showTitleScreen(Ui& ui) {
   normalColours(ui);
   s.clear();
   for (int i = 0; i < 8; ++i) s.newLine();
-  s.writeLine("         THE OFFICIAL QUILLOR VERSION 1.10");
+  s.writeLine("         THE OFFICIAL QUILLOR VERSION " KEYSTRIP_VERSION);
   s.newLine();
   s.writeLine("          COPYRIGHT 2026 THE KEYSTRIP DEVELOPERS");
-  // Each line of the block has an even length, so it centres exactly.
+  // What the program is, where to read about it, where to report a fault and that there
+  // is no telephone line. Each line has an even length, so it centres exactly.
   static const char* const kBlock[] = {
-      "FREE SOFTWARE FOR THE LINUX TERMINAL",  // firm
-      "SEE README.md IN THE SOURCE TREE",   // street
-      "REPORT FAULTS AS ISSUES OF THE PROJECT",  // town
-      "NO TELEPHONE SUPPORT",               // telephone
+      "FREE SOFTWARE FOR THE LINUX TERMINAL",
+      "SEE README.md IN THE SOURCE TREE",
+      "REPORT FAULTS AS ISSUES OF THE PROJECT",
+      "NO TELEPHONE SUPPORT",
   };
   const std::string blank(80, ' ');
   for (const char* line : kBlock) {
@@ -67,7 +75,6 @@ void startUp(Session& s) {
   ui.scr().clear();
   loadSettings(s);
   loadDisplayMode(s);
-  frameSetup(ui);
   showTitleScreen(ui);
   // The first key ends the wait and is used up; later keys stay for the menu.
   (void)ui.con.waitKeyFor(std::chrono::milliseconds(kTitleWaitMs));

@@ -1,5 +1,6 @@
 #include "commands/display_mode.h"
 
+#include "core/display_setting.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
 
@@ -11,7 +12,7 @@ void displayModeCommand(Ui& ui, Files& files, const TemplateData& tpl, Recovery&
   highlightAt(ui, 20, 8, "DO YOU WANT ANSI GRAPHICS?");
   yesNoChoice(ui, 22, 15);
   // There is no way out of the question but an answer.
-  ui.mode = yesNo(ui) ? DisplayMode::Ansi : DisplayMode::Plain;
+  setDisplayMode(ui, yesNo(ui) ? DisplayMode::Ansi : DisplayMode::Plain);
   saveDisplayMode(ui, files, tpl, recovery);
 }
 
@@ -20,12 +21,11 @@ void saveDisplayMode(Ui& ui, Files& files, const TemplateData& tpl, Recovery& re
     clearLeftPanel(ui);
     saveDisplayMode(ui, files, tpl, recovery);
   });
-  // The frames and the data screen take the new mode before the file is written: should
+  // The data screen takes the new mode before the file is written: should
   // the save fail and the user give it up, the mode stays in force in memory, and the
   // menu that follows is drawn in it over a data screen in the same mode.
-  frameSetup(ui);
   drawDataScreen(ui, tpl);
-  files.replace("SETUP.MON", ansiGraphics(ui) ? "2\r\n" : "1\r\n");
+  files.replace("SETUP.MON", formatDisplaySetting(ansiGraphics(ui)));
   clearLeftPanel(ui);
   // The main menu with data screen: the data screen is up to date; the menu loop draws
   // the menu next.

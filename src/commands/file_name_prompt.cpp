@@ -28,12 +28,12 @@ std::string fileNamePromptFromDrive(Ui& ui) {
   normalColours(ui);
 
   const Key drive = keyWait(ui);
-  std::string spec = drive.text() + ":";
+  std::string fullName = drive.text() + ":";
   writeAt(ui, 19, 67, drive.text() + ":");
 
   highlightAt(ui, 21, 44, "PATH: ");
-  std::string path = pathPart(lineEditor(ui, FieldSpec{21, 50, 24, 44, 29}, ""));
-  spec += path;
+  std::string path = pathPart(lineEditor(ui, FieldPlace{21, 50, 24, 44, 29}, ""));
+  fullName += path;
   normalColours(ui);
   blankAt(ui, 21, 50, 29);
   writeAt(ui, 21, 50, path);
@@ -41,11 +41,11 @@ std::string fileNamePromptFromDrive(Ui& ui) {
   std::string name;
   do {
     highlightAt(ui, 23, 44, "FILE NAME: ");
-    name = lineEditor(ui, FieldSpec{23, 55, 24, 44, 12}, "");
+    name = lineEditor(ui, FieldPlace{23, 55, 24, 44, 12}, "");
     normalColours(ui);
   } while (name.empty());
-  spec += name;
-  return spec;
+  fullName += name;
+  return fullName;
 }
 
 void clearPromptLines(Ui& ui) {
@@ -55,9 +55,9 @@ void clearPromptLines(Ui& ui) {
 
 std::string fileCommandOpening(Ui& ui, std::string_view heading, int col) {
   commandOpening(ui, heading, col);
-  std::string spec = fileNamePrompt(ui);
+  std::string fullName = fileNamePrompt(ui);
   clearPromptLines(ui);
-  return spec;
+  return fullName;
 }
 
 }  // namespace ks

@@ -44,8 +44,7 @@ class OpenOutput {
   std::unique_ptr<OutputChannel> channel_;
 };
 
-// 20 per inch on a printer that gets there only when set to elite at its control panel.
-bool eliteAtPanel(const Print& p) { return p.tpl.printSizeCode == 1 && p.codes.entry[2].mode == 2; }
+bool eliteAtPanel(const Print& p) { return eliteAtPanel(p.codes, p.tpl.printSizeCode); }
 
 // Asks whether to print with the printer set to elite by hand; false when declined.
 bool eliteQuestion(Ui& ui) {
@@ -109,8 +108,8 @@ void printToDisk(const Print& p) {
     printToDisk(p);
   });
   for (int row = 18; row <= 24; ++row) blankAt(p.ui, row, 42, 38);
-  const std::string spec = fileNamePromptFromDrive(p.ui);
-  OpenOutput out(p.files.openDiskOutput(spec));
+  const std::string fullName = fileNamePromptFromDrive(p.ui);
+  OpenOutput out(p.files.openDiskOutput(fullName));
   printToOutput(p, out);
 }
 

@@ -6,14 +6,16 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // The choices run by size, keys 1 to 3; the codes run 17, 20, 15.
 constexpr int kCodeOfChoice[] = {2, 0, 1};
 
-void showPrintSize(Ui& ui, const std::string& text) {
+void showPrintSize(Ui& ui, const TemplateData& t) {
   highlightAt(ui, 2, 42, "PRINT SIZE: ");
-  ui.scr().write(text);
+  ui.scr().write(printSizeOf(t.printSizeCode).text);
 }
 
 }  // namespace
@@ -42,12 +44,11 @@ void printSizeSelection(Ui& ui, TemplateData& t, const PrinterCodes& codes) {
   }
   highlightAt(ui, 19, 4, "SELECTED: ");
   ui.scr().write(c.text);
-  ui.con.pause(1000);
+  ui.con.pause(1000ms);
 
   if (c.code == t.printSizeCode) {
     // The maxima go back to the standard ones of the pitch (a data file may hold others).
-    t.oddMax = c.oddMax;
-    t.evenMax = c.evenMax;
+    setPrintSize(t, c.code);
     clearLowerArea(ui);
     return;
   }
@@ -58,22 +59,15 @@ void printSizeSelection(Ui& ui, TemplateData& t, const PrinterCodes& codes) {
   writeAt(ui, 22, 4, "DO YOU WANT SELECTED PRINT SIZE?");
   yesNoChoice(ui, 23, 4);
   if (!yesNo(ui)) {
-    showPrintSize(ui, t.printSizeText);
+    showPrintSize(ui, t);
     clearLowerArea(ui);
     return;
   }
 
-  t.printSizeText = std::string(c.text);
-  showPrintSize(ui, t.printSizeText);
-  t.oddMax = c.oddMax;
-  t.evenMax = c.evenMax;
-  for (int i = 1; i <= kLegends; ++i) {
-    std::string& legend = t.legend[static_cast<std::size_t>(i)];
-    const auto max = static_cast<std::size_t>(legendMax(t, i));
-    if (legend.size() > max) legend.resize(max);
-  }
+  setPrintSize(t, c.code);
+  cutLegendsToMaxima(t);
+  showPrintSize(ui, t);
   clearLowerArea(ui);
-  t.printSizeCode = c.code;
   drawDataScreen(ui, t);
 }
 

@@ -35,8 +35,9 @@ void blankRow(Ui& ui, int row) { blankAt(ui, row, kTextCol, 35); }
 
 void showAt(Ui& ui, int row, const char* text) { writeAt(ui, row, kTextCol, text); }
 
-// A number as the screen shows it: a blank for the plus sign, the digits, a blank.
-std::string screenNumber(double v) {
+// A number in its shortest form as the screen shows it: a blank for the plus sign, the
+// digits, a blank.
+std::string shortestScreenNumber(double v) {
   std::string digits = shortestNumber(v);
   return (digits[0] == '-' ? "" : " ") + digits + " ";
 }
@@ -59,7 +60,7 @@ void enterCodes(Ui& ui, double lineSpacing, const PitchSection& s, PitchEntry& e
 
   // Step 2: the fine line spacing.
   blankRow(ui, 20);
-  writeAt(ui, 20, kTextCol, "SETTING 1/" + screenNumber(lineSpacing) + " SPACING");
+  writeAt(ui, 20, kTextCol, "SETTING 1/" + shortestScreenNumber(lineSpacing) + " SPACING");
   blankRow(ui, 23);
   e.start += codeEntry(ui, 23);
 
@@ -151,8 +152,6 @@ void pitchSection(Ui& ui, PrinterCodes& codes, std::size_t n) {
 
 void printerDriverSettings(Ui& ui, Files& files, PrinterCodes& codes, const TemplateData& tpl, Recovery& recovery) {
   commandOpening(ui, "*** SET PRINTER DRIVER SETTINGS ***", 3);
-  clearLeftPanel(ui);
-
   clearLeftPanel(ui);
   leftBox(ui);
   writeAt(ui, 19, 4, "DO YOU WANT: ");

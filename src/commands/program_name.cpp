@@ -21,7 +21,7 @@ void programNameCommand(Ui& ui, TemplateData& tpl) {
 
   // The template data file ends a text at its next double quote, so a name holding one
   // would not come back from disk: the field refuses it.
-  std::string name = lineEditor(ui, FieldSpec{21, 54, 22, 44, 24}, tpl.programName, "\"");
+  std::string name = lineEditor(ui, FieldPlace{21, 54, 22, 44, 24}, tpl.programName, "\"");
   normalColours(ui);
   tpl.programName = name;
 

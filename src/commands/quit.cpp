@@ -9,7 +9,7 @@ void quitCommand(Ui& ui) {
   commandOpening(ui, "*** QUIT PROGRAM ***", 11);
   normalColours(ui);
   ui.scr().clear();
-  throw EndProgram{0, false};
+  throw EndProgram{kExitQuit, false};
 }
 
 }  // namespace ks

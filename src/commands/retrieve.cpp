@@ -9,24 +9,24 @@
 namespace ks {
 
 void retrieveCommand(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery) {
-  const std::string spec = fileCommandOpening(ui, "*** RETRIEVE DATA ***", 9);
-  retrieveFromProgress(ui, files, tpl, recovery, spec);
+  const std::string fullName = fileCommandOpening(ui, "*** RETRIEVE DATA ***", 9);
+  retrieveFromProgress(ui, files, tpl, recovery, fullName);
 }
 
-void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& spec) {
+void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& fullName) {
   highlight(ui, "RETRIEVING DATA...");
-  recovery.arm(ErrorContext::Retrieve, spec, [&ui, &files, &tpl, &recovery] {
+  recovery.arm(ErrorContext::Retrieve, fullName, [&ui, &files, &tpl, &recovery] {
     const std::string again = fileNamePromptFromDrive(ui);
     clearPromptLines(ui);
     retrieveFromProgress(ui, files, tpl, recovery, again);
   });
-  std::string bytes = files.read(spec, kTemplateFileLimit);
+  std::string bytes = files.read(fullName, kTemplateFileLimit);
   // The template in memory is replaced only by a whole, good file.
-  TemplateData t;
+  std::optional<TemplateData> t = parseTemplateFile(bytes);
   // A file that is not a template data file is sorted as a drive error, so the dialogue
   // lets the user name another file.
-  if (!parseTemplateFile(bytes, t)) throw DeviceError{err::PathFileAccess, spec};
-  tpl = std::move(t);
+  if (!t) throw DeviceError{err::PathFileAccess, fullName};
+  tpl = std::move(*t);
   drawDataScreen(ui, tpl);
   clearRightPanel(ui);
 }

@@ -12,6 +12,6 @@ namespace ks {
 void retrieveCommand(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery);
 // From the progress message on, with the full file name asked for; the error
 // recovery goes on here with a file name asked again.
-void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& spec);
+void retrieveFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& fullName);
 
 }  // namespace ks

@@ -8,18 +8,18 @@
 namespace ks {
 
 void storeCommand(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery) {
-  const std::string spec = fileCommandOpening(ui, "*** STORE DATA ***", 11);
-  storeFromProgress(ui, files, tpl, recovery, spec);
+  const std::string fullName = fileCommandOpening(ui, "*** STORE DATA ***", 11);
+  storeFromProgress(ui, files, tpl, recovery, fullName);
 }
 
-void storeFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& spec) {
+void storeFromProgress(Ui& ui, Files& files, TemplateData& tpl, Recovery& recovery, const std::string& fullName) {
   highlight(ui, "STORING DATA...");
-  recovery.arm(ErrorContext::Store, spec, [&ui, &files, &tpl, &recovery] {
+  recovery.arm(ErrorContext::Store, fullName, [&ui, &files, &tpl, &recovery] {
     const std::string again = fileNamePromptFromDrive(ui);
     clearPromptLines(ui);
     storeFromProgress(ui, files, tpl, recovery, again);
   });
-  files.replace(spec, formatTemplateFile(tpl));
+  files.replace(fullName, formatTemplateFile(tpl));
   clearRightPanel(ui);
   centreBox(ui);
   writeAt(ui, 21, 24, "CLEAR MEMORY ");

@@ -17,9 +17,9 @@ std::optional<std::string> convertCodes(std::string_view text) {
     if (!(value > -1 && value < 256)) return std::nullopt;
     // The value is held in single precision like every number of the program, so a
     // piece such as 12.50000001 counts as 12.5 and goes to 12.
-    const int code = roundHalfEven(toSingle(value));
-    if (code < 0 || code > 255) return std::nullopt;
-    codes += static_cast<char>(code);
+    const std::optional<int> code = roundHalfEven(toSingle(value));
+    if (!code || *code < 0 || *code > 255) return std::nullopt;
+    codes += static_cast<char>(*code);
     if (blank == std::string_view::npos) break;
     start = blank + 1;
   }

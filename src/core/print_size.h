@@ -26,8 +26,6 @@ struct TruePitch {
   int characters;
   int inches;
   constexpr double perInch() const { return static_cast<double>(characters) / inches; }
-  // The width of `columns` columns, in inches.
-  constexpr double inchesFor(int columns) const { return static_cast<double>(columns) * inches / characters; }
 };
 
 struct PrintSize {

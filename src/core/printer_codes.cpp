@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/print_size.h"
 #include "core/record.h"
 
 namespace ks {
@@ -73,22 +74,21 @@ void writeNumber(std::string& out, double v) { out += RecordWriter().number(v).e
 
 }  // namespace
 
-bool parsePrinterCodes(std::string_view bytes, PrinterCodes& out) {
+std::optional<PrinterCodes> parsePrinterCodes(std::string_view bytes) {
   RecordReader r(bytes);
   PrinterCodes codes;
   auto spacing = r.readNumber();
-  if (!spacing) return false;
+  if (!spacing) return std::nullopt;
   codes.lineSpacing = *spacing;
   for (int e = 1; e <= 3; ++e) {
     auto start = readControlString(r);
     auto end = readControlString(r);
     auto reset = readControlString(r);
     auto mode = r.readNumber();
-    if (!start || !end || !reset || !mode) return false;
+    if (!start || !end || !reset || !mode) return std::nullopt;
     codes.entry[static_cast<std::size_t>(e)] = PitchEntry{*start, *end, *reset, *mode};
   }
-  out = codes;
-  return true;
+  return codes;
 }
 
 std::string formatPrinterCodes(const PrinterCodes& codes) {
@@ -102,6 +102,10 @@ std::string formatPrinterCodes(const PrinterCodes& codes) {
     writeNumber(out, p.mode);
   }
   return out;
+}
+
+bool eliteAtPanel(const PrinterCodes& codes, int printSizeCode) {
+  return effectivePrintSize(printSizeCode) == 1 && codes.entry[2].mode == 2;
 }
 
 bool pitchAvailable(const PrinterCodes& codes, int entry) {

@@ -3,6 +3,7 @@
 // that select it, end a print and reset the printer, with what the printer can do there.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,15 +28,18 @@ struct PrinterCodes {
   bool operator==(const PrinterCodes&) const = default;
 };
 
-// Reads the 13 items of SETUP.PRT. Returns false when the file ends before the 13th.
+// Reads the 13 items of SETUP.PRT; nothing when the file ends before the 13th.
 // A string item is a quoted text, or an unquoted "&H" followed by pairs of hex digits,
 // one pair per byte (the form the writer uses for a string holding a byte 0, 26 or 34).
-bool parsePrinterCodes(std::string_view bytes, PrinterCodes& out);
+std::optional<PrinterCodes> parsePrinterCodes(std::string_view bytes);
 // The bytes of SETUP.PRT for a table: 13 lines, one item each. Every string is written
 // between double quotes unless it holds a byte that the quotes cannot carry; then it is
 // written in the hex form. Reading the bytes back always gives the same table.
 std::string formatPrinterCodes(const PrinterCodes& codes);
 
+// Whether a template of this print size code prints at 20 per inch on a printer that gets
+// there only when set to elite at its control panel (entry 2's pitch mode 2).
+bool eliteAtPanel(const PrinterCodes& codes, int printSizeCode);
 // Whether the printer code table has the pitch of an entry (1 to 3).
 bool pitchAvailable(const PrinterCodes& codes, int entry);
 }  // namespace ks

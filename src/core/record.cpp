@@ -11,7 +11,7 @@ namespace ks {
 
 namespace {
 constexpr char kEof = 26;
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
@@ -22,12 +22,12 @@ RecordReader::RecordReader(std::string_view data) : data_(data) {
 }
 
 void RecordReader::skipLeading() {
-  while (!atEof() && (isBlank(data_[pos_]) || isLineEnd(data_[pos_]))) ++pos_;
+  while (!atEof() && (isSpaceOrTab(data_[pos_]) || isLineEnd(data_[pos_]))) ++pos_;
 }
 
 // After an item: blanks, then one comma or one line end (CR LF counts as one).
 void RecordReader::skipSeparator() {
-  while (!atEof() && isBlank(data_[pos_])) ++pos_;
+  while (!atEof() && isSpaceOrTab(data_[pos_])) ++pos_;
   if (atEof()) return;
   if (data_[pos_] == ',') {
     ++pos_;
@@ -72,7 +72,7 @@ std::optional<RecordReader::TextItem> RecordReader::readTextItem() {
       if (data_[pos_] != '\0') out += data_[pos_];
       ++pos_;
     }
-    while (!out.empty() && isBlank(out.back())) out.pop_back();
+    while (!out.empty() && isSpaceOrTab(out.back())) out.pop_back();
   }
   skipSeparator();
   return item;
@@ -85,7 +85,7 @@ std::optional<double> RecordReader::readNumber() {
   bool quoted = data_[pos_] == '"';
   if (quoted) ++start, ++pos_;
   // A number ends at a comma, a blank or a line end (or its closing quote).
-  while (!atEof() && data_[pos_] != ',' && !isBlank(data_[pos_]) && !isLineEnd(data_[pos_]) &&
+  while (!atEof() && data_[pos_] != ',' && !isSpaceOrTab(data_[pos_]) && !isLineEnd(data_[pos_]) &&
          !(quoted && data_[pos_] == '"'))
     ++pos_;
   double v = parseLeadingNumber(data_.substr(start, pos_ - start));
@@ -174,10 +174,10 @@ RecordWriter& RecordWriter::endRecord() {
   return *this;
 }
 
-int roundHalfEven(double v) {
-  if (!std::isfinite(v)) return INT_MIN;
+std::optional<int> roundHalfEven(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
   double r = std::nearbyint(v);  // the default rounding mode goes to the even neighbour
-  if (r < INT_MIN + 1.0 || r > INT_MAX) return INT_MIN;
+  if (r < INT_MIN || r > INT_MAX) return std::nullopt;
   return static_cast<int>(r);
 }
 

@@ -47,9 +47,9 @@ class RecordReader {
 // becomes an infinity of the same sign).
 double toSingle(double v);
 
-// Rounds to the nearest whole number, a half to the even one; a value too large for an
-// int (or not a number) gives INT_MIN, which matches nothing the program tests for.
-int roundHalfEven(double v);
+// Rounds to the nearest whole number, a half to the even one; nothing for a value too
+// large for an int, an infinity or not a number.
+std::optional<int> roundHalfEven(double v);
 
 // Parses the number at the start of s (sign, digits, point, E or D exponent). Sets `used`
 // to the count of characters that form the number; 0 when s does not begin with one.

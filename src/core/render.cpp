@@ -5,21 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/text.h"
 
 namespace ks {
-
-std::string centreText(std::string_view text, int width) {
-  const int length = static_cast<int>(text.size());
-  if (length >= width) return std::string(text);
-  // Blanks go on alternately at the end and at the start, the end first, so the start
-  // gets half of them and the end the rest.
-  const int missing = width - length;
-  const int before = missing / 2;
-  std::string out(static_cast<std::size_t>(before), ' ');
-  out += text;
-  out.append(static_cast<std::size_t>(missing - before), ' ');
-  return out;
-}
 
 namespace {
 
@@ -109,13 +97,6 @@ const std::vector<Item>& drawing() {
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 
-constexpr std::string_view kExplanation[] = {
-    "1st line = Function Key",
-    "2nd line = Ctrl-Function Key",
-    "3rd line = Shift-Function Key",
-    "4th line = Alt-Function Key",
-};
-
 class Drawer {
  public:
   explicit Drawer(const TemplateData& tpl, const PrinterCodes& codes)
@@ -156,7 +137,7 @@ class Drawer {
       case Kind::X2:
       case Kind::X3:
         // A template without legends is left blank to be filled in by hand.
-        if (legends_) out.bytes = blanks(g_.explanation) + std::string(kExplanation[static_cast<int>(item.kind) - static_cast<int>(Kind::X1)]);
+        if (legends_) out.bytes = blanks(g_.explanation) + std::string(kExplanationLines[static_cast<std::size_t>(static_cast<int>(item.kind) - static_cast<int>(Kind::X1))]);
         break;
       case Kind::X4:
         if (!legends_) {
@@ -165,8 +146,8 @@ class Drawer {
         }
         {
           const int indent = g_.explanation - 11;  // the four texts begin in one column
-          const int text = static_cast<int>(kExplanation[3].size());
-          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanation[3]) + blanks(inner - indent - text) + "|";
+          const int text = static_cast<int>(kExplanationLines[3].size());
+          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanationLines[3]) + blanks(inner - indent - text) + "|";
         }
         break;
     }

@@ -8,12 +8,9 @@
 
 #include "core/printer_codes.h"
 #include "core/template_data.h"
+#include "core/text.h"
 
 namespace ks {
-
-// A text brought to `width` columns, blanks added alternately at the end and the start
-// (the odd one at the end); a text at or over the width is unchanged.
-std::string centreText(std::string_view text, int width);
 
 // What a line of the printed stream is, for the ones that show it other than as bytes
 // (the text preview and the PDF).

@@ -1,6 +1,7 @@
 #include "core/strip_layout.h"
 
 #include "core/print_size.h"
+#include "core/text.h"
 
 #include <algorithm>
 
@@ -27,12 +28,6 @@ constexpr double kCellsTop = kCutMargin + kNameRow + kExplanationRow + kHeaderGa
 // The baseline sits four fifths down its row: room above for the capitals, below for the
 // descenders of the largest size the row takes.
 double baselineOf(double rowTop, double rowHeight) { return rowTop + 0.8 * rowHeight; }
-
-std::string trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // The advance that sets `text` at most at `standard` and never wider than `room`.
 double advanceWithin(const std::string& text, double standard, double room) {
@@ -89,7 +84,7 @@ StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double ad
     s.texts.push_back({name, kCutMargin, baselineOf(kCutMargin, kNameRow),
                        advanceWithin(name, kNameSizeMax * advancePerPoint, innerWidth)});
   std::string explanation;
-  for (const char* line : kStripExplanation) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
+  for (std::string_view line : kExplanationLines) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
   s.texts.push_back({explanation, kCutMargin, baselineOf(kCutMargin + kNameRow, kExplanationRow),
                      advanceWithin(explanation, kExplanationSizeMax * advancePerPoint, innerWidth)});
 

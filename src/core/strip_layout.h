@@ -59,14 +59,6 @@ std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key);
 // The key's name as printed on it: "F1" ... "F12".
 std::string keyName(int key);
 
-// What the four lines of each cell mean, as the printed template says it.
-inline constexpr std::array<const char*, 4> kStripExplanation = {
-    "1st line = Function Key",
-    "2nd line = Ctrl-Function Key",
-    "3rd line = Shift-Function Key",
-    "4th line = Alt-Function Key",
-};
-
 // The longest legend the template's print size allows at any key; the text of the strip
 // is chosen so that this many characters fit every cell.
 int longestAllowedLegend(const TemplateData& t);

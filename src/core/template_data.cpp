@@ -10,15 +10,19 @@ void templateReset(TemplateData& t) {
 
 int legendMax(const TemplateData& t, int i) { return i % 2 == 1 ? t.oddMax : t.evenMax; }
 
-int cellRow(int i) { return 5 + (i - 1) % 10 + 1; }
-int cellCol(int i) { return 10 + 17 * ((i - 1) / 10); }
-
 void setPrintSize(TemplateData& t, int code) {
   const PrintSize& size = printSizeOf(code);
   t.printSizeCode = code;
-  t.printSizeText = size.text;
   t.oddMax = size.oddMax;
   t.evenMax = size.evenMax;
+}
+
+void cutLegendsToMaxima(TemplateData& t) {
+  for (int i = 1; i <= kLegends; ++i) {
+    std::string& legend = t.legend[static_cast<std::size_t>(i)];
+    const auto max = static_cast<std::size_t>(legendMax(t, i));
+    if (legend.size() > max) legend.resize(max);
+  }
 }
 
 int pitchEntryOf(int code) { return printSizeOf(code).pitchEntry; }

@@ -47,31 +47,29 @@ std::string formatTemplateFile(const TemplateData& t) {
   return w.bytes();
 }
 
-bool parseTemplateFile(std::string_view bytes, TemplateData& out) {
+std::optional<TemplateData> parseTemplateFile(std::string_view bytes) {
   RecordReader r(bytes);
   TemplateData t;
   auto name = textItem(r);
-  if (!name) return false;
+  if (!name) return std::nullopt;
   auto code = wholeNumber(r, kCodeLowest, kCodeHighest);
-  if (!code) return false;
+  if (!code) return std::nullopt;
   auto evenMax = wholeNumber(r, kMaxLowest, kMaxHighest);
-  if (!evenMax) return false;
+  if (!evenMax) return std::nullopt;
   auto oddMax = wholeNumber(r, kMaxLowest, kMaxHighest);
-  if (!oddMax) return false;
+  if (!oddMax) return std::nullopt;
   for (int i = 1; i <= kLegends; ++i) {
     auto legend = textItem(r);
-    if (!legend) return false;
+    if (!legend) return std::nullopt;
     t.legend[static_cast<std::size_t>(i)] = std::move(*legend);
   }
   // What follows the 44th item is not read, as a reader that takes the items one by one
   // would never see it.
   t.programName = std::move(*name);
   t.printSizeCode = *code;
-  t.printSizeText = printSizeOf(*code).text;  // an unknown code shows as 17; the code stays
   t.evenMax = *evenMax;
   t.oddMax = *oddMax;
-  out = std::move(t);
-  return true;
+  return t;
 }
 
 }  // namespace ks

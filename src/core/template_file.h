@@ -2,6 +2,7 @@
 // The template data file: 41 records, CR LF, the program name, the print size code and the
 // two maxima, then the forty legends.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,8 @@ inline constexpr std::size_t kTemplateFileLimit = 1 << 20;
 
 // The bytes of a template data file (41 records, CR LF) for a template.
 std::string formatTemplateFile(const TemplateData& t);
-// Reads a whole template data file. Returns false, leaving `out` untouched, when the bytes
-// are not a complete template data file.
-bool parseTemplateFile(std::string_view bytes, TemplateData& out);
+// Reads a whole template data file; nothing when the bytes are not a complete template
+// data file.
+std::optional<TemplateData> parseTemplateFile(std::string_view bytes);
 
 }  // namespace ks

@@ -11,6 +11,18 @@
 
 namespace ks {
 
+// What kept the command interpreter from running: the step that failed, with its errno
+// value, and the shell that was tried. The command that asked words it for its screen.
+struct ShellFailure {
+  enum class Step {
+    Prepare,  // the program could not make the pipe or the process for it
+    Start,    // the shell itself could not be started (its exec failed)
+  };
+  Step step;
+  int error;
+  std::string shell;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -18,18 +30,16 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  // A key if one is waiting, else nothing. Never blocks.
-  virtual std::optional<Key> pollKey() = 0;
   // Blocks until a key comes. The screen is shown up to date before waiting.
   virtual Key waitKey() = 0;
   // Blocks until a key comes or the time runs out (the title wait).
   virtual std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) = 0;
   virtual void bell() = 0;
-  // A delay of the given number of counts: 1000 counts last about a second.
-  virtual void pause(int counts) = 0;
-  // Runs the command interpreter interactively and returns when the user leaves it.
-  // Returns false, with a reason in `why`, when it could not be started.
-  virtual bool runShell(std::string& why) = 0;
+  // A fixed delay; keys typed meanwhile stay queued for later.
+  virtual void pause(std::chrono::milliseconds length) = 0;
+  // Runs the command interpreter interactively and returns when the user leaves it:
+  // nothing when it ran, else what kept it from starting.
+  virtual std::optional<ShellFailure> runShell() = 0;
   // Shows the screen as it stands, before a step that may take a while without reading a
   // key (a print to a slow printer), so that its progress message can be seen meanwhile.
   virtual void show() {}

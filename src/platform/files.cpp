@@ -1,9 +1,7 @@
 #include "platform/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -45,19 +43,19 @@ int diskErrorNumber(int e) {
 
 namespace {
 
-[[noreturn]] void diskFailure(int e, std::string_view spec) {
-  throw DeviceError{diskErrorNumber(e), std::string(spec)};
+[[noreturn]] void diskFailure(int e, std::string_view fullName) {
+  throw DeviceError{diskErrorNumber(e), std::string(fullName)};
 }
 
 // Path not found is told from file not found by whether the directory exists.
-[[noreturn]] void openFailure(int e, const std::string& path, std::string_view spec) {
+[[noreturn]] void openFailure(int e, const std::string& path, std::string_view fullName) {
   if (e == ENOENT) {
     auto slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(spec)};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(fullName)};
   }
-  diskFailure(e, spec);
+  diskFailure(e, fullName);
 }
 
 // The bounds of a print's blocking steps: the time limit, and the first end signal.
@@ -75,25 +73,19 @@ posix::Patience printPatience(std::chrono::milliseconds limit) {
 // A printer port or a disk print file: a device, a FIFO or a file.
 class FdChannel : public OutputChannel {
  public:
-  FdChannel(int fd, std::string device, bool isPort, std::chrono::milliseconds limit)
-      : fd_(fd), device_(std::move(device)), port_(isPort), limit_(limit) {}
-  ~FdChannel() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  FdChannel(posix::UniqueFd fd, std::string device, bool isPort, std::chrono::milliseconds limit)
+      : fd_(std::move(fd)), device_(std::move(device)), port_(isPort), limit_(limit) {}
   void write(std::string_view bytes) override {
-    if (fd_ < 0) return;
-    if (int e = posix::writeAll(fd_, bytes, printPatience(limit_))) {
+    if (!fd_) return;
+    if (int e = posix::writeAll(fd_.get(), bytes, printPatience(limit_))) {
       // Bytes that will not go now are not sent later either: a terminal as the port
       // drops them, so that closing it does not wait for them.
-      if (::isatty(fd_)) ::tcflush(fd_, TCOFLUSH);
+      if (::isatty(fd_.get())) ::tcflush(fd_.get(), TCOFLUSH);
       fail(e);
     }
   }
   void close() override {
-    if (fd_ < 0) return;
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    if (int e = fd_.close()) fail(e);
   }
 
  private:
@@ -104,7 +96,7 @@ class FdChannel : public OutputChannel {
     if (e == posix::kStalled) throw DeviceError{err::DiskNotReady, device_};
     diskFailure(e, device_);
   }
-  int fd_;
+  posix::UniqueFd fd_;
   std::string device_;
   bool port_;
   std::chrono::milliseconds limit_;
@@ -144,81 +136,31 @@ class CommandChannel : public OutputChannel {
 
 }  // namespace
 
-namespace {
-
-// The entry of `dir` whose name equals `name` but for letter case; empty when none does.
-std::string entryIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
-}  // namespace
-
-std::string findIgnoringCase(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return path;
-  // Walk the components, matching each missing one without regard to letter case. The
-  // first one that matches nothing ends the walk; it and the rest stay as given, so a
-  // missing file in an existing directory is still told from a missing directory.
-  const bool absolute = path.starts_with('/');
-  std::string resolved = absolute ? "" : ".";
-  std::size_t i = absolute ? 1 : 0;
-  while (i < path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    if (!part.empty()) {
-      std::string candidate = resolved + "/" + part;
-      if (::lstat(candidate.c_str(), &st) != 0) {
-        std::string found = entryIgnoringCase(resolved.empty() ? "/" : resolved, part);
-        if (found.empty()) {
-          resolved.append(1, '/').append(path, i, std::string::npos);
-          break;
-        }
-        candidate = resolved + "/" + found;
-      }
-      resolved = candidate;
-    }
-    i = j + 1;
-  }
-  if (!absolute && resolved.starts_with("./")) resolved.erase(0, 2);
-  return resolved;
-}
-
 HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env,
                      std::chrono::milliseconds printerTimeLimit)
     : startDir_(std::move(startDir)), env_(std::move(env)), printerTimeLimit_(printerTimeLimit) {
   while (startDir_.size() > 1 && startDir_.ends_with('/')) startDir_.pop_back();
 }
 
-std::string HostFiles::hostPath(std::string_view spec) const {
-  std::string_view rest = spec;
-  auto colon = spec.find(':');
+std::string HostFiles::hostPath(std::string_view fullName) const {
+  std::string_view rest = fullName;
+  auto colon = fullName.find(':');
   if (colon != std::string_view::npos) {
-    std::string_view drive = spec.substr(0, colon);
+    std::string_view drive = fullName.substr(0, colon);
     bool letter = drive.size() == 1 && ((drive[0] >= 'A' && drive[0] <= 'Z') || (drive[0] >= 'a' && drive[0] <= 'z'));
-    if (!letter) throw DeviceError{err::BadFileName, std::string(spec)};
-    rest = spec.substr(colon + 1);
+    if (!letter) throw DeviceError{err::BadFileName, std::string(fullName)};
+    rest = fullName.substr(colon + 1);
   }
   std::string part;
   for (char c : rest) {
-    if (c == '\0') throw DeviceError{err::BadFileName, std::string(spec)};
+    if (c == '\0') throw DeviceError{err::BadFileName, std::string(fullName)};
     part += c == '\\' ? '/' : c;
   }
   while (part.starts_with('/')) part.erase(0, 1);
-  if (part.empty() || part.ends_with('/')) throw DeviceError{err::BadFileName, std::string(spec)};
+  if (part.empty() || part.ends_with('/')) throw DeviceError{err::BadFileName, std::string(fullName)};
   std::string path = startDir_ + "/" + part;
   // A name the host cannot take at all is a bad file name, whatever else is wrong with it.
-  if (path.size() >= PATH_MAX) throw DeviceError{err::BadFileName, std::string(spec)};
+  if (path.size() >= PATH_MAX) throw DeviceError{err::BadFileName, std::string(fullName)};
   return path;
 }
 
@@ -226,17 +168,17 @@ std::chrono::milliseconds HostFiles::printTimeLimit() const {
   return posix::timeLimitSetting(env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr, printerTimeLimit_);
 }
 
-std::string HostFiles::read(std::string_view spec, std::size_t limit) {
-  std::string path = findIgnoringCase(hostPath(spec));
+std::string HostFiles::read(std::string_view fullName, std::size_t limit) {
+  std::string path = posix::findIgnoringCase(hostPath(fullName));
   // Only a regular file is read: a FIFO, a socket or a device could hold the program up
   // or never end, and is refused at once as a directory is (75).
   std::string out;
-  if (int e = posix::readFile(path, limit, out)) openFailure(e, path, spec);
+  if (int e = posix::readFile(path, limit, out)) openFailure(e, path, fullName);
   return out;
 }
 
-void HostFiles::replace(std::string_view spec, std::string_view bytes) {
-  std::string path = findIgnoringCase(hostPath(spec));
+void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
+  std::string path = posix::findIgnoringCase(hostPath(fullName));
   // A symbolic link stays and the file it names is replaced (created, when the link
   // dangles). A directory, a FIFO, a device and a link loop are refused (75); a file that
   // may not be written is refused as a write into it would be.
@@ -246,26 +188,23 @@ void HostFiles::replace(std::string_view spec, std::string_view bytes) {
   options.refuseUnwritable = true;
   int e = posix::replaceFile(path, bytes, options);
   // Creating a file fails for want of a name only when its directory is missing.
-  if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(spec)};
-  if (e != 0) diskFailure(e, spec);
+  if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
+  if (e != 0) diskFailure(e, fullName);
 }
 
-std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view spec) {
-  std::string path = findIgnoringCase(hostPath(spec));
+std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullName) {
+  std::string path = posix::findIgnoringCase(hostPath(fullName));
   // A regular file is created or emptied in place (a dangling link creates the file it
   // names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
   // reader opens within the time limit is a drive that is not ready.
   const auto limit = printTimeLimit();
-  // A FIFO whose reader goes away gives a write error, not a signal that ends the program.
-  ::signal(SIGPIPE, SIG_IGN);
-  int e = 0;
-  int fd = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit), e);
-  if (fd < 0) {
-    if (e == posix::kStopped) endOnSignal();
-    if (e == posix::kStalled) throw DeviceError{err::DiskNotReady, std::string(spec)};
-    openFailure(e, path, spec);
+  posix::Opened opened = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit));
+  if (!opened.fd) {
+    if (opened.error == posix::kStopped) endOnSignal();
+    if (opened.error == posix::kStalled) throw DeviceError{err::DiskNotReady, std::string(fullName)};
+    openFailure(opened.error, path, fullName);
   }
-  return std::make_unique<FdChannel>(fd, std::string(spec), false, limit);
+  return std::make_unique<FdChannel>(std::move(opened.fd), std::string(fullName), false, limit);
 }
 
 std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
@@ -274,8 +213,6 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
   const auto limit = printTimeLimit();
-  // A port that stops reading gives a write error, not a signal that ends the program.
-  ::signal(SIGPIPE, SIG_IGN);
   if (where.starts_with('|')) {
     auto channel = std::make_unique<CommandChannel>(device, limit);
     if (channel->start(where.substr(1)) != 0) throw DeviceError{err::DeviceFault, device};
@@ -284,13 +221,12 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   // A file named in the environment is created as needed; a device is never created. A
   // FIFO without a reader is waited for within the time limit.
   int flags = target && *target ? O_CREAT | O_TRUNC : 0;
-  int e = 0;
-  int fd = posix::openForWriting(where, flags, 0644, printPatience(limit), e);
-  if (fd < 0) {
-    if (e == posix::kStopped) endOnSignal();
-    throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+  posix::Opened opened = posix::openForWriting(where, flags, 0644, printPatience(limit));
+  if (!opened.fd) {
+    if (opened.error == posix::kStopped) endOnSignal();
+    throw DeviceError{opened.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
   }
-  return std::make_unique<FdChannel>(fd, device, true, limit);
+  return std::make_unique<FdChannel>(std::move(opened.fd), device, true, limit);
 }
 
 }  // namespace ks

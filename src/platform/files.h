@@ -11,15 +11,18 @@
 //    into one as it is. A symbolic link is followed through to the file it names.
 //  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
 //    the printer time limit is a fault, and so is a spool command that does not end within
-//    it after its last byte; the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
+//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
 //    waits short with an EndProgram.
-// Every failure is raised as a DeviceError in the PC numbering.
+// Every failure is raised as a DeviceError in the PC numbering. A port or FIFO whose reader
+// has gone gives an error to raise, not a SIGPIPE: the program ignores that signal at start.
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/posix_file.h"
 
 namespace ks {
 
@@ -35,23 +38,18 @@ class Files {
  public:
   virtual ~Files() = default;
   // Reads at most `limit` bytes of the file (a larger file is cut there).
-  virtual std::string read(std::string_view spec, std::size_t limit) = 0;
+  virtual std::string read(std::string_view fullName, std::size_t limit) = 0;
   // Writes a new file beside the old one and renames it over the old one only when it is
   // complete, so a failure part way leaves the old file whole. The new file keeps the old
   // one's permissions; an old file that may not be written is refused as a write to it
   // would be; a symbolic link is followed and stays.
-  virtual void replace(std::string_view spec, std::string_view bytes) = 0;
+  virtual void replace(std::string_view fullName, std::string_view bytes) = 0;
   // Creates or empties a disk file for the printed template (a FIFO or a device is
   // written into as it is).
-  virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) = 0;
+  virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) = 0;
   // Opens printer port 1 to 4.
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
 };
-
-// How long a printer may take no byte at all, or a spool command go on after its last
-// byte, before that is a device fault. A printer that has to wake up, or a queue that has
-// to start, may take a good while; one that has taken nothing for this long is not coming.
-inline constexpr std::chrono::milliseconds kPrinterTimeLimit{30000};
 
 class HostFiles : public Files {
  public:
@@ -59,17 +57,17 @@ class HostFiles : public Files {
   // variables (for the printer ports, and KEYSTRIP_PRINT_TIMEOUT: a whole number of seconds
   // from 1 to 3600 that takes the place of `printerTimeLimit`).
   HostFiles(std::string startDir, std::function<const char*(const char*)> env,
-            std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit);
+            std::chrono::milliseconds printerTimeLimit = posix::kPrintTimeLimit);
 
-  std::string read(std::string_view spec, std::size_t limit) override;
-  void replace(std::string_view spec, std::string_view bytes) override;
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override;
+  std::string read(std::string_view fullName, std::size_t limit) override;
+  void replace(std::string_view fullName, std::string_view bytes) override;
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override;
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
 
   // The host path a full file name stands for. Throws DeviceError 64 (bad file name)
   // for a drive part that is not a letter, an empty file name, a byte 0 in the name, or a
   // path longer than the host takes.
-  std::string hostPath(std::string_view spec) const;
+  std::string hostPath(std::string_view fullName) const;
   const std::string& startDir() const { return startDir_; }
 
  private:
@@ -82,9 +80,5 @@ class HostFiles : public Files {
 
 // The PC error number for a host errno on a disk file.
 int diskErrorNumber(int errnoValue);
-// The path with each of its components that is missing replaced by an existing one that
-// differs only in letter case. From the first component that matches nothing on, the
-// rest stays as given (so the directory of a missing file is still found).
-std::string findIgnoringCase(const std::string& path);
 
 }  // namespace ks

@@ -15,8 +15,18 @@ struct DeviceError {
   std::string device;  // the device the failure happened on, as shown in the fatal report
 };
 
+// The exit statuses a script can rely on: 0 after quit, 1 when the program cannot start,
+// 2 when it is called wrongly, 3 after the fatal error report (a fault, not a wrong call,
+// which is why it has a status of its own), 128+N after signal N.
+inline constexpr int kExitQuit = 0;
+inline constexpr int kExitCannotStart = 1;  // start-up message, no usable terminal, unusable DIR
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFatal = 3;
+// The shell's convention for a program ended by a signal.
+constexpr int exitStatusAfterSignal(int sig) { return 128 + sig; }
+
 struct EndProgram {
-  int status = 0;
+  int status = kExitQuit;
   // When set, the rows of the screen stay readable on the terminal after the program ends
   // (the start-up message and the fatal error report).
   bool keepScreen = false;

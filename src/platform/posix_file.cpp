@@ -10,9 +10,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <random>
 
 namespace ks::posix {
@@ -37,9 +41,10 @@ int sliceUntil(Clock::time_point deadline) {
 // Sleeps for `ms` milliseconds or until a signal comes.
 void nap(int ms) { ::poll(nullptr, 0, ms); }
 
-int closeKeepingError(int fd, int error) {
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) return errno;
-  return error;
+// Closes `fd` and gives the first failure: `error`, else that of the close.
+int closeKeepingError(UniqueFd& fd, int error) {
+  const int closed = fd.close();
+  return error != 0 ? error : closed;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -67,10 +72,9 @@ std::string temporaryName(const std::string& path) {
 
 // Writes into a node that is no regular file (a FIFO, a device) as it is.
 int writeInto(const std::string& path, std::string_view bytes, const Patience& patience) {
-  int error = 0;
-  int fd = openForWriting(path, 0, 0, patience, error);
-  if (fd < 0) return error;
-  return closeKeepingError(fd, writeAll(fd, bytes, patience));
+  Opened opened = openForWriting(path, 0, 0, patience);
+  if (!opened.fd) return opened.error;
+  return closeKeepingError(opened.fd, writeAll(opened.fd.get(), bytes, patience));
 }
 
 // True when the symbolic link `link` lives on /proc, where a link is a process's open file
@@ -107,12 +111,33 @@ int replaceThroughProc(const std::string& link, std::string_view bytes, const Re
   if (own < 0) return kNotRegularFile;
   const int flags = ::fcntl(own, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return EBADF;
-  const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return errno;
-  return closeKeepingError(fd, writeAll(fd, bytes, options.patience));
+  UniqueFd fd(::fcntl(own, F_DUPFD_CLOEXEC, 0));
+  if (!fd) return errno;
+  return closeKeepingError(fd, writeAll(fd.get(), bytes, options.patience));
+}
+
+// The entry of `dir` whose name equals `name` but for letter case; empty when none does.
+std::string entryIgnoringCase(const std::string& dir, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d) return {};
+  while (dirent* e = ::readdir(d.get())) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) return e->d_name;
+  }
+  return {};
 }
 
 }  // namespace
+
+void UniqueFd::reset(int fd) noexcept {
+  if (fd_ >= 0 && fd_ != fd) ::close(fd_);
+  fd_ = fd;
+}
+
+int UniqueFd::close() noexcept {
+  if (fd_ < 0) return 0;
+  const int fd = release();
+  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
 
 std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback) {
   if (!value || !*value) return fallback;
@@ -138,15 +163,15 @@ int readFile(const std::string& path, std::size_t limit, std::string& out, ReadN
   if (!S_ISREG(named.st_mode) && !streamsToo) return kNotRegularFile;
   // Opened without waiting all the same (a pipe read on purpose waits in read), and looked
   // at again: the name may have changed in between.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK) | O_NOCTTY);
-  if (fd < 0) return errno;
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK) | O_NOCTTY));
+  if (!fd) return errno;
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return closeKeepingError(fd, errno);
+  if (::fstat(fd.get(), &st) != 0) return closeKeepingError(fd, errno);
   if (S_ISDIR(st.st_mode)) return closeKeepingError(fd, EISDIR);
   if (!S_ISREG(st.st_mode) && !streamsToo) return closeKeepingError(fd, kNotRegularFile);
   char buf[65536];
   while (out.size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, limit - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return closeKeepingError(fd, errno);
@@ -175,28 +200,22 @@ int followLinks(const std::string& path, std::string& target) {
   }
 }
 
-int openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience, int& error) {
+Opened openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience) {
   const auto deadline = Clock::now() + patience.limit;
   for (;;) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, mode);
-    if (fd >= 0) return fd;
-    error = errno;
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, mode));
+    if (fd) return {std::move(fd), 0};
+    const int error = errno;
     if (error == EINTR) {
-      if (asked(patience.stop)) return -1;
+      if (asked(patience.stop)) return {{}, error};
       continue;
     }
     // ENXIO on a FIFO: no reader has opened it yet. A device says ENXIO when it is not
     // there at all, which waiting does not mend.
     struct stat st {};
-    if (error != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
-    if (asked(patience.stop)) {
-      error = kStopped;
-      return -1;
-    }
-    if (Clock::now() >= deadline) {
-      error = kStalled;
-      return -1;
-    }
+    if (error != ENXIO || ::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return {{}, error};
+    if (asked(patience.stop)) return {{}, kStopped};
+    if (Clock::now() >= deadline) return {{}, kStalled};
     // A reader's open cannot be waited for with poll: look again a little later.
     nap(std::min(sliceUntil(deadline), 50));
   }
@@ -230,9 +249,9 @@ int writeAll(int fd, std::string_view bytes, const Patience& patience) {
 }
 
 int syncDirectoryOf(const std::string& path) {
-  int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int e = ::fsync(fd) == 0 ? 0 : errno;
+  UniqueFd fd(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return errno;
+  int e = ::fsync(fd.get()) == 0 ? 0 : errno;
   // File systems that cannot sync a directory have nothing to sync.
   if (e == EINVAL || e == ENOTSUP || e == EROFS) e = 0;
   return closeKeepingError(fd, e);
@@ -255,16 +274,16 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
   // A fresh name of our own: an existing file of that name (another program's temporary
   // file, one left by a killed run) is never touched, another name is tried instead.
   std::string temp;
-  int fd = -1;
-  for (int tries = 0; fd < 0; ++tries) {
+  UniqueFd fd;
+  for (int tries = 0; !fd; ++tries) {
     temp = temporaryName(target);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, options.newFileMode);
-    if (fd < 0 && (errno != EEXIST || tries == 100)) return errno;
+    fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, options.newFileMode));
+    if (!fd && (errno != EEXIST || tries == 100)) return errno;
   }
   int e = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) e = errno;
-  if (e == 0) e = writeAll(fd, bytes, {});
-  if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) e = errno;
+  if (exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) e = errno;
+  if (e == 0) e = writeAll(fd.get(), bytes, {});
+  if (e == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) e = errno;
   e = closeKeepingError(fd, e);
   if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
@@ -274,45 +293,107 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
   return syncDirectoryOf(target);
 }
 
+std::string findIgnoringCase(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return path;
+  // Walk the components, matching each missing one without regard to letter case. The
+  // first one that matches nothing ends the walk; it and the rest stay as given, so a
+  // missing file in an existing directory is still told from a missing directory.
+  const bool absolute = path.starts_with('/');
+  std::string resolved = absolute ? "" : ".";
+  std::size_t i = absolute ? 1 : 0;
+  while (i < path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (!part.empty()) {
+      std::string candidate = resolved + "/" + part;
+      if (::lstat(candidate.c_str(), &st) != 0) {
+        std::string found = entryIgnoringCase(resolved.empty() ? "/" : resolved, part);
+        if (found.empty()) {
+          resolved.append(1, '/').append(path, i, std::string::npos);
+          break;
+        }
+        candidate = resolved + "/" + found;
+      }
+      resolved = candidate;
+    }
+    i = j + 1;
+  }
+  if (!absolute && resolved.starts_with("./")) resolved.erase(0, 2);
+  return resolved;
+}
+
 // ---- SpoolCommand ------------------------------------------------------------------------
 
 SpoolCommand::~SpoolCommand() {
-  if (writeFd_ >= 0) ::close(writeFd_);
-  writeFd_ = -1;
+  writeFd_.reset();
   terminate();
 }
+
+namespace {
+
+// The child's side of start: its own process group, the pipe as its standard input, its
+// output to /dev/null, the signals as a fresh command expects them, then the shell. A
+// step that fails sends its errno up `report` and ends the child; a successful exec closes
+// `report` (it is close-on-exec) with nothing written.
+[[noreturn]] void reportFailure(int report) {
+  const int e = errno;
+  ssize_t ignored = ::write(report, &e, sizeof e);
+  (void)ignored;
+  ::_exit(127);
+}
+
+[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int report) {
+  if (::setpgid(0, 0) != 0) reportFailure(report);
+  if (::dup2(input, 0) < 0) reportFailure(report);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0 && (::dup2(null, 1) < 0 || ::dup2(null, 2) < 0)) reportFailure(report);
+  // The command gets the signals' usual meaning back, whatever this program set.
+  for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+  reportFailure(report);
+}
+
+// What the child of start reported: 0 once it has become the command (`report` closed by
+// its exec), else the errno value of the step that failed.
+int childReport(UniqueFd& report) {
+  int e = 0;
+  for (;;) {
+    const ssize_t n = ::read(report.get(), &e, sizeof e);
+    if (n < 0 && errno == EINTR) continue;
+    return n == static_cast<ssize_t>(sizeof e) ? e : 0;
+  }
+}
+
+}  // namespace
 
 int SpoolCommand::start(const std::string& command) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    int e = errno;
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return e;
-  }
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    ::dup2(fds[0], 0);
-    int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
-    // The command gets the signals' usual meaning back, whatever this program set.
-    for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Set on both sides, so that the command is in its group before anyone signals it.
-  ::setpgid(pid, pid);
+  UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
+  const pid_t pid = ::fork();
+  if (pid < 0) return errno;
+  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), reportWrite.get());
   pid_ = pid;
   ended_ = false;
   status_ = 0;
-  readFd_ = fds[0];
-  writeFd_ = fds[1];
-  ::fcntl(writeFd_, F_SETFL, ::fcntl(writeFd_, F_GETFL) | O_NONBLOCK);
+  // The child is in its own group once it has reported, before anyone can signal it.
+  reportWrite.reset();
+  int e = childReport(reportRead);
+  const int flags = e == 0 ? ::fcntl(writeEnd.get(), F_GETFL) : 0;
+  if (e == 0 && (flags < 0 || ::fcntl(writeEnd.get(), F_SETFL, flags | O_NONBLOCK) != 0)) e = errno;
+  if (e != 0) {
+    terminate();
+    return e;
+  }
+  readFd_ = std::move(readEnd);
+  writeFd_ = std::move(writeEnd);
   return 0;
 }
 
@@ -329,18 +410,17 @@ bool SpoolCommand::reapedNow() {
 }
 
 int SpoolCommand::write(std::string_view bytes, const Patience& patience) {
-  if (writeFd_ < 0) return EBADF;
+  if (!writeFd_) return EBADF;
   Patience p = patience;
   // We hold a read end of the pipe ourselves, so a command that has ended gives no EPIPE:
   // a write that waits looks whether it is still there.
   p.peerGone = [this] { return reapedNow(); };
-  return writeAll(writeFd_, bytes, p);
+  return writeAll(writeFd_.get(), bytes, p);
 }
 
 int SpoolCommand::finish(const Patience& patience) {
   if (pid_ <= 0 && !ended_) return 0;
-  if (writeFd_ >= 0) ::close(writeFd_);
-  writeFd_ = -1;
+  writeFd_.reset();
   const auto deadline = Clock::now() + patience.limit;
   while (!reapedNow()) {
     if (asked(patience.stop)) {
@@ -354,7 +434,7 @@ int SpoolCommand::finish(const Patience& patience) {
     nap(sliceUntil(deadline));
   }
   int unread = 0;
-  if (readFd_ >= 0 && ::ioctl(readFd_, FIONREAD, &unread) != 0) unread = 0;
+  if (readFd_ && ::ioctl(readFd_.get(), FIONREAD, &unread) != 0) unread = 0;
   const int status = status_;
   terminate();  // closes our read end; the command is gone already
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || unread > 0) return EIO;
@@ -382,8 +462,7 @@ void SpoolCommand::terminate() {
     }
   }
   pid_ = -1;
-  if (readFd_ >= 0) ::close(readFd_);
-  readFd_ = -1;
+  readFd_.reset();
 }
 
 }  // namespace ks::posix

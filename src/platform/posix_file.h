@@ -19,6 +19,45 @@
 
 namespace ks::posix {
 
+// The one owner of an open file descriptor: it closes the descriptor when it goes, and can
+// be moved but not copied, so no descriptor is closed twice or left open.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+
+  int get() const noexcept { return fd_; }
+  explicit operator bool() const noexcept { return fd_ >= 0; }
+  // Gives the descriptor up without closing it.
+  int release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes the descriptor held (a failure is not reported) and holds `fd` instead.
+  void reset(int fd = -1) noexcept;
+  // Closes the descriptor now: 0, or the errno value of a close that failed (an EINTR
+  // counts as closed, as it is on Linux). Nothing is held afterwards either way.
+  int close() noexcept;
+
+ private:
+  int fd_ = -1;
+};
+
+// How long a printer, a FIFO or a spool command may take no byte at all, or a spool command
+// go on after its last byte, before that is a fault. A printer that has to wake up, or a
+// queue that has to start, may take a good while; one that has taken nothing for this long
+// is not coming.
+inline constexpr std::chrono::milliseconds kPrintTimeLimit{30000};
+
 // The errno value for a name that is there but is not a regular file (a FIFO, a socket, a
 // device), where only a regular file will do.
 inline constexpr int kNotRegularFile = ESPIPE;
@@ -30,7 +69,7 @@ inline constexpr int kStopped = EINTR;
 // How long a blocked write, open or wait may go on, and what may cut it short.
 struct Patience {
   // The longest time without progress (no byte taken, no reader come, no end of a child).
-  std::chrono::milliseconds limit{30000};
+  std::chrono::milliseconds limit = kPrintTimeLimit;
   // Asked whenever a wait wakes up (at least every few tenths of a second and at once on
   // a signal); true ends the wait with kStopped. Empty: never.
   std::function<bool()> stop;
@@ -90,11 +129,22 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
 // on /proc (a process's open file) is not followed: it is the name given back.
 int followLinks(const std::string& path, std::string& target);
 
+// The path with each of its components that is missing replaced by an existing one that
+// differs only in letter case, as a DOS user expects a name to be found. From the first
+// component that matches nothing on, the rest stays as given (so the directory of a
+// missing file is still found). A relative path stays relative.
+std::string findIgnoringCase(const std::string& path);
+
+// An opened descriptor, or the errno value of the failure (then `fd` holds nothing).
+struct Opened {
+  UniqueFd fd;
+  int error = 0;
+};
+
 // Opens `path` for writing without waiting: O_NONBLOCK stays set on the descriptor. A
 // FIFO that has no reader yet is opened again until one comes, within `patience`. `flags`
 // is added to O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY; `mode` is for O_CREAT.
-// Returns the descriptor, or -1 with the errno value in `error`.
-int openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience, int& error);
+Opened openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience);
 
 // Writes all of `bytes` to `fd`, which may be non-blocking: when it takes nothing, waits
 // for it (poll) up to `patience.limit` from the last byte taken, then gives kStalled.
@@ -112,7 +162,8 @@ class SpoolCommand {
   SpoolCommand(const SpoolCommand&) = delete;
   SpoolCommand& operator=(const SpoolCommand&) = delete;
 
-  // Starts the command. 0 or an errno value.
+  // Starts the command. 0 or an errno value (of the pipe, the fork, or of setting up the
+  // command's process group or its pipe, after which no command is left running).
   int start(const std::string& command);
   // Writes into its pipe (see writeAll); EPIPE once the command has ended.
   int write(std::string_view bytes, const Patience& patience);
@@ -129,8 +180,8 @@ class SpoolCommand {
  private:
   bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
   pid_t pid_ = -1;
-  int writeFd_ = -1;
-  int readFd_ = -1;  // our own read end, to count what the command left unread
+  UniqueFd writeFd_;
+  UniqueFd readFd_;  // our own read end, to count what the command left unread
   int status_ = 0;
   bool ended_ = false;
 };

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/posix_file.h"
 
 #include "platform/terminal_signals.h"
 
@@ -47,13 +48,11 @@ void waitForShell(pid_t pid) {
 
 }  // namespace
 
-bool runInteractiveShell(const std::string& shell, std::string& why) {
+std::optional<ShellFailure> runInteractiveShell(const std::string& shell) {
   // The child writes its errno here if exec fails; a successful exec closes it empty.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    why = std::string("CANNOT START IT: ") + std::strerror(errno);
-    return false;
-  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return ShellFailure{ShellFailure::Step::Prepare, errno, shell};
+  posix::UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
 
   // As a shell does for its child: Ctrl-C and Ctrl-\ in there do not end this program.
   struct sigaction ignore {}, oldInt {}, oldQuit {};
@@ -65,7 +64,6 @@ bool runInteractiveShell(const std::string& shell, std::string& why) {
   terminal_signals::setInShell(true);
   const pid_t pid = fork();
   if (pid == 0) {
-    close(report[0]);
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
       signal(sig, SIG_DFL);
     sigset_t none;
@@ -73,23 +71,23 @@ bool runInteractiveShell(const std::string& shell, std::string& why) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
     int e = errno;
-    ssize_t ignored = write(report[1], &e, sizeof e);
+    ssize_t ignored = write(reportWrite.get(), &e, sizeof e);
     (void)ignored;
     _exit(127);
   }
   const int forkErrno = errno;
-  close(report[1]);
+  reportWrite.reset();
 
   int execErrno = 0;
   bool started = pid > 0;
   if (started) {
     ssize_t n;
-    do n = read(report[0], &execErrno, sizeof execErrno);
+    do n = read(reportRead.get(), &execErrno, sizeof execErrno);
     while (n < 0 && errno == EINTR);
     started = n != static_cast<ssize_t>(sizeof execErrno);
     waitForShell(pid);
   }
-  close(report[0]);
+  reportRead.reset();
   terminal_signals::setInShell(false);
 
   // A shell with job control may leave the terminal to its own process group: take it back.
@@ -97,16 +95,9 @@ bool runInteractiveShell(const std::string& shell, std::string& why) {
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
 
-  if (pid < 0) {
-    why = std::string("CANNOT START IT: ") + std::strerror(forkErrno);
-    return false;
-  }
-  if (!started) {
-    // The reason first: the menu has room for one short line.
-    why = std::string(std::strerror(execErrno)) + ": " + shell;
-    return false;
-  }
-  return true;
+  if (pid < 0) return ShellFailure{ShellFailure::Step::Prepare, forkErrno, shell};
+  if (!started) return ShellFailure{ShellFailure::Step::Start, execErrno, shell};
+  return std::nullopt;
 }
 
 }  // namespace ks

@@ -1,17 +1,10 @@
 #include "platform/terminal_console.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-#include <term.h>
-// term.h names every terminal capability as a macro; these clash with the program's words.
-#undef bell
-#undef lines
-#undef columns
+#include "platform/curses_api.h"
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +15,9 @@
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
+#include "platform/key_decoder.h"
 #include "platform/shell_runner.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_text.h"
 
@@ -42,10 +37,6 @@ void sendMode(FILE* out, const char* mode) {
   std::fflush(out);
 }
 
-}  // namespace
-
-namespace {
-
 // Milliseconds left until t, rounded up, so a wait never spins through its last
 // fraction of a millisecond.
 int msUntil(std::chrono::steady_clock::time_point t) {
@@ -53,30 +44,36 @@ int msUntil(std::chrono::steady_clock::time_point t) {
   return static_cast<int>(std::max<long long>(0, left));
 }
 
-}  // namespace
-
-TerminalConsole::TerminalConsole() : decoder_(true) {
+// Takes the user's locale and tells whether its terminal speaks UTF-8.
+bool enterUserLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  decoder_ = KeyDecoder(utf8_);
+  return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
 
+}  // namespace
+
+struct TerminalConsole::Parts {
+  explicit Parts(bool utf8) : decoder(utf8) {}
+  TerminalOutput output;
+  KeyDecoder decoder;
+};
+
+TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), parts_(std::make_unique<Parts>(utf8_)) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) throw TerminalUnavailable("TERM is not set, so the terminal type is unknown");
 
   haveTermios_ = tcgetattr(STDIN_FILENO, &savedTermios_) == 0;
   if (isatty(STDOUT_FILENO)) {
-    out_ = stdout;
+    out_.reset(stdout);
   } else {
     // Standard output goes elsewhere; the screen still belongs on the terminal.
-    out_ = std::fopen("/dev/tty", "w");
+    out_.reset(std::fopen("/dev/tty", "w"));
     if (!out_) throw TerminalUnavailable("cannot open the terminal for output");
-    ownOut_ = true;
   }
   // Look the type up first: a failed newterm leaves memory behind, setupterm does not.
   int lookup = 0;
-  if (setupterm(term, fileno(out_), &lookup) != OK) {
-    if (ownOut_) std::fclose(out_);
+  if (setupterm(term, fileno(out_.get()), &lookup) != OK) {
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) is not known to the terminal database");
   }
@@ -84,13 +81,11 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   const bool canPlaceCursor = cup && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
   if (!canPlaceCursor) {
-    if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("the terminal type '") + term +
                               "' (TERM) cannot place the cursor, which a full-screen program needs");
   }
-  term_ = newterm(term, out_, stdin);
+  term_ = newterm(term, out_.get(), stdin);
   if (!term_) {
-    if (ownOut_) std::fclose(out_);
     throw TerminalUnavailable(std::string("cannot set up the terminal of type '") + term + "'");
   }
   set_term(term_);
@@ -103,9 +98,9 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  output_.start(utf8_);
-  sendMode(out_, kPasteMarksOn);
-  terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_),
+  parts_->output.start(utf8_);
+  sendMode(out_.get(), kPasteMarksOn);
+  terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_.get()),
                             TerminalOutput::leaveScreenBytes() + kPasteMarksOff);
   updateSize();
 }
@@ -113,7 +108,7 @@ TerminalConsole::TerminalConsole() : decoder_(true) {
 TerminalConsole::~TerminalConsole() {
   restore();
   if (term_) delscreen(term_);
-  if (ownOut_) std::fclose(out_);
+  // out_ is closed after this, once curses has let go of it.
 }
 
 void TerminalConsole::restore() {
@@ -121,23 +116,23 @@ void TerminalConsole::restore() {
   active_ = false;
   curs_set(1);
   endwin();
-  sendMode(out_, kPasteMarksOff);
+  sendMode(out_.get(), kPasteMarksOff);
   // The terminal settings exactly as they were found.
   if (haveTermios_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios_);
   terminal_signals::remove();
 }
 
 void TerminalConsole::present() {
-  if (active_) output_.present(screen_);
+  if (active_) parts_->output.present(screen_);
 }
 
-void TerminalConsole::updateSize() { output_.updateSize(fileno(out_)); }
+void TerminalConsole::updateSize() { parts_->output.updateSize(fileno(out_.get())); }
 
 void TerminalConsole::checkSignals() {
   if (gEndSignal) {
     const int sig = gEndSignal;
     restore();
-    throw EndProgram{128 + sig, false};
+    throw EndProgram{exitStatusAfterSignal(sig), false};
   }
   if (terminal_signals::takeResize()) {
     updateSize();
@@ -148,7 +143,7 @@ void TerminalConsole::checkSignals() {
 void TerminalConsole::hangUp() {
   // The terminal has gone: nothing more can be typed.
   restore();
-  throw EndProgram{129, false};
+  throw EndProgram{exitStatusAfterSignal(SIGHUP), false};
 }
 
 void TerminalConsole::takeInput() {
@@ -157,7 +152,7 @@ void TerminalConsole::takeInput() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) hangUp();
   // While the grid cannot be seen, what is typed is dropped.
-  if (!output_.tooSmall()) decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
+  if (!parts_->output.tooSmall()) parts_->decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
 }
 
 bool TerminalConsole::inputWaiting() {
@@ -172,26 +167,26 @@ std::optional<Key> TerminalConsole::readKey(int timeoutMs) {
   present();
   // Whatever the program did since the last wait, the rest of a sequence could not be read
   // meanwhile: its delay starts now.
-  decoder_.watchFrom(Clock::now());
+  parts_->decoder.watchFrom(Clock::now());
   for (;;) {
     checkSignals();
     // Keys typed before the window became too small wait until it is large again.
-    if (!output_.tooSmall()) {
-      if (auto k = decoder_.next()) return k;
-      if (decoder_.pending() && Clock::now() >= decoder_.escapeDue()) {
+    if (!parts_->output.tooSmall()) {
+      if (auto k = parts_->decoder.next()) return k;
+      if (parts_->decoder.pending() && Clock::now() >= parts_->decoder.escapeDue()) {
         // Bytes already waiting are read before a lone ESC is decided.
         if (inputWaiting()) {
           takeInput();
           continue;
         }
-        decoder_.expire(Clock::now());
-        if (auto k = decoder_.next()) return k;
+        parts_->decoder.expire(Clock::now());
+        if (auto k = parts_->decoder.next()) return k;
       }
     }
     if (polled && !forever && Clock::now() >= deadline) return std::nullopt;
     int wait = forever ? -1 : msUntil(deadline);
-    if (!output_.tooSmall() && decoder_.pending()) {
-      const int esc = msUntil(decoder_.escapeDue());
+    if (!parts_->output.tooSmall() && parts_->decoder.pending()) {
+      const int esc = msUntil(parts_->decoder.escapeDue());
       wait = wait < 0 ? esc : std::min(wait, esc);
     }
     pollfd pfd{STDIN_FILENO, POLLIN, 0};
@@ -208,8 +203,6 @@ std::optional<Key> TerminalConsole::readKey(int timeoutMs) {
   }
 }
 
-std::optional<Key> TerminalConsole::pollKey() { return readKey(0); }
-
 Key TerminalConsole::waitKey() {
   for (;;)
     if (auto k = readKey(-1)) return *k;
@@ -222,13 +215,13 @@ std::optional<Key> TerminalConsole::waitKeyFor(std::chrono::milliseconds limit) 
 void TerminalConsole::bell() {
   if (!active_) return;
   beep();
-  std::fflush(out_);
+  std::fflush(out_.get());
 }
 
-void TerminalConsole::pause(int counts) {
+void TerminalConsole::pause(std::chrono::milliseconds length) {
   present();
-  // 1000 counts last a second. Keys typed meanwhile stay queued for later.
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(0, counts));
+  // Keys typed meanwhile stay queued for later.
+  const Clock::time_point until = Clock::now() + std::max(length, std::chrono::milliseconds(0));
   for (;;) {
     checkSignals();
     const int left = msUntil(until);
@@ -237,24 +230,24 @@ void TerminalConsole::pause(int counts) {
   }
 }
 
-bool TerminalConsole::runShell(std::string& why) {
+std::optional<ShellFailure> TerminalConsole::runShell() {
   const char* env = std::getenv("SHELL");
   const std::string shell = env && *env ? env : "/bin/sh";
 
   present();
   def_prog_mode();
   endwin();
-  sendMode(out_, kPasteMarksOff);
+  sendMode(out_.get(), kPasteMarksOff);
 
-  const bool started = runInteractiveShell(shell, why);
+  std::optional<ShellFailure> failure = runInteractiveShell(shell);
 
   reset_prog_mode();
-  sendMode(out_, kPasteMarksOn);
-  decoder_.clear();
+  sendMode(out_.get(), kPasteMarksOn);
+  parts_->decoder.clear();
   updateSize();  // the window may have changed size meanwhile
-  output_.forgetCursor();
+  parts_->output.forgetCursor();
   present();
-  return started;
+  return failure;
 }
 
 std::string TerminalConsole::screenText() const { return screenAsText(screen_, utf8_); }

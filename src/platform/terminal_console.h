@@ -6,12 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/console.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_output.h"
 
 struct screen;  // the curses screen
 
@@ -32,12 +31,11 @@ class TerminalConsole : public Console {
 
   // Keys are read only while the whole grid can be seen: in a window smaller than 80 x 25
   // a notice asks for a larger one, and what is typed meanwhile is dropped.
-  std::optional<Key> pollKey() override;
   Key waitKey() override;
   std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) override;
   void bell() override;
-  void pause(int counts) override;
-  bool runShell(std::string& why) override;
+  void pause(std::chrono::milliseconds length) override;
+  std::optional<ShellFailure> runShell() override;
   void show() override { present(); }
 
   // Gives the terminal back as it was found. Safe to call more than once.
@@ -59,14 +57,20 @@ class TerminalConsole : public Console {
 
   bool active_ = false;
   bool utf8_ = true;
-  FILE* out_ = nullptr;
-  bool ownOut_ = false;
+  // Closes the stream of /dev/tty that the console opened for itself; leaves stdout alone.
+  struct CloseOwnStream {
+    void operator()(FILE* f) const {
+      if (f && f != stdout) std::fclose(f);
+    }
+  };
+  std::unique_ptr<FILE, CloseOwnStream> out_;
   ::screen* term_ = nullptr;
   termios savedTermios_{};
   bool haveTermios_ = false;
 
-  TerminalOutput output_;
-  KeyDecoder decoder_;
+  // The terminal output and the key decoder, whose headers are the platform's own.
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace ks

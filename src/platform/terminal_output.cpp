@@ -1,14 +1,6 @@
 #include "platform/terminal_output.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-#include <term.h>
-// term.h names every terminal capability as a macro; these clash with the program's words.
-#undef bell
-#undef lines
-#undef columns
+#include "platform/curses_api.h"
 
 #include <sys/ioctl.h>
 

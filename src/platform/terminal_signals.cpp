@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/end_signal.h"
+#include "platform/flow.h"
 
 namespace ks::terminal_signals {
 
@@ -29,7 +30,7 @@ void onEndSignal(int sig) {
       ssize_t ignored = write(gOutFd, gLeaveScreen, gLeaveScreenLen);
       (void)ignored;
     }
-    _exit(128 + sig);
+    _exit(exitStatusAfterSignal(sig));
   }
   gEndSignal = sig;
 }

@@ -6,6 +6,9 @@
 
 namespace ks {
 
+int legendRow(int i) { return 5 + (i - 1) % 10 + 1; }
+int legendCol(int i) { return 10 + 17 * ((i - 1) / 10); }
+
 void drawDataScreen(Ui& ui, const TemplateData& t) {
   normalColours(ui);
 
@@ -15,7 +18,7 @@ void drawDataScreen(Ui& ui, const TemplateData& t) {
   highlightAt(ui, 2, 3, "PROGRAM NAME: ");
   ui.scr().write(t.programName);
   highlightAt(ui, 2, 42, "PRINT SIZE: ");
-  ui.scr().write(t.printSizeText);
+  ui.scr().write(printSizeOf(t.printSizeCode).text);
 
   highlightAt(ui, 4, 10, "FUNCTION");
   highlightAt(ui, 4, 27, "CONTROL");
@@ -27,7 +30,7 @@ void drawDataScreen(Ui& ui, const TemplateData& t) {
   // below cover the cell all the same.
   const int after = knownPrintSize(t.printSizeCode) ? printSizeOf(t.printSizeCode).screenBlanks : 0;
   for (int n = 1; n <= 10; ++n) {
-    const int row = 5 + n;
+    const int row = legendRow(n);
     highlightAt(ui, row, 3, "F");
     // Appended, not "+": GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
     std::string number = " ";
@@ -41,8 +44,8 @@ void drawDataScreen(Ui& ui, const TemplateData& t) {
       cell.append(static_cast<std::size_t>(after), ' ');
       // The rest of the cell's 17 columns is blanked too, so no tail of a longer legend
       // drawn earlier (from a data file, or before clear memory) stays visible.
-      if (cell.size() < 17) cell.resize(17, ' ');
-      writeAt(ui, row, 10 + 17 * s, cell);
+      if (cell.size() < kLegendCellWidth) cell.resize(kLegendCellWidth, ' ');
+      writeAt(ui, row, legendCol(n + 10 * s), cell);
     }
   }
   normalColours(ui);

@@ -6,7 +6,9 @@
 
 namespace ks {
 
-bool ansiGraphics(const Ui& ui) { return ui.mode == DisplayMode::Ansi; }
+using namespace std::chrono_literals;
+
+bool ansiGraphics(const Ui& ui) { return ui.mode() == DisplayMode::Ansi; }
 
 void normalColours(Ui& ui) { ui.scr().setColours(colour::LightGrey, colour::Black); }
 
@@ -25,8 +27,9 @@ void highlight(Ui& ui, std::string_view text, Brackets plain) {
   }
 }
 
-void frameSetup(Ui& ui) {
-  FrameSet& f = ui.frames;
+void setDisplayMode(Ui& ui, DisplayMode mode) {
+  ui.mode_ = mode;
+  FrameSet& f = ui.frames_;
   if (ansiGraphics(ui)) {
     f = FrameSet{"\xC9", "\xBB", "\xC8", "\xBC", "\xBA", "\xCC", "\xB9", ""};
     for (int i = 0; i < 78; ++i) f.horizontal += '\xCD';
@@ -64,7 +67,7 @@ void clearPanel(Ui& ui, int first, int n) {
 }  // namespace
 
 void drawFrame(Ui& ui, int top, int left, int bottom, int right) {
-  const FrameSet& f = ui.frames;
+  const FrameSet& f = ui.frames();
   std::string_view line = std::string_view(f.horizontal).substr(0, static_cast<std::size_t>(right - left - 1));
   writeAt(ui, top, left, f.topLeft);
   ui.scr().write(line);
@@ -118,7 +121,7 @@ void commandOpening(Ui& ui, std::string_view heading, int col) {
 
 void pitchUnavailableNotice(Ui& ui) {
   writeAt(ui, 21, 44, "CURRENT CPI SETTING UNAVAILABLE");
-  ui.con.pause(1000);
+  ui.con.pause(1000ms);
   clearRightPanel(ui);
 }
 

@@ -17,8 +17,6 @@ enum class Brackets { None, Angle };
 // Writes text at the cursor, highlighted: bright in ANSI graphics mode; in plain mode in
 // the bracket form given.
 void highlight(Ui& ui, std::string_view text, Brackets plain = Brackets::None);
-// The frame set of the display mode.
-void frameSetup(Ui& ui);
 
 void writeAt(Ui& ui, int row, int col, std::string_view text);
 void highlightAt(Ui& ui, int row, int col, std::string_view text);

@@ -6,6 +6,8 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 void fieldColours(Ui& ui) { ui.scr().setColours(colour::Black, colour::LightGrey); }
@@ -13,10 +15,10 @@ void fieldColours(Ui& ui) { ui.scr().setColours(colour::Black, colour::LightGrey
 // The columns of the field that are on the screen. A maximum only comes from the callers'
 // fixed values or from a template data file; one below 1 or past column 80 from a file
 // must neither crash the editor nor draw outside the row.
-int shownWidth(const FieldSpec& f) { return std::clamp(f.maxLength, 0, Screen::Cols + 1 - f.col); }
+int shownWidth(const FieldPlace& f) { return std::clamp(f.maxLength, 0, Screen::Cols + 1 - f.col); }
 
 // From the field position: the text, then one filler dot for each place still free.
-void drawField(Ui& ui, const FieldSpec& f, const std::string& text) {
+void drawField(Ui& ui, const FieldPlace& f, const std::string& text) {
   Screen& s = ui.scr();
   s.moveTo(f.row, f.col);
   s.write(text);
@@ -24,13 +26,13 @@ void drawField(Ui& ui, const FieldSpec& f, const std::string& text) {
   if (dots > 0) s.write(std::string(static_cast<std::size_t>(dots), static_cast<char>(kFillerDot)));
 }
 
-void blankField(Ui& ui, const FieldSpec& f) { blankAt(ui, f.row, f.col, shownWidth(f)); }
+void blankField(Ui& ui, const FieldPlace& f) { blankAt(ui, f.row, f.col, shownWidth(f)); }
 
-void tooLongNotice(Ui& ui, const FieldSpec& f) {
+void tooLongNotice(Ui& ui, const FieldPlace& f) {
   ui.con.bell();
   normalColours(ui);
   writeAt(ui, f.noticeRow, f.noticeCol, "TOO LONG !!");
-  ui.con.pause(100);
+  ui.con.pause(100ms);
   blankAt(ui, f.noticeRow, f.noticeCol, 36);
   fieldColours(ui);
 }
@@ -41,7 +43,7 @@ bool printable(const Key& k, std::string_view refused) {
   return !k.extended() && k.code >= 32 && k.code <= 126 && !k.isOneOf(refused);
 }
 
-bool tooLong(const FieldSpec& f, const std::string& text) { return static_cast<int>(text.size()) > f.maxLength; }
+bool tooLong(const FieldPlace& f, const std::string& text) { return static_cast<int>(text.size()) > f.maxLength; }
 
 // A paste is one input: its first character that does not fit gives the one too-long
 // notice, and the rest of that paste (whatever keys it holds) is dropped without more.
@@ -57,7 +59,7 @@ class PasteOverflow {
 
 }  // namespace
 
-std::string lineEditor(Ui& ui, const FieldSpec& f, const std::string& kept, std::string_view refused) {
+std::string lineEditor(Ui& ui, const FieldPlace& f, const std::string& kept, std::string_view refused) {
   Screen& s = ui.scr();
   fieldColours(ui);
   std::string text;

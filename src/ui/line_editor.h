@@ -8,7 +8,9 @@
 
 namespace ks {
 
-struct FieldSpec {
+// Where a line editor field stands on the screen, where its notice goes and how long a
+// text it takes.
+struct FieldPlace {
   int row, col;              // where the field begins
   int noticeRow, noticeCol;  // where "TOO LONG !!" appears
   int maxLength;             // at least 1
@@ -19,7 +21,7 @@ inline constexpr std::uint8_t kFillerDot = 249;
 // Returns the typed text (0 to maxLength characters, exactly as typed), or `kept` when ESC
 // ends the call. Characters listed in `refused` are ignored like any other key that is
 // not accepted. The colours are normal on return; the field stays on the screen.
-std::string lineEditor(Ui& ui, const FieldSpec& field, const std::string& kept,
+std::string lineEditor(Ui& ui, const FieldPlace& field, const std::string& kept,
                        std::string_view refused = {});
 
 }  // namespace ks

@@ -6,12 +6,14 @@
 
 namespace ks {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int kLastRow = 24;  // row 25 is the bottom of the boxes
 constexpr int kRowWidth = kLineInputLastCol - kLineInputPromptCol + 1;
 
-bool isBlank(char c) { return c == ' '; }
+bool isSpace(char c) { return c == ' '; }
 
 void prompt(Ui& ui, int row) {
   blankAt(ui, row, kLineInputPromptCol, kRowWidth);
@@ -68,11 +70,11 @@ std::optional<std::string> takeLine(std::string_view line) {
     text = line.substr(0, close);
     if (close != std::string_view::npos) {
       std::string_view after = line.substr(close + 1);
-      if (!std::all_of(after.begin(), after.end(), isBlank)) return std::nullopt;
+      if (!std::all_of(after.begin(), after.end(), isSpace)) return std::nullopt;
     }
   } else {
     text = line;
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   }
   if (text.find(',') != std::string_view::npos) return std::nullopt;
   return std::string(text);
@@ -103,7 +105,7 @@ std::string lineInput(Ui& ui, int row, const std::function<bool(std::string_view
       // No row below inside the box: the message takes the line's own row for a moment.
       blankAt(ui, row, kLineInputPromptCol, kRowWidth);
       writeAt(ui, row, kLineInputPromptCol, "Redo from start");
-      ui.con.pause(1000);
+      ui.con.pause(1000ms);
     }
   }
 }

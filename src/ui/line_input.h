@@ -26,7 +26,7 @@ std::optional<std::string> takeLine(std::string_view line);
 
 // Reads one line at `row`: "? " at column 44, the typed characters from column 46.
 // Backspace, Delete, Left, Right, Home and End edit the line, Escape empties it, Enter ends
-// it; a character beyond the longest line rings the bell and is not taken. A line that
+// it; a character beyond the longest line is not taken (silently). A line that
 // cannot be taken, or whose text `accept` refuses, brings "Redo from start" on the row
 // below (on row 24 itself, for a moment, when the line is typed there) and the prompt again
 // on `row`. The screen never scrolls. Afterwards the cursor is at column 1 of the next

@@ -19,14 +19,24 @@ struct FrameSet {
   std::string horizontal;  // 78 characters
 };
 
+struct Ui;
+// Puts the Ui in a display mode together with that mode's frame set (ui/kit.cpp).
+void setDisplayMode(Ui& ui, DisplayMode mode);
+
 struct Ui {
   explicit Ui(Console& console) : con(console) {}
 
   Console& con;
-  DisplayMode mode = DisplayMode::Plain;
-  FrameSet frames;  // drawn for the mode by frameSetup
 
   Screen& scr() { return con.screen(); }
+  DisplayMode mode() const { return mode_; }
+  const FrameSet& frames() const { return frames_; }
+
+ private:
+  friend void setDisplayMode(Ui& ui, DisplayMode mode);
+  // Set only together, so the frames are always the mode's.
+  DisplayMode mode_ = DisplayMode::Plain;
+  FrameSet frames_;
 };
 
 }  // namespace ks

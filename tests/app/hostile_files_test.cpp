@@ -48,8 +48,9 @@ class HostileSettings : public ProgramTest {};
 // loads back into the same table.
 TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
   const std::string prt = shippedFile("SETUP.PRT");
-  PrinterCodes shipped;
-  ASSERT_TRUE(parsePrinterCodes(prt, shipped));
+  const std::optional<PrinterCodes> read = parsePrinterCodes(prt);
+  ASSERT_TRUE(read);
+  const PrinterCodes shipped = *read;
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> files;
@@ -136,8 +137,9 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
     EXPECT_EQ(text(24, 25, 7), "PICK A ");
     c.check(st);
     // Nothing is lost: what was loaded saves to a file that loads back the same.
-    PrinterCodes again;
-    ASSERT_TRUE(parsePrinterCodes(formatPrinterCodes(st.codes), again));
+    const std::optional<PrinterCodes> back = parsePrinterCodes(formatPrinterCodes(st.codes));
+    ASSERT_TRUE(back);
+    const PrinterCodes& again = *back;
     EXPECT_EQ(formatPrinterCodes(again), formatPrinterCodes(st.codes));
     EXPECT_EQ(again.entry, st.codes.entry);
   }
@@ -181,7 +183,6 @@ TEST_F(HostileTemplateFiles, TakenWholeOrRefusedWithTheTemplateKept) {
   TemplateData code0 = good;
   TemplateData code7 = good;
   code7.printSizeCode = 7;
-  code7.printSizeText = "17 CHARS./INCH";
   TemplateData max10 = good;
   max10.oddMax = 10;
   const Case cases[] = {

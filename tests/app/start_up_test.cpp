@@ -16,12 +16,12 @@ using namespace std::string_literals;
 class WatchedFiles : public Files {
  public:
   explicit WatchedFiles(Files& inner) : inner_(inner) {}
-  std::string read(std::string_view spec, std::size_t limit) override {
-    reads.emplace_back(spec);
-    return inner_.read(spec, limit);
+  std::string read(std::string_view fullName, std::size_t limit) override {
+    reads.emplace_back(fullName);
+    return inner_.read(fullName, limit);
   }
-  void replace(std::string_view spec, std::string_view bytes) override { inner_.replace(spec, bytes); }
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override { return inner_.openDiskOutput(spec); }
+  void replace(std::string_view fullName, std::string_view bytes) override { inner_.replace(fullName, bytes); }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override { return inner_.openDiskOutput(fullName); }
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override { return inner_.openPrinterPort(port); }
   std::vector<std::string> reads;
 
@@ -205,10 +205,10 @@ TEST_F(StartUpTest, JumpToDosRunsTheShellAndDrawsEverythingAfresh) {
   settings("2\r\n");
   st.tpl.programName = "kept";
   std::vector<std::string> during;
-  con.shell = [&](std::string&) {
+  con.shell = [&]() -> std::optional<ShellFailure> {
     for (int r = 1; r <= 25; ++r) during.push_back(con.screen().rowText(r));
     writeAt(st.ui, 5, 5, "what the shell left");
-    return true;
+    return std::nullopt;
   };
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
@@ -226,10 +226,7 @@ TEST_F(StartUpTest, JumpToDosRunsTheShellAndDrawsEverythingAfresh) {
 
 TEST_F(StartUpTest, AShellThatCannotStartIsReportedAndTheTemplateStays) {
   settings("2\r\n");
-  con.shell = [](std::string& why) {
-    why = "/bin/nosuchshell: not found";
-    return false;
-  };
+  con.shell = [] { return std::optional<ShellFailure>({ShellFailure::Step::Start, ENOENT, "/bin/nosuchshell"}); };
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
   st.tpl.legend[1] = "Help";

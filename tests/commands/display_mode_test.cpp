@@ -21,9 +21,8 @@ class DisplayModeTest : public InjectedProgramTest {
   Screen freshMenuScreen(double mode) {
     ScriptedConsole other;
     Session s(other, inj);
-    s.ui.mode = displayModeOf(mode);
+    setDisplayMode(s.ui, displayModeOf(mode));
     s.tpl = st.tpl;
-    frameSetup(s.ui);
     drawDataScreen(s.ui, s.tpl);
     menuRedraw(s.ui);
     return other.screen();
@@ -54,7 +53,7 @@ TEST_F(DisplayModeTest, TheQuestionStaysUntilYOrN) {
     EXPECT_EQ(bright(22, 21), ansi);  // N
     EXPECT_FALSE(bright(22, 17));
     EXPECT_TRUE(inj.replaced.empty());
-    EXPECT_EQ(st.ui.mode, ansi ? DisplayMode::Ansi : DisplayMode::Plain);
+    EXPECT_EQ(st.ui.mode(), ansi ? DisplayMode::Ansi : DisplayMode::Plain);
     EXPECT_EQ(dir.read("SETUP.MON"), "1\r\n");
   }
 }
@@ -82,7 +81,7 @@ TEST_F(DisplayModeTest, AnswerSavesTheModeAndRedrawsTheWholeScreenInIt) {
     runMenu();
     EXPECT_EQ(dir.read("SETUP.MON"), c.bytes);
     const DisplayMode to = c.to == 2 ? DisplayMode::Ansi : DisplayMode::Plain;
-    EXPECT_EQ(st.ui.mode, to);
+    EXPECT_EQ(st.ui.mode(), to);
     EXPECT_EQ(st.recovery.context(), ErrorContext::Settings);
     EXPECT_EQ(st.recovery.failingFile(), "SETUP.MON");
     EXPECT_TRUE(con.screen() == freshMenuScreen(c.to));
@@ -91,7 +90,7 @@ TEST_F(DisplayModeTest, AnswerSavesTheModeAndRedrawsTheWholeScreenInIt) {
     // The next launch reads the mode back.
     Session next(con, files);
     loadDisplayMode(next);
-    EXPECT_EQ(next.ui.mode, to);
+    EXPECT_EQ(next.ui.mode(), to);
   }
 }
 
@@ -140,15 +139,14 @@ TEST_F(DisplayModeTest, FailedSaveGivenUpKeepsTheNewModeInMemoryAndTheScreenInOn
     con.type("a").type(from == 2 ? "n" : "y").type("n");
     runMenu();
     const double to = from == 2 ? 1 : 2;
-    EXPECT_EQ(st.ui.mode, to == 2 ? DisplayMode::Ansi : DisplayMode::Plain);
+    EXPECT_EQ(st.ui.mode(), to == 2 ? DisplayMode::Ansi : DisplayMode::Plain);
     EXPECT_EQ(dir.read("SETUP.MON"), from == 2 ? "2\r\n" : "1\r\n");
     // Data screen, menu, frames and highlights all in the new mode.
     EXPECT_TRUE(con.screen() == freshMenuScreen(to));
     Ui fresh(con);
-    fresh.mode = to == 2 ? DisplayMode::Ansi : DisplayMode::Plain;
-    frameSetup(fresh);
-    EXPECT_EQ(st.ui.frames.horizontal, fresh.frames.horizontal);
-    EXPECT_EQ(st.ui.frames.side, fresh.frames.side);
+    setDisplayMode(fresh, to == 2 ? DisplayMode::Ansi : DisplayMode::Plain);
+    EXPECT_EQ(st.ui.frames().horizontal, fresh.frames().horizontal);
+    EXPECT_EQ(st.ui.frames().side, fresh.frames().side);
   }
 }
 

@@ -69,14 +69,14 @@ class EditModeTest : public ProgramTest {
   // Black-on-grey cells from the start of legend i's cell.
   int barLength(int i) const {
     int n = 0;
-    while (cellCol(i) + n <= 80 && field(cellRow(i), cellCol(i) + n)) ++n;
+    while (legendCol(i) + n <= 80 && field(legendRow(i), legendCol(i) + n)) ++n;
     return n;
   }
   // The legends whose cell starts black on light grey.
   std::vector<int> selected() const {
     std::vector<int> out;
     for (int i = 1; i <= 40; ++i)
-      if (field(cellRow(i), cellCol(i))) out.push_back(i);
+      if (field(legendRow(i), legendCol(i))) out.push_back(i);
     return out;
   }
   // Black-on-grey cells anywhere in the legend rows.

@@ -23,7 +23,7 @@ TEST(PathPart, BackslashesAddedWhereMissing) {
 class FileNamePromptTest : public InjectedProgramTest {};
 
 TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
-  std::string spec;  // what the prompt returned
+  std::string fullName;  // what the prompt returned
   for (bool ansi : {true, false}) {
     SCOPED_TRACE(ansi ? "ansi" : "plain");
     ready(ansi ? 2 : 1);
@@ -33,8 +33,8 @@ TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
     leftBox(st.ui);
     writeAt(st.ui, 20, 9, "*** RETRIEVE DATA ***");
     con.type("a").type("DATA").press(kEnter).type("KEYS.TPL").press(kEnter);
-    EXPECT_EQ(run([&](Session& s) { spec = fileNamePrompt(s.ui); }), Outcome::Returned);
-    EXPECT_EQ(spec, "a:\\DATA\\KEYS.TPL");
+    EXPECT_EQ(run([&](Session& s) { fullName = fileNamePrompt(s.ui); }), Outcome::Returned);
+    EXPECT_EQ(fullName, "a:\\DATA\\KEYS.TPL");
 
     const std::string side = ansi ? "\xBA" : "|";
     const std::string line38 = ansi ? std::string(38, '\xCD') : std::string(38, '_');
@@ -73,14 +73,14 @@ TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
 }
 
 TEST_F(FileNamePromptTest, FileSpecComposedFromTheKeys) {
-  std::string spec;  // what the prompt returned
+  std::string fullName;  // what the prompt returned
   const std::string path29 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123";
   struct Case {
     const char* name;
     Key drive;
     std::vector<Key> path;  // keys of the path entry, up to and with its end
     std::string file;
-    std::string spec;
+    std::string fullName;
   } cases[] = {
       {"path added", Key::ch('A'), {Key::ch('D'), Key::ch('A'), Key::ch('T'), Key::ch('A'), kEnter}, "KEYS.TPL", "A:\\DATA\\KEYS.TPL"},
       {"no path", Key::ch('b'), {kEnter}, "KEYS.TPL", "b:KEYS.TPL"},
@@ -94,29 +94,29 @@ TEST_F(FileNamePromptTest, FileSpecComposedFromTheKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ready();
-    spec = "Z:\\OLD\\SPEC.TPL";  // what an earlier prompt gave
+    fullName = "Z:\\OLD\\SPEC.TPL";  // what an earlier prompt gave
     con.press(c.drive);
     for (Key k : c.path) con.press(k);
     con.type(c.file).press(kEnter);
-    EXPECT_EQ(run([&](Session& s) { spec = fileNamePrompt(s.ui); }), Outcome::Returned);
-    EXPECT_EQ(spec, c.spec);
+    EXPECT_EQ(run([&](Session& s) { fullName = fileNamePrompt(s.ui); }), Outcome::Returned);
+    EXPECT_EQ(fullName, c.fullName);
     EXPECT_EQ(text(19, 67, 3), c.drive.extended() ? c.drive.text() + ":" : c.drive.text() + ": ");
   }
   // A path of 29 characters becomes 31 and runs to column 80, over the box's edge.
   ready();
   con.type("a").type(path29).press(kEnter).type("K").press(kEnter);
-  EXPECT_EQ(run([&](Session& s) { spec = fileNamePromptFromDrive(s.ui); }), Outcome::Returned);
-  EXPECT_EQ(spec, "a:\\" + path29 + "\\K");
+  EXPECT_EQ(run([&](Session& s) { fullName = fileNamePromptFromDrive(s.ui); }), Outcome::Returned);
+  EXPECT_EQ(fullName, "a:\\" + path29 + "\\K");
   EXPECT_EQ(text(21, 50, 31), "\\" + path29 + "\\");
 }
 
 TEST_F(FileNamePromptTest, EmptyFileNameAsksTheSameQuestionAgain) {
-  std::string spec;  // what the prompt returned
+  std::string fullName;  // what the prompt returned
   ready();
   keepScreens();
   con.type("a").type("DATA").press(kEnter).press(kEnter).press(kEscape).type("K.TPL").press(kEnter);
-  EXPECT_EQ(run([&](Session& s) { spec = fileNamePrompt(s.ui); }), Outcome::Returned);
-  EXPECT_EQ(spec, "a:\\DATA\\K.TPL");
+  EXPECT_EQ(run([&](Session& s) { fullName = fileNamePrompt(s.ui); }), Outcome::Returned);
+  EXPECT_EQ(fullName, "a:\\DATA\\K.TPL");
   // The drive letter was asked once; the name three times, with drive and path kept.
   std::size_t nameQuestions = 0, driveQuestions = 0;
   for (const Screen& s : shots) {

@@ -100,7 +100,6 @@ TEST_F(PrintSizeTest, TwentyToFifteenCutsEveryLegendToTheNewMaxima) {
 
   TemplateData want = before;
   want.printSizeCode = 2;
-  want.printSizeText = "15 CHARS./INCH";
   want.oddMax = 10;
   want.evenMax = 6;
   for (int i = 1; i <= kLegends; ++i) {
@@ -118,7 +117,7 @@ TEST_F(PrintSizeTest, TwentyToFifteenCutsEveryLegendToTheNewMaxima) {
   for (int i = 1; i <= kLegends; ++i) {
     const std::string& l = st.tpl.legend[static_cast<std::size_t>(i)];
     const std::string shown = l.empty() ? std::string(10, ' ') : l;
-    EXPECT_EQ(text(cellRow(i), cellCol(i), 17), row80(shown).substr(0, 17)) << i;
+    EXPECT_EQ(text(legendRow(i), legendCol(i), 17), row80(shown).substr(0, 17)) << i;
   }
   expectLowerAreaBlank();
 }
@@ -129,7 +128,6 @@ TEST_F(PrintSizeTest, FifteenToTwentyChangesNoLegend) {
   ASSERT_EQ(run(command('S')), Outcome::Returned);
   TemplateData want = before;
   want.printSizeCode = 1;
-  want.printSizeText = "20 CHARS./INCH";
   want.oddMax = 13;
   want.evenMax = 8;
   EXPECT_EQ(st.tpl, want);

@@ -178,8 +178,7 @@ TEST_F(PrintTest, ShowsPrintingWhileTheTemplateIsSent) {
   } spy(files, con.screen());
   Session ps(con, spy);
   ps.codes = st.codes;
-  ps.ui.mode = st.ui.mode;
-  ps.ui.frames = st.ui.frames;
+  setDisplayMode(ps.ui, st.ui.mode());
   ps.tpl = st.tpl;
 
   con.type("y");
@@ -355,7 +354,9 @@ TEST_F(PrintTest, TheEliteQuestionAt20PerInchWithEliteSetAtThePanel) {
   st.codes.entry[2].mode = 2;
   st.tpl.legend[2] = "LEGEND";
   drawDataScreen(st.ui, st.tpl);
-  const std::string expected = expectedStream();
+  // The shipped codes at 20 per inch, F2's legend centred in the right cell, written out
+  // once from a print and read through by eye: the start and end strings round the body.
+  const std::string expected = goldenFile("20cpi_elite_at_panel_legend2.prn");
   con.type("y");
   diskFile("E.PRN");
   con.type("x").press(kUp).type("Y").press(fkey(1));

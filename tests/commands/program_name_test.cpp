@@ -98,7 +98,6 @@ TEST_F(NameClearTest, ProgramNameTakesTheTypedTextAndRedrawsRowTwo) {
 // A template at 20 characters per inch with long legends and a name.
 void fillTwentyCpi(TemplateData& t) {
   t.printSizeCode = 1;
-  t.printSizeText = "20 CHARS./INCH";
   t.oddMax = 13;
   t.evenMax = 8;
   t.programName = "Spreadsheet";

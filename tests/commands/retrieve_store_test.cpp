@@ -35,8 +35,7 @@ class TemplateFileTest : public InjectedProgramTest {
   std::vector<std::string> dataScreenOf(const TemplateData& t) {
     ScriptedConsole other;
     Session s(other, inj);
-    s.ui.mode = st.ui.mode;
-    frameSetup(s.ui);
+    setDisplayMode(s.ui, st.ui.mode());
     templateReset(s.tpl);
     drawDataScreen(s.ui, s.tpl);
     s.tpl = t;
@@ -82,7 +81,6 @@ TEST_F(TemplateFileTest, StoreAndRetrieveGiveBackTheSameTemplateAndDataScreen) {
   {
     TemplateData t = base();
     t.printSizeCode = 1;
-    t.printSizeText = "20 CHARS./INCH";
     t.oddMax = 13;
     t.evenMax = 8;
     for (int i = 1; i <= 40; ++i) t.legend[static_cast<std::size_t>(i)] = i % 2 ? "ABCDEFGHIJKLM" : "abcdefgh";
@@ -266,8 +264,7 @@ std::vector<std::string> askAgainRows(bool ansi) {
 std::vector<std::string> menuRows(DisplayMode mode) {
   ScriptedConsole other;
   Ui ui(other);
-  ui.mode = mode;
-  frameSetup(ui);
+  setDisplayMode(ui, mode);
   menuRedraw(ui);
   std::vector<std::string> out;
   for (int r = 17; r <= 25; ++r) out.push_back(other.screen().rowText(r));
@@ -375,7 +372,7 @@ TEST_P(DriveErrorTest, DialogueThenYAsksAgainOrNGoesBackToTheMenu) {
     EXPECT_EQ(dir.read("GOOD.TPL"), distinctBytes("Good"));
   }
   EXPECT_EQ(st.recovery.context(), store ? ErrorContext::Store : ErrorContext::Retrieve);
-  EXPECT_EQ(rows(17, 25), menuRows(st.ui.mode));
+  EXPECT_EQ(rows(17, 25), menuRows(st.ui.mode()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriveErrorTest, ::testing::Combine(::testing::ValuesIn(kDriveCases), ::testing::Bool()),

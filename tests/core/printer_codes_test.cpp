@@ -21,18 +21,18 @@ PrinterCodes shippedCodes() {
 }
 
 PrinterCodes roundTrip(const PrinterCodes& t) {
-  PrinterCodes back;
-  EXPECT_TRUE(parsePrinterCodes(formatPrinterCodes(t), back));
-  return back;
+  const std::optional<PrinterCodes> back = parsePrinterCodes(formatPrinterCodes(t));
+  EXPECT_TRUE(back);
+  return back.value_or(PrinterCodes{});
 }
 
 TEST(PrinterCodes, ShippedFileHoldsTheCodesOfTheReadme) {
-  PrinterCodes t;
   const std::string file = shippedFile("SETUP.PRT");
-  ASSERT_TRUE(parsePrinterCodes(file, t));
-  EXPECT_EQ(t, shippedCodes());
+  const std::optional<PrinterCodes> t = parsePrinterCodes(file);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(*t, shippedCodes());
   // Nothing in it needs the hex form: writing it again gives the same bytes.
-  EXPECT_EQ(formatPrinterCodes(t), file);
+  EXPECT_EQ(formatPrinterCodes(*t), file);
 }
 
 TEST(PrinterCodes, EveryByteSurvivesASaveAndALoad) {
@@ -110,7 +110,11 @@ TEST(PrinterCodes, PlainFilesReadUnchanged) {
     if (i % 3 == 2) w.number(i == 5 ? -1 : 4).endRecord();
   }
   PrinterCodes t;
-  ASSERT_TRUE(parsePrinterCodes(w.bytes(), t));
+  {
+    const std::optional<PrinterCodes> read = parsePrinterCodes(w.bytes());
+    ASSERT_TRUE(read);
+    t = *read;
+  }
   EXPECT_EQ(t.lineSpacing, 48);
   for (int i = 0; i < 9; ++i) {
     const PitchEntry& p = t.entry[static_cast<std::size_t>(i / 3 + 1)];
@@ -121,7 +125,11 @@ TEST(PrinterCodes, PlainFilesReadUnchanged) {
   // Hand-edited unquoted items.
   const std::string handMade =
       "72\r\nESC\r\n&H\r\n&H1\r\n1\r\n&HZZ\r\n&H 41\r\n  &H41  \r\n3\r\n&h1b0F\r\n\"\"\r\n\"\"\r\n4\r\n";
-  ASSERT_TRUE(parsePrinterCodes(handMade, t));
+  {
+    const std::optional<PrinterCodes> read = parsePrinterCodes(handMade);
+    ASSERT_TRUE(read);
+    t = *read;
+  }
   EXPECT_EQ(t.entry[1], (PitchEntry{"ESC", "&H", "&H1", 1}));
   EXPECT_EQ(t.entry[2], (PitchEntry{"&HZZ", "&H 41", "A", 3}));
   EXPECT_EQ(t.entry[3], (PitchEntry{bytes({27, 15}), "", "", 4}));
@@ -129,13 +137,26 @@ TEST(PrinterCodes, PlainFilesReadUnchanged) {
 
 TEST(PrinterCodes, ShortFilesAreRefused) {
   const std::string file = shippedFile("SETUP.PRT");
-  PrinterCodes t = shippedCodes();
-  const PrinterCodes before = t;
   const std::size_t line13 = file.rfind("4\r\n");
-  EXPECT_FALSE(parsePrinterCodes(file.substr(0, line13), t));
-  EXPECT_FALSE(parsePrinterCodes(file.substr(0, line13) + "\x1A" + "4\r\n", t));
-  EXPECT_FALSE(parsePrinterCodes("", t));
-  EXPECT_EQ(t, before);  // a failed read leaves the table alone
+  EXPECT_FALSE(parsePrinterCodes(file.substr(0, line13)));
+  EXPECT_FALSE(parsePrinterCodes(file.substr(0, line13) + "\x1A" + "4\r\n"));
+  EXPECT_FALSE(parsePrinterCodes(""));
+}
+
+// The 20 per inch size prints with the printer set to elite at its panel only when entry 2
+// says so (pitch mode 2); an unknown size code prints as 17 and never asks.
+TEST(PrinterCodes, EliteAtThePanelOnlyFor20PerInchWithPitchMode2) {
+  struct Case {
+    int printSizeCode;
+    double entry2Mode;
+    bool elite;
+  } cases[] = {{1, 2, true}, {1, 0, false}, {1, -1, false}, {1, 2.5, false}, {0, 2, false},
+               {2, 2, false}, {7, 2, false}, {-1, 2, false}};
+  for (const Case& c : cases) {
+    PrinterCodes codes = shippedCodes();
+    codes.entry[2].mode = c.entry2Mode;
+    EXPECT_EQ(eliteAtPanel(codes, c.printSizeCode), c.elite) << c.printSizeCode << " " << c.entry2Mode;
+  }
 }
 
 class SettingsStartUp : public ProgramTest {};

@@ -133,6 +133,20 @@ TEST(RecordForm, SinglePrecisionNumbersRoundTripInTheirShortestForm) {
   }
 }
 
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourAndNothingFitsNoInt) {
+  struct Case {
+    double v;
+    std::optional<int> want;
+  } cases[] = {
+      {2.4, 2},          {2.5, 2},           {3.5, 4},          {1.5, 2},          {-0.5, 0},
+      {-1.5, -2},        {12.5, 12},         {13.5, 14},        {0.0, 0},          {2147483647.0, 2147483647},
+      {-2147483648.0, -2147483647 - 1},      {2147483648.0, std::nullopt},         {-2147483649.0, std::nullopt},
+      {1e40, std::nullopt}, {-1e40, std::nullopt}, {INFINITY, std::nullopt}, {-INFINITY, std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.want) << c.v;
+}
+
 TEST(ParseLeadingNumber, ReportsHowMuchIsTheNumber) {
   struct Case {
     std::string s;

@@ -69,12 +69,7 @@ TEST(TemplateFileForm, WhatMakesATemplateDataFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TemplateData t = distinct("Untouched");
-    const TemplateData before = t;
-    EXPECT_EQ(parseTemplateFile(c.bytes, t), c.ok);
-    if (!c.ok) {
-      EXPECT_EQ(t, before);
-    }
+    EXPECT_EQ(parseTemplateFile(c.bytes).has_value(), c.ok);
   }
 }
 
@@ -93,10 +88,11 @@ TEST(TemplateFileForm, PrintSizeCodeStaysAsReadAndNothingIndexesOutsideTheTable)
     SCOPED_TRACE(c.code);
     // Maxima that do not belong to the code load as they stand.
     const std::string bytes = fileOf("\"P\"," + std::to_string(c.code) + ",13,1", emptyLegendLines());
-    TemplateData t;
-    ASSERT_TRUE(parseTemplateFile(bytes, t));
+    const std::optional<TemplateData> read = parseTemplateFile(bytes);
+    ASSERT_TRUE(read);
+    const TemplateData& t = *read;
     EXPECT_EQ(t.printSizeCode, c.code);
-    EXPECT_EQ(t.printSizeText, c.text);
+    EXPECT_EQ(printSizeOf(t.printSizeCode).text, c.text);
     EXPECT_EQ(t.evenMax, 13);
     EXPECT_EQ(t.oddMax, 1);
     EXPECT_EQ(effectivePrintSize(t.printSizeCode), c.effective);

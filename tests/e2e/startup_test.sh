@@ -38,15 +38,22 @@ SCREEN
 )
 e2e_expect_screen <<<"$menu"
 
-# Keys the menu does not take change nothing: Enter, an arrow, F1, Escape, Ctrl-C.
+# Keys the menu does not take change nothing: Enter, an arrow, F1, Escape, Ctrl-C. (The
+# pauses keep Escape a key of its own, not the start of the next key's sequence.)
 e2e_keys Enter Up F1
 sleep 0.1
 e2e_keys Escape
 sleep 0.1
 e2e_keys C-c
-sleep 0.3
-e2e_expect_screen <<<"$menu"
+# Keys are read in the order typed: once the print command's question shows, every key
+# before it has been taken, and none of them ended the program or changed the data screen.
+e2e_type "n"
+e2e_wait_for "*** PRINT TEMPLATE ***"
 [ -n "$(e2e_pid)" ] || e2e_fail "Ctrl-C ended the program"
+[ "$(e2e_screen | head -n 15)" = "$(head -n 15 <<<"$menu")" ] || e2e_fail "a key the menu does not take changed the data screen"
+e2e_type "n"
+e2e_at_menu
+e2e_expect_screen <<<"$menu"
 
 e2e_quit
 e2e_expect_terminal_restored

@@ -18,12 +18,14 @@ bool sameNumber(double a, double b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ks::PrinterCodes codes;
-  if (!ks::parsePrinterCodes(bytes, codes)) return 0;
+  const std::optional<ks::PrinterCodes> read = ks::parsePrinterCodes(bytes);
+  if (!read) return 0;
+  const ks::PrinterCodes& codes = *read;
 
   const std::string saved = ks::formatPrinterCodes(codes);
-  ks::PrinterCodes again;
-  FUZZ_CHECK(ks::parsePrinterCodes(saved, again));
+  const std::optional<ks::PrinterCodes> back = ks::parsePrinterCodes(saved);
+  FUZZ_CHECK(back);
+  const ks::PrinterCodes& again = *back;
   FUZZ_CHECK(sameNumber(again.lineSpacing, codes.lineSpacing));
   for (int e = 1; e <= 3; ++e) {
     const ks::PitchEntry &a = codes.entry[static_cast<std::size_t>(e)], &b = again.entry[static_cast<std::size_t>(e)];

@@ -12,22 +12,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ks::TemplateData before;
-  ks::templateReset(before);
-  ks::TemplateData t = before;
-  if (!ks::parseTemplateFile(bytes, t)) {
-    FUZZ_CHECK(t == before);
-    return 0;
-  }
-  FUZZ_CHECK(t.printSizeText == std::string(ks::printSizeOf(t.printSizeCode).text));
+  const std::optional<ks::TemplateData> read = ks::parseTemplateFile(bytes);
+  if (!read) return 0;
+  const ks::TemplateData& t = *read;
   FUZZ_CHECK(t.oddMax >= 1 && t.evenMax >= 1);
   for (int i = 1; i <= ks::kLegends; ++i) FUZZ_CHECK(t.legend[static_cast<std::size_t>(i)].find('"') == std::string::npos);
 
   const std::string stored = ks::formatTemplateFile(t);
-  ks::TemplateData back;
-  FUZZ_CHECK(ks::parseTemplateFile(stored, back));
-  FUZZ_CHECK(back == t);
-  FUZZ_CHECK(ks::formatTemplateFile(back) == stored);
+  const std::optional<ks::TemplateData> back = ks::parseTemplateFile(stored);
+  FUZZ_CHECK(back);
+  FUZZ_CHECK(*back == t);
+  FUZZ_CHECK(ks::formatTemplateFile(*back) == stored);
 
   // The printed stream of whatever was read: the entry stays inside the table.
   const int entry = ks::pitchEntryOf(t.printSizeCode);

@@ -23,14 +23,36 @@ out="$(./run --version </dev/null 2>"$work/err")" || fail "./run --version faile
 [ "$(build/release/keystrip-print --version)" = "keystrip-print (keystrip) $version" ] ||
   fail "keystrip-print --version: $(build/release/keystrip-print --version)"
 
-# ./run DIR without a terminal: the settings are put in DIR, then keystrip says why it
-# cannot go on.
+# ./run DIR without a terminal: keystrip's own refusal, and DIR neither made nor filled.
 status=0
 ./run "$work/folder" </dev/null 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "./run DIR without a terminal: status $status"
 grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat "$work/err")"
-cmp -s share/SETUP.PRT "$work/folder/SETUP.PRT" && cmp -s share/SETUP.MON "$work/folder/SETUP.MON" ||
-  fail "./run DIR did not put the shipped settings in DIR"
+[ ! -e "$work/folder" ] || fail "./run DIR without a terminal made DIR"
+
+# ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
+# before the program starts in it, also a folder whose name starts with "-".
+command -v tmux >/dev/null || fail "tmux is not installed"
+# Each start has a tmux server of its own, so that none starts while the last one ends.
+sockets=()
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; rm -rf "$work"' EXIT
+run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
+  local socket="keystrip-clone-$$-${#sockets[@]}"
+  sockets+=("$socket")
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
+    "env TERM=xterm-256color LC_ALL=C.UTF-8 $2; sleep 600"
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" && break
+    sleep 0.1
+  done
+  tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" ||
+    fail "$2 did not start the program: $(tmux -L "$socket" capture-pane -p)"
+  cmp -s share/SETUP.PRT "$3/SETUP.PRT" && cmp -s share/SETUP.MON "$3/SETUP.MON" ||
+    fail "$2 did not put the shipped settings in $3"
+  tmux -L "$socket" kill-server
+}
+run_in_terminal "$work/clone" "./run -- '$work/folder'" "$work/folder"
+run_in_terminal "$work" "clone/run -- -dashed" "$work/-dashed"
 
 # ./run with a second folder: keystrip's usage error, and nothing put in the first.
 status=0
@@ -39,14 +61,13 @@ status=0
   fail "./run DIR DIR: status $status: $(cat "$work/err")"
 [ ! -e "$work/first" ] || fail "./run DIR DIR made the first folder"
 
-# ./run without arguments, as the README gives it: the default folder templates/ in the
-# checkout gets the settings, then keystrip says why it cannot go on without a terminal.
+# ./run without arguments, as the README gives it, without a terminal: keystrip's refusal,
+# and the default folder templates/ in the checkout left alone.
 status=0
 ./run </dev/null 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "./run without a terminal: status $status: $(cat "$work/err")"
 grep -q "standard input is not a terminal" "$work/err" || fail "./run: $(cat "$work/err")"
-cmp -s share/SETUP.PRT templates/SETUP.PRT && cmp -s share/SETUP.MON templates/SETUP.MON ||
-  fail "./run did not put the shipped settings in templates/"
+[ ! -e templates ] || fail "./run without a terminal made templates/"
 
 # The keystrip-print beside it works on a template in that folder.
 {
@@ -72,4 +93,17 @@ eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
   fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+
+# A checkout whose path holds a character CMake cannot take is refused at once, naming the
+# characters, before any build is tried.
+for odd in 'semi;colon' 'double"quote' 'back\slash'; do
+  mkdir -p "$work/$odd/clone"
+  cp run "$work/$odd/clone/run"
+  status=0
+  "$work/$odd/clone/run" --version </dev/null >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || fail "./run in $odd: status $status: $(cat "$work/err")"
+  grep -qF "the checkout's path holds \", ; or \\, which CMake cannot take" "$work/err" ||
+    fail "./run in $odd: $(cat "$work/err")"
+  [ ! -e "$work/$odd/clone/build" ] || fail "./run in $odd began a build"
+done
 echo "ok"

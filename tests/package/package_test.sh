@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of the release build, never installed: its name, its file list, its
-# control fields, and both commands run from it unpacked into a scratch folder.
+# control fields, both commands run from it unpacked into a scratch folder, its copyright,
+# changelog and pictures, and lintian's verdict where lintian is installed.
 #   package_test.sh FOLDER-OF-THE-PACKAGE VERSION
 set -euo pipefail
 dir="${1:?usage: $0 package-folder version}"
@@ -22,11 +23,18 @@ cat >"$work/expected" <<'LIST'
 /usr/share/bash-completion/completions/keystrip
 /usr/share/bash-completion/completions/keystrip-print->keystrip
 /usr/share/doc/keystrip/README.md
+/usr/share/doc/keystrip/changelog.Debian.gz
+/usr/share/doc/keystrip/copyright
 /usr/share/keystrip/SETUP.MON
 /usr/share/keystrip/SETUP.PRT
 /usr/share/man/man1/keystrip-print.1.gz
 /usr/share/man/man1/keystrip.1.gz
 LIST
+# and every picture of the checkout's docs/, which the README shows.
+for picture in "$root"/docs/*.png; do
+  echo "/usr/share/doc/keystrip/docs/$(basename "$picture")" >>"$work/expected"
+done
+sort -o "$work/expected" "$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package's files differ from the list"
 
 # The control fields.
@@ -40,6 +48,11 @@ for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 fonts-dejavu-core; do
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+# The description names what the package can do, not only the classic drawing and its PDF.
+description="$(field Description | tr '\n' ' ' | tr -s ' ')"
+for words in "F1 to F12 and Esc" "top-row strip" "PDF, SVG or PNG" "TOML text form" "printer emulator"; do
+  grep -qF "$words" <<<"$description" || fail "the Description does not name \"$words\": $description"
+done
 
 # Both commands from the unpacked package.
 dpkg-deb -x "$deb" "$work/root"
@@ -82,4 +95,58 @@ for page in keystrip keystrip-print; do
     fail "$page.1 names another version: $(gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | head -1)"
 done
 bash -n "$work/root/usr/share/bash-completion/completions/keystrip" || fail "the completion file does not parse"
+
+# The copyright file, machine-readable: the format's header, every file under the MIT
+# licence (Expat, as Debian names it), and the licence text that LICENSE holds.
+doc="$work/root/usr/share/doc/keystrip"
+copyright="$doc/copyright"
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "copyright: no DEP-5 header: $(head -1 "$copyright")"
+grep -qx "Upstream-Name: keystrip" "$copyright" || fail "copyright: no Upstream-Name"
+# The paragraph that covers every file.
+awk -v RS= '/(^|\n)Files: \*(\n|$)/' "$copyright" >"$work/files-paragraph"
+grep -qx "Copyright: 2026 the keystrip developers" "$work/files-paragraph" &&
+  grep -qx "License: Expat" "$work/files-paragraph" || fail "copyright: no Files: * paragraph for 2026, Expat: $(cat "$copyright")"
+# The stand-alone licence paragraph: its text, unfolded, is the permission notice of LICENSE.
+awk -v RS= '/^License: Expat\n/' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/licence-text"
+sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE" >"$work/licence-file"
+diff -u "$work/licence-file" "$work/licence-text" || fail "copyright: the Expat text is not LICENSE's"
+grep -qx "Copyright (c) 2026 the keystrip developers" "$root/LICENSE" || fail "LICENSE: no copyright line"
+grep -qx "MIT License" "$root/LICENSE" || fail "LICENSE does not name the MIT licence"
+
+# The changelog, compressed as Debian keeps it (gzip -9n: no name, no time stamp), its
+# latest entry this version, by the package's maintainer.
+changelog="$doc/changelog.Debian.gz"
+gzip -t "$changelog" || fail "changelog.Debian.gz is not gzip"
+header="$(head -c 10 "$changelog" | od -An -tx1 | tr -d ' \n')"
+[ "${header:6:10}" = "0000000000" ] || fail "changelog.Debian.gz keeps a name or a time stamp: $header"
+[ "${header:16:2}" = "02" ] || fail "changelog.Debian.gz is not compressed with -9: $header"
+gzip -dc "$changelog" >"$work/changelog"
+command -v dpkg-parsechangelog >/dev/null || fail "dpkg-parsechangelog (dpkg-dev) is not installed"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Source)" = keystrip ] || fail "changelog: not keystrip's"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "changelog: latest entry $(dpkg-parsechangelog -l "$work/changelog" -S Version), not $version"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+  fail "changelog: signed by $(dpkg-parsechangelog -l "$work/changelog" -S Maintainer), not $(field Maintainer)"
+
+# The README's pictures beside it: each picture it shows is there, under the relative name it
+# uses, so the link works in the installed folder as in the checkout, and it is the checkout's.
+links="$(grep -o '!\[[^]]*\]([^)]*)' "$doc/README.md" | sed 's/.*](\(.*\))$/\1/')"
+[ -n "$links" ] || fail "the installed README shows no picture"
+while read -r link; do
+  case "$link" in /* | *://*) fail "the README's picture $link is not a relative link" ;; esac
+  [ -f "$doc/$link" ] || fail "the installed README shows $link, which is not in $doc"
+  cmp -s "$doc/$link" "$root/$link" || fail "$link in the package is not the checkout's"
+done <<<"$links"
+
+# lintian, where it is installed: no error on the package.
+if command -v lintian >/dev/null; then
+  status=0
+  lintian "$deb" >"$work/lintian" 2>&1 || status=$?
+  if grep -q '^E:' "$work/lintian" || [ "$status" != 0 ]; then
+    fail "lintian (status $status): $(cat "$work/lintian")"
+  fi
+else
+  echo "lintian is not installed: the package was not checked with it"
+fi
 echo "ok"

@@ -60,7 +60,7 @@ class HostFilesTest : public ::testing::Test {
 
 TEST_F(HostFilesTest, DriveLettersAndPathsStandForTheStartDirectory) {
   struct Case {
-    std::string spec;
+    std::string fullName;
     std::string path;  // below the start directory; empty: bad file name
   } cases[] = {
       {"A:KEYS.TPL", "KEYS.TPL"},
@@ -84,11 +84,11 @@ TEST_F(HostFilesTest, DriveLettersAndPathsStandForTheStartDirectory) {
       {"A:\\" + std::string(5000, 'x'), ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.fullName);
     if (c.path.empty()) {
-      EXPECT_EQ(errorOf([&] { files.hostPath(c.spec); }), err::BadFileName);
+      EXPECT_EQ(errorOf([&] { files.hostPath(c.fullName); }), err::BadFileName);
     } else {
-      EXPECT_EQ(files.hostPath(c.spec), root() + "/" + c.path);
+      EXPECT_EQ(files.hostPath(c.fullName), root() + "/" + c.path);
     }
   }
 }
@@ -112,7 +112,7 @@ TEST_F(HostFilesTest, ReadingAndReplacingFailuresOnTheHost) {
   const std::string longName = "A:\\" + std::string(300, 'x');
   struct Case {
     const char* name;
-    std::string spec;
+    std::string fullName;
     int onRead, onReplace;
   } cases[] = {
       {"missing file", "A:NOPE.TPL", 53, 0},
@@ -126,8 +126,8 @@ TEST_F(HostFilesTest, ReadingAndReplacingFailuresOnTheHost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(errorOf([&] { files.read(c.spec, 100); }), c.onRead);
-    EXPECT_EQ(errorOf([&] { files.replace(c.spec, "new"); }), c.onReplace);
+    EXPECT_EQ(errorOf([&] { files.read(c.fullName, 100); }), c.onRead);
+    EXPECT_EQ(errorOf([&] { files.replace(c.fullName, "new"); }), c.onReplace);
   }
   EXPECT_EQ(dir.read("KEYS.TPL"), "keys");
   EXPECT_EQ(dir.read("NOPE.TPL"), "new");
@@ -138,7 +138,7 @@ TEST_F(HostFilesTest, ReadingFindsNamesWhateverTheirLetterCase) {
   dir.write("Data/EXACT.TPL", "upper");
   dir.write("Data/exact.tpl", "lower");
   struct Case {
-    const char* spec;
+    const char* fullName;
     const char* bytes;  // null: file not found
   } cases[] = {
       {"A:\\DATA\\KEYS.TPL", "mixed"}, {"a:\\data\\keys.tpl", "mixed"}, {"A:Data/Keys.Tpl", "mixed"},
@@ -146,12 +146,12 @@ TEST_F(HostFilesTest, ReadingFindsNamesWhateverTheirLetterCase) {
       {"A:\\DATA\\NONE.TPL", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.fullName);
     if (c.bytes) {
-      EXPECT_EQ(files.read(c.spec, 100), c.bytes);
+      EXPECT_EQ(files.read(c.fullName, 100), c.bytes);
     } else {
       // The directory is there in another case: the file is missing, not the path.
-      EXPECT_EQ(errorOf([&] { files.read(c.spec, 100); }), err::FileNotFound);
+      EXPECT_EQ(errorOf([&] { files.read(c.fullName, 100); }), err::FileNotFound);
     }
   }
   // A write goes to the file that a read would find, and new files into the directory
@@ -176,11 +176,11 @@ TEST_F(HostFilesTest, ReadingIsBoundedAndDoesNotWait) {
   int reader = ::open((dir.path() / "PIPE").c_str(), O_RDONLY | O_NONBLOCK);
   int writer = ::open((dir.path() / "PIPE").c_str(), O_WRONLY | O_NONBLOCK);
   ::close(reader);
-  for (const char* spec : {"A:PIPE", "A:ZERO", "A:NULL"}) {
-    SCOPED_TRACE(spec);
+  for (const char* fullName : {"A:PIPE", "A:ZERO", "A:NULL"}) {
+    SCOPED_TRACE(fullName);
     const auto t = Clock::now();
-    EXPECT_EQ(errorOf([&] { files.read(spec, 1 << 20); }), err::PathFileAccess);
-    EXPECT_LT(secondsSince(t), 1.0);
+    EXPECT_EQ(errorOf([&] { files.read(fullName, 1 << 20); }), err::PathFileAccess);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   ::close(writer);
 }
@@ -327,7 +327,7 @@ TEST_F(HostFilesTest, FileKindsMetByStoreSettingsSaveAndDiskPrint) {
       }
     });
     EXPECT_EQ(number, c.number);
-    EXPECT_LT(secondsSince(t), 3.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     EXPECT_EQ(kindOf(node), kind == "device" && !ownDevice ? "link" : c.kindAfter);
     if (c.fileAfter) {
       EXPECT_EQ(dir.read("GONE"), c.fileAfter);
@@ -388,7 +388,7 @@ TEST_F(HostFilesTest, PortsThatNeverTakeTheBytesAreDeviceFaults) {
       port->close();
     });
     EXPECT_EQ(number, err::DeviceFault);
-    EXPECT_LT(secondsSince(t), 3.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     if (reader >= 0) ::close(reader);
     if (slave >= 0) ::tcflow(slave, TCOON), ::close(slave);
   }
@@ -399,14 +399,17 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   env["KEYSTRIP_LPT1"] = fifo;
+  // The open of a FIFO without a reader goes on for the limit: the setting's second, or the
+  // 0.4 s given to the constructor for a value that is no setting (the values themselves
+  // are read as the POSIX file layer's table says), never the usual 30 s.
   struct Case {
     const char* value;
-    double atLeast, below;  // seconds the open of a FIFO without a reader goes on
+    double atLeast;
   } cases[] = {
-      {"1", 0.9, 2.5},
-      {"0", 0.3, 0.9},     // out of range: the limit given to the constructor
-      {"1.5", 0.3, 0.9},   // not a whole number: the same
-      {"", 0.3, 0.9},
+      {"1", 0.9},
+      {"0", 0.3},    // out of range: the limit given to the constructor
+      {"1.5", 0.3},  // not a whole number: the same
+      {"", 0.3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -414,7 +417,7 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
     const auto t = Clock::now();
     EXPECT_EQ(errorOf([&] { files.openPrinterPort(1); }), err::DeviceFault);
     EXPECT_GE(secondsSince(t), c.atLeast);
-    EXPECT_LT(secondsSince(t), c.below);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
 }
 
@@ -451,6 +454,8 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     env["KEYSTRIP_LPT1"] = c.port;
     int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const pid_t self = ::getpid();
+    // The signal comes while the print waits, or just before it begins to: either way
+    // the first end signal ends it.
     pid_t killer = ::fork();
     ASSERT_GE(killer, 0);
     if (killer == 0) {
@@ -469,9 +474,10 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     } catch (const DeviceError& e) {
       status = -e.number;
     }
-    // Leaving the print (the channel's destructor too) takes no longer.
+    // Only the signal can end it so: the time limit would give a device fault. Leaving the
+    // print (the channel's destructor too) does not wait for that limit either.
     EXPECT_EQ(status, 143);
-    EXPECT_LT(secondsSince(t), 2.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong) << "the print waited for its time limit of 60 s";
     ::waitpid(killer, nullptr, 0);
     if (reader >= 0) ::close(reader);
   }
@@ -490,25 +496,34 @@ TEST_F(HostFilesTest, ASpoolCommandLeftByAnExceptionIsEndedWithinTheLimit) {
     port->write("left without close");
   }
   EXPECT_EQ(dir.read("spooled"), "left without close");
+  // A command that never ends: without an end signal it is waited for through the whole
+  // limit and then ended; with one it is ended at once, without waiting for a limit long
+  // enough to tell. Neither waits for the command itself (1000 s).
   struct Case {
     const char* name;
     int pendingSignal;
-    double below;
+    std::chrono::milliseconds limit;
+    double atLeast;
   } cases[] = {
-      {"no end signal: waited for up to the limit", 0, 2.0},
-      {"an end signal pending: ended at once", SIGTERM, 1.5},
+      {"no end signal: waited for up to the limit", 0, 400ms, 0.4},
+      {"an end signal pending: ended at once", SIGTERM, 60s, 0.0},
   };
   env["KEYSTRIP_LPT3"] = "|sleep 1000";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    HostFiles limited(root(), [this](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second.c_str();
+    }, c.limit);
     const auto t = Clock::now();
     {
-      auto port = files.openPrinterPort(3);
+      auto port = limited.openPrinterPort(3);
       port->write("x");
       gEndSignal = c.pendingSignal;
     }
     gEndSignal = 0;
-    EXPECT_LT(secondsSince(t), c.below);
+    EXPECT_GE(secondsSince(t), c.atLeast);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong) << "waited for the command or for a limit of 60 s";
   }
 }
 

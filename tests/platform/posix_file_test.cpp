@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/file_system.h"
@@ -35,6 +38,39 @@ std::set<std::string> namesIn(const fs::path& dir) {
 }
 
 posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
+
+bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+// One owner closes a descriptor once: a move hands it on and leaves nothing behind to close
+// it again (which would close whatever file got that number meanwhile).
+TEST(PosixUniqueFd, ClosesItsDescriptorOnceWhereverItWasMoved) {
+  static_assert(!std::is_copy_constructible_v<posix::UniqueFd> && !std::is_copy_assignable_v<posix::UniqueFd>);
+  int fd = -1;
+  {
+    posix::UniqueFd first(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    fd = first.get();
+    ASSERT_TRUE(isOpen(fd));
+    posix::UniqueFd second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second.get(), fd);
+    posix::UniqueFd third;
+    third = std::move(second);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(isOpen(fd));
+  }
+  EXPECT_FALSE(isOpen(fd));
+  // Assigning over a held descriptor closes the old one; close() says how the close went.
+  posix::UniqueFd held(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const int old = held.get();
+  held = posix::UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  EXPECT_NE(held.get(), old);
+  EXPECT_FALSE(isOpen(old));
+  EXPECT_EQ(held.close(), 0);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(held.close(), 0);  // nothing held: nothing to close
+  posix::UniqueFd bad(1 << 20);  // a number no file has
+  EXPECT_EQ(bad.close(), EBADF);
+}
 
 TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
   constexpr std::chrono::milliseconds fallback{1234};
@@ -81,7 +117,7 @@ TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
     const auto t = Clock::now();
     EXPECT_EQ(posix::readFile(c.path, c.limit, out), c.error);
     EXPECT_EQ(out, c.bytes);
-    EXPECT_LT(secondsSince(t), 1.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   ::close(writer);
   ::close(reader);
@@ -89,28 +125,26 @@ TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
 
 // What is no regular file is refused before it is opened: an open has effects of its own
 // (a FIFO's writer waiting for a reader is let go, a serial line is raised, a tape rewinds).
+// The kernel notes every open of the FIFO in an inotify queue within the open itself, so
+// the queue tells at once whether the read opened it.
 TEST(PosixReadFile, WhatIsNoRegularFileIsNeverOpened) {
   TempDir dir;
   const std::string fifo = (dir.path() / "FIFO").string();
-  const std::string released = (dir.path() / "released").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  // A writer that waits in its open until a reader comes, and says when it has one.
-  pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    int fd = ::open(fifo.c_str(), O_WRONLY);
-    if (fd >= 0) ::close(::open(released.c_str(), O_WRONLY | O_CREAT, 0644));
-    ::_exit(0);
-  }
-  ::usleep(100000);  // the writer is in its open
+  posix::UniqueFd opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_TRUE(opens);
+  ASSERT_GE(::inotify_add_watch(opens.get(), fifo.c_str(), IN_OPEN), 0);
+  auto openedSinceLastLook = [&] {
+    alignas(inotify_event) char buf[4096];
+    return ::read(opens.get(), buf, sizeof buf) > 0;
+  };
   std::string out;
   EXPECT_EQ(posix::readFile(fifo, 100, out), ESPIPE);
-  ::usleep(200000);
-  EXPECT_FALSE(dir.exists("released")) << "the FIFO was opened";
-  // Let the writer go.
-  ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  EXPECT_FALSE(openedSinceLastLook()) << "the FIFO was opened";
+  // The queue does see an open of the FIFO, so its silence above means something.
+  posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(openedSinceLastLook());
 }
 
 // keystrip-print reads its inputs from pipes and FIFOs too, as a command-line tool does:
@@ -261,7 +295,7 @@ TEST(PosixReplaceFile, FileKindTable) {
     const std::string target = kind.starts_with("device") ? "/dev/null" : name.string();
     const auto t = Clock::now();
     EXPECT_EQ(posix::replaceFile(target, "new", options), c.error) << std::strerror(c.error);
-    EXPECT_LT(secondsSince(t), 2.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
     if (kind.starts_with("device")) {
       EXPECT_EQ(kindOf("/dev/null"), "device");
     } else {
@@ -429,26 +463,26 @@ TEST(PosixWrite, AWriteThatNobodyTakesGivesUpAfterItsLimitOrWhenStopped) {
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   // No reader: the open gives up.
-  int e = 0;
   auto t = Clock::now();
-  EXPECT_EQ(posix::openForWriting(fifo, 0, 0, within(300ms), e), -1);
-  EXPECT_EQ(e, ETIMEDOUT);
+  posix::Opened none = posix::openForWriting(fifo, 0, 0, within(300ms));
+  EXPECT_FALSE(none.fd);
+  EXPECT_EQ(none.error, ETIMEDOUT);
   EXPECT_GT(secondsSince(t), 0.25);
-  EXPECT_LT(secondsSince(t), 2.0);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   // A reader that never reads: the write fills the pipe, then gives up.
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  int fd = posix::openForWriting(fifo, 0, 0, within(300ms), e);
-  ASSERT_GE(fd, 0);
+  posix::Opened opened = posix::openForWriting(fifo, 0, 0, within(300ms));
+  ASSERT_TRUE(opened.fd);
+  const int fd = opened.fd.get();
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, std::string(1 << 20, 'x'), within(300ms)), ETIMEDOUT);
-  EXPECT_LT(secondsSince(t), 2.0);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   // The stop question ends a wait however long its limit.
   int asked = 0;
   posix::Patience stopping{60s, [&] { return ++asked > 2; }, {}};
   t = Clock::now();
   EXPECT_EQ(posix::writeAll(fd, "more", stopping), EINTR);
-  EXPECT_LT(secondsSince(t), 2.0);
-  ::close(fd);
+  EXPECT_LT(secondsSince(t), kWaitedTooLong);
   ::close(reader);
 }
 
@@ -478,7 +512,7 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
     if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
     cmd.terminate();
     EXPECT_FALSE(cmd.running());
-    EXPECT_LT(secondsSince(t), 4.0);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
   }
   // Bytes that fit in the pipe, left unread by a command that ends well: it stopped early.
   for (const char* command : {"true", "head -c 100 > /dev/null"}) {
@@ -496,6 +530,7 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
 TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
   TempDir dir;
   const std::string marker = (dir.path() / "stopping").string();
+  const std::string termed = (dir.path() / "termed").string();
   struct Case {
     const char* name;
     bool viaFinish;  // ended by finish cut short by `stop`, else by terminate
@@ -503,19 +538,33 @@ TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(marker);
+    std::filesystem::remove(termed);
     posix::SpoolCommand cmd;
-    ASSERT_EQ(cmd.start("echo > '" + marker + "'; kill -STOP $$; cat > /dev/null"), 0);
-    for (int i = 0; i < 200 && !dir.exists("stopping"); ++i) ::usleep(10000);
-    ASSERT_TRUE(dir.exists("stopping"));
-    ::usleep(100000);  // the stop itself follows at once
-    const auto t = Clock::now();
+    // The shell notes its pid, stops itself, and says so when a SIGTERM reaches it: a
+    // command that was left stopped would get only the SIGKILL, which no trap sees.
+    ASSERT_EQ(cmd.start("trap \"echo > '" + termed + "'; exit 0\" TERM; echo $$ > '" + marker +
+                        "'; kill -STOP $$; cat > /dev/null"),
+              0);
+    for (int i = 0; i < 500 && dir.read("stopping").empty(); ++i) ::usleep(10000);
+    const std::string pid = dir.read("stopping");
+    ASSERT_FALSE(pid.empty());
+    // Wait until it has stopped: its state in /proc is T.
+    auto state = [&] {
+      std::ifstream stat("/proc/" + std::to_string(std::stoi(pid)) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto close = line.rfind(')');
+      return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    };
+    for (int i = 0; i < 500 && state() != 'T'; ++i) ::usleep(10000);
+    ASSERT_EQ(state(), 'T');
     if (c.viaFinish) {
       EXPECT_EQ(cmd.finish({60s, [] { return true; }, {}}), EINTR);
     } else {
       cmd.terminate();
     }
     EXPECT_FALSE(cmd.running());
-    EXPECT_LT(secondsSince(t), 0.5);
+    EXPECT_TRUE(dir.exists("termed")) << "the stopped command never took the SIGTERM";
   }
 }
 

@@ -49,15 +49,15 @@ TEST_P(ShellRunnerTest, WaitsUntilTheShellHasEnded) {
   }
   chmod(shell.c_str(), 0755);
 
-  std::string why;
-  auto run = std::async(std::launch::async, [&] { return runInteractiveShell(shell, why); });
+  auto run = std::async(std::launch::async, [&] { return runInteractiveShell(shell); });
   if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
     // Still waiting for a stopped shell: end it, so that the run comes back, and fail.
     kill(std::stoi(readAll(dir.path() / "pid")), SIGKILL);
     run.wait();
     FAIL() << "the shell runner still waited after 5 s";
   }
-  EXPECT_TRUE(run.get()) << why;
+  const std::optional<ShellFailure> failure = run.get();
+  EXPECT_FALSE(failure) << failure->error;
   EXPECT_EQ(readAll(dir.path() / "out"), GetParam().left);
 }
 
@@ -65,9 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Shells, ShellRunnerTest, ::testing::ValuesIn(kShells),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellRunner, AShellThatCannotBeStartedIsReported) {
-  std::string why;
-  EXPECT_FALSE(runInteractiveShell("/nonexistent/shell", why));
-  EXPECT_EQ(why, "No such file or directory: /nonexistent/shell");
+  const std::optional<ShellFailure> failure = runInteractiveShell("/nonexistent/shell");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->step, ShellFailure::Step::Start);
+  EXPECT_EQ(failure->error, ENOENT);
+  EXPECT_EQ(failure->shell, "/nonexistent/shell");
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ inline double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+// A bound for a step that must not wait for something: far above what the step takes,
+// even under the sanitizers on a busy machine, and far below what a step that did wait
+// would take (the 30 s print limit, a 60 s limit of a test, a command that never ends).
+inline constexpr double kWaitedTooLong = 10.0;
+
 // The size of files written is limited for as long as it is in force: a write past it
 // fails with EFBIG, as on a full disk, without a signal.
 class FileSizeLimit {

@@ -84,16 +84,17 @@ ProgramTest::ProgramTest()
       st(con, files) {}
 
 void ProgramTest::ready(double displayMode) {
-  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), st.codes));
-  st.ui.mode = displayModeOf(displayMode);
+  const std::optional<PrinterCodes> shipped = parsePrinterCodes(shippedFile("SETUP.PRT"));
+  EXPECT_TRUE(shipped);
+  if (shipped) st.codes = *shipped;
+  setDisplayMode(st.ui, displayModeOf(displayMode));
   st.recovery.clear();
-  frameSetup(st.ui);
   normalColours(st.ui);
   con.screen().clear();
   templateReset(st.tpl);
   drawDataScreen(st.ui, st.tpl);
-  writeAt(st.ui, 16, 1, st.ui.frames.bottomLeft);
-  writeAt(st.ui, 16, 80, st.ui.frames.bottomRight);
+  writeAt(st.ui, 16, 1, st.ui.frames().bottomLeft);
+  writeAt(st.ui, 16, 80, st.ui.frames().bottomRight);
 }
 
 Outcome ProgramTest::run(const Operation& op) { return runOperation(st, op, ended); }

@@ -16,7 +16,7 @@
 #include "app/session.h"
 #include "platform/files.h"
 #include "platform/flow.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace ks::test {
 
@@ -41,10 +41,10 @@ class TempDir {
 class TrackedFiles : public Files {
  public:
   explicit TrackedFiles(Files& real) : real_(real) {}
-  std::string read(std::string_view spec, std::size_t limit) override { return real_.read(spec, limit); }
-  void replace(std::string_view spec, std::string_view bytes) override { real_.replace(spec, bytes); }
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override {
-    return tracked(real_.openDiskOutput(spec), std::string(spec));
+  std::string read(std::string_view fullName, std::size_t limit) override { return real_.read(fullName, limit); }
+  void replace(std::string_view fullName, std::string_view bytes) override { real_.replace(fullName, bytes); }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override {
+    return tracked(real_.openDiskOutput(fullName), std::string(fullName));
   }
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override {
     return tracked(real_.openPrinterPort(port), "LPT" + std::to_string(port));

@@ -21,47 +21,47 @@ class InjectedFiles : public Files {
  public:
   explicit InjectedFiles(Files& real) : real_(real) {}
 
-  // Called before each read or replace with "read" or "replace" and the file spec;
+  // Called before each read or replace with "read" or "replace" and the full file name;
   // it may throw a DeviceError to make the call fail.
-  std::function<void(const std::string& op, const std::string& spec)> before;
+  std::function<void(const std::string& op, const std::string& fullName)> before;
 
   struct Read {
-    std::string spec;
+    std::string fullName;
     std::size_t limit;
   };
   std::vector<Read> reads;
-  std::vector<std::string> replaced;  // file specs replaced without failure
+  std::vector<std::string> replaced;  // full file names replaced without failure
   std::vector<int> errors;            // numbers of the DeviceErrors that came out
 
-  // The next `times` replaces of `spec` fail with `number`, touching nothing.
-  void failReplace(const std::string& spec, int number, int times = 1) {
+  // The next `times` replaces of `fullName` fail with `number`, touching nothing.
+  void failReplace(const std::string& fullName, int number, int times = 1) {
     before = [=, left = times](const std::string& op, const std::string& s) mutable {
-      if (op == "replace" && s == spec && left > 0) {
+      if (op == "replace" && s == fullName && left > 0) {
         --left;
         throw DeviceError{number, s};
       }
     };
   }
 
-  std::string read(std::string_view spec, std::size_t limit) override {
-    reads.push_back({std::string(spec), limit});
-    return recorded([&] { return real_.read(spec, limit); }, "read", spec);
+  std::string read(std::string_view fullName, std::size_t limit) override {
+    reads.push_back({std::string(fullName), limit});
+    return recorded([&] { return real_.read(fullName, limit); }, "read", fullName);
   }
-  void replace(std::string_view spec, std::string_view bytes) override {
-    recorded([&] { real_.replace(spec, bytes); return 0; }, "replace", spec);
-    replaced.emplace_back(spec);
+  void replace(std::string_view fullName, std::string_view bytes) override {
+    recorded([&] { real_.replace(fullName, bytes); return 0; }, "replace", fullName);
+    replaced.emplace_back(fullName);
   }
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view spec) override {
-    return real_.openDiskOutput(spec);
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override {
+    return real_.openDiskOutput(fullName);
   }
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override { return real_.openPrinterPort(port); }
 
  private:
   // Runs a call of the real files, counting what fails.
   template <class F>
-  auto recorded(F&& f, const std::string& op, std::string_view spec) -> decltype(f()) {
+  auto recorded(F&& f, const std::string& op, std::string_view fullName) -> decltype(f()) {
     try {
-      if (before) before(op, std::string(spec));
+      if (before) before(op, std::string(fullName));
       return f();
     } catch (const DeviceError& e) {
       errors.push_back(e.number);
@@ -78,8 +78,7 @@ class InjectedProgramTest : public ProgramTest {
     ProgramTest::ready(displayMode);
     Session& base = ProgramTest::st;
     st.codes = base.codes;
-    st.ui.mode = base.ui.mode;
-    st.ui.frames = base.ui.frames;
+    setDisplayMode(st.ui, base.ui.mode());
     st.tpl = base.tpl;
   }
   Outcome run(const Operation& op) { return runOperation(st, op, ended); }

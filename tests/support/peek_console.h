@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "support/fixture.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
@@ -13,8 +13,8 @@ namespace ks::test {
 
 class PeekConsole : public ScriptedConsole {
  public:
-  void pause(int counts) override {
-    ScriptedConsole::pause(counts);
+  void pause(std::chrono::milliseconds length) override {
+    ScriptedConsole::pause(length);
     atPause.push_back(screen());
   }
   std::vector<Screen> atPause;
@@ -27,8 +27,7 @@ class PeekTest : public ::testing::Test {
 
   // An empty template on the data screen and a blank lower area, as a command finds it.
   void ready(double displayMode = 2) {
-    st.ui.mode = displayModeOf(displayMode);
-    frameSetup(st.ui);
+    setDisplayMode(st.ui, displayModeOf(displayMode));
     normalColours(st.ui);
     con.screen().clear();
     templateReset(st.tpl);

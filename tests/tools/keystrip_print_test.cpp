@@ -33,8 +33,7 @@ std::vector<std::string> streamLines(const std::string& bytes) {
 
 // The shipped settings with the line spacing set to 48 or 72.
 std::string setupWithSpacing(int spacing) {
-  PrinterCodes codes;
-  EXPECT_TRUE(parsePrinterCodes(shippedFile("SETUP.PRT"), codes));
+  PrinterCodes codes = parsePrinterCodes(shippedFile("SETUP.PRT")).value();
   codes.lineSpacing = spacing;
   return formatPrinterCodes(codes);
 }
@@ -119,8 +118,7 @@ TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
   TemplateData at20 = sampleTemplate(1);
   std::string noTwenty = shippedFile("SETUP.PRT");
   {
-    PrinterCodes codes;
-    ASSERT_TRUE(parsePrinterCodes(noTwenty, codes));
+    PrinterCodes codes = parsePrinterCodes(noTwenty).value();
     codes.entry[2].mode = -1;
     noTwenty = formatPrinterCodes(codes);
   }
@@ -303,6 +301,35 @@ TEST(KeystripPrint, StreamMatchesThePrintingGoldens) {
     ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == goldenFile(c.golden)) << "the stream differs from " << c.golden;
+  }
+}
+
+// The settings file is found as the program finds it: a name that differs only in letter
+// case will do when SETUP.PRT itself is missing, and a message names the file it read.
+TEST(KeystripPrint, FindsTheSettingsFileInAnyLetterCase) {
+  TemplateData tpl;
+  templateReset(tpl);
+  struct Case {
+    const char* name;
+    std::string setup;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"setup.prt", shippedFile("SETUP.PRT"), 0, ""},
+      {"Setup.Prt", shippedFile("SETUP.PRT"), 0, ""},
+      {"setup.prt", shippedFile("SETUP.PRT").substr(0, 40), 1, "keystrip-print: setup.prt: not a printer settings file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("KEYS.TPL", templateFileBytes(tpl));
+    dir.write(c.name, c.setup);
+    ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 0) {
+      EXPECT_TRUE(r.out == goldenFile("e2e_empty_first.prn")) << "the stream differs";
+    }
   }
 }
 

@@ -16,32 +16,36 @@ class KitTest : public ProgramTest {};
 
 TEST_F(KitTest, HighlightInEachModeAndBracketForm) {
   // The display mode as SETUP.MON gives it: a number that rounds to 2 is ANSI graphics.
+  // A bright highlight leaves light grey on black behind it; plain mode leaves the colours
+  // as they were (black on light grey here).
   constexpr Brackets kNone = Brackets::None, kAngle = Brackets::Angle;
+  struct Colours {
+    int fg, bg;
+  };
+  constexpr Colours kNormal{colour::LightGrey, colour::Black}, kAsBefore{colour::Black, colour::LightGrey};
   struct Case {
     double mode;
     Brackets plain;
     std::string written;
     bool isBright;
+    Colours after;
   } cases[] = {
-      {2, kNone, "ab", true},    {2, kAngle, "ab", true},    {1, kNone, "ab", false},  {1, kAngle, "<ab>", false},
-      {0, kAngle, "<ab>", false}, {3, kNone, "ab", false},    {2.4, kAngle, "ab", true}, {1.5, kAngle, "ab", true},
-      {2.5, kAngle, "ab", true},  {3.5, kAngle, "<ab>", false},
+      {2, kNone, "ab", true, kNormal},       {2, kAngle, "ab", true, kNormal},      {1, kNone, "ab", false, kAsBefore},
+      {1, kAngle, "<ab>", false, kAsBefore}, {0, kAngle, "<ab>", false, kAsBefore}, {3, kNone, "ab", false, kAsBefore},
+      {2.4, kAngle, "ab", true, kNormal},    {1.5, kAngle, "ab", true, kNormal},    {2.5, kAngle, "ab", true, kNormal},
+      {3.5, kAngle, "<ab>", false, kAsBefore},
   };
   for (const Case& c : cases) {
     con.screen().clear();
-    st.ui.mode = displayModeOf(c.mode);
+    setDisplayMode(st.ui, displayModeOf(c.mode));
     con.screen().setColours(colour::Black, colour::LightGrey);  // whatever was set before
     con.screen().moveTo(5, 10);
     highlight(st.ui, "ab", c.plain);
     EXPECT_EQ(text(5, 10, 4), row80(c.written).substr(0, 4)) << c.mode;
     EXPECT_EQ(con.screen().col(), 10 + static_cast<int>(c.written.size()));
     EXPECT_EQ(bright(5, 10), c.isBright) << c.mode;
-    if (c.isBright) {  // afterwards always light grey on black
-      EXPECT_EQ(con.screen().fg(), colour::LightGrey);
-      EXPECT_EQ(con.screen().bg(), colour::Black);
-    } else {  // plain mode leaves the colours alone
-      EXPECT_EQ(con.screen().fg(), colour::Black);
-    }
+    EXPECT_EQ(con.screen().fg(), c.after.fg) << c.mode;
+    EXPECT_EQ(con.screen().bg(), c.after.bg) << c.mode;
   }
 }
 
@@ -57,8 +61,7 @@ TEST_F(KitTest, BoxesInBothModes) {
       {2, centreBox, 21, "\xC9" + std::string(38, '\xCD') + "\xBB", "\xBA", "\xC8" + std::string(38, '\xCD') + "\xBC"},
   };
   for (const Case& c : cases) {
-    st.ui.mode = displayModeOf(c.mode);
-    frameSetup(st.ui);
+    setDisplayMode(st.ui, displayModeOf(c.mode));
     con.screen().clear();
     writeAt(st.ui, 20, c.left + 5, "inside");  // a box does not blank its inside
     c.box(st.ui);
@@ -120,15 +123,6 @@ TEST_F(KitTest, KeyWaitKeepsTheKeyAsTyped) {
   con.press({fkey(1), Key::ch('a')});
   EXPECT_EQ(keyWait(st.ui).text(), std::string("\0;", 2));
   EXPECT_EQ(keyWait(st.ui).text(), "a");
-}
-
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  struct Case {
-    double v;
-    int want;
-  } cases[] = {{2.4, 2}, {2.5, 2}, {3.5, 4}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {12.5, 12}, {13.5, 14},
-               {1e40, INT_MIN}, {-1e40, INT_MIN}, {std::nan(""), INT_MIN}};
-  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.want) << c.v;
 }
 
 }  // namespace

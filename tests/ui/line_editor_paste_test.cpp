@@ -62,7 +62,7 @@ TEST_P(LineEditorPasteTest, TakesWhatFitsWithOneNotice) {
     if (in.kind == Input::Pasted) con.paste(in.chars);
     if (in.kind == Input::Pressed) con.press(in.key);
   }
-  EXPECT_EQ(lineEditor(st.ui, FieldSpec{kRow, kCol, kNoticeRow, kNoticeCol, c.maxLength}, "Old"), c.result);
+  EXPECT_EQ(lineEditor(st.ui, FieldPlace{kRow, kCol, kNoticeRow, kNoticeCol, c.maxLength}, "Old"), c.result);
   EXPECT_EQ(con.pending(), 0u);
   EXPECT_EQ(con.bells, c.notices);
   EXPECT_EQ(con.pauses, std::vector<int>(static_cast<std::size_t>(c.notices), 100));

@@ -90,7 +90,7 @@ TEST_F(LineEditorTest, KeyScriptsGiveTheirTextAndLeaveTheFieldDrawn) {
     con.atPause.clear();
     for (Key k : c.keys) con.press(k);
 
-    std::string got = lineEditor(st.ui, FieldSpec{kRow, kCol, kNoticeRow, kNoticeCol, c.maxLength}, c.kept, c.refused);
+    std::string got = lineEditor(st.ui, FieldPlace{kRow, kCol, kNoticeRow, kNoticeCol, c.maxLength}, c.kept, c.refused);
 
     EXPECT_EQ(got, c.result);
     EXPECT_EQ(con.pending(), 0u);
@@ -139,7 +139,7 @@ TEST_F(LineEditorTest, FieldIsRedrawnAfterEveryKey) {
   std::vector<std::string> seen;
   con.beforeKey = [&](const Screen& s) { seen.push_back(s.text(kRow, kCol, 5)); };
   con.type("ab").press(kBackspace).press(kEnter);
-  EXPECT_EQ(lineEditor(st.ui, FieldSpec{kRow, kCol, kNoticeRow, kNoticeCol, 4}, ""), "a");
+  EXPECT_EQ(lineEditor(st.ui, FieldPlace{kRow, kCol, kNoticeRow, kNoticeCol, 4}, ""), "a");
   EXPECT_EQ(seen, (std::vector<std::string>{dots(4) + "X", "a" + dots(3) + "X", "ab" + dots(2) + "X",
                                             "a" + dots(3) + "X"}));
 }
@@ -152,7 +152,7 @@ TEST_F(LineEditorTest, MaximumBelowOneTakesNothing) {
     SetUp();
     con.bells = 0;
     con.type("ab\r");
-    EXPECT_EQ(lineEditor(st.ui, FieldSpec{kRow, kCol, kNoticeRow, kNoticeCol, maximum}, "Old"), "");
+    EXPECT_EQ(lineEditor(st.ui, FieldPlace{kRow, kCol, kNoticeRow, kNoticeCol, maximum}, "Old"), "");
     EXPECT_EQ(con.bells, 2);
     EXPECT_EQ(row(kRow), std::string(80, 'X'));
   }

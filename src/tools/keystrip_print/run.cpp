@@ -18,6 +18,7 @@
 #include "core/printer_codes.h"
 #include "core/render.h"
 #include "core/template_file.h"
+#include "core/text.h"
 #include "platform/posix_file.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
@@ -80,26 +81,7 @@ int fileError(const ToolStreams& io, const std::string& name, const std::string&
 
 // SETUP.PRT of the current directory, found as the program finds it: a name that differs
 // only in letter case will do when the exact one is missing.
-std::string settingsFileName() {
-  const std::string exact = "SETUP.PRT";
-  std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  auto upper = [](std::string s) {
-    for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return s;
-  };
-  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (upper(name) == exact) return name;
-  }
-  return exact;
-}
-
-std::string trimmed(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
 
 // The run ends with this status; what went wrong has been written to standard error.
 struct Exit {
@@ -191,10 +173,9 @@ std::optional<std::string> outputRefusal(const PrintOptions& opt, const ToolStre
 // The template of the input file, on the defaults of a new one.
 OrExit<TemplateData> readTemplate(const InputFile& input, const ToolStreams& io) {
   if (input.file.failed()) return Exit{fileError(io, input.name, input.file.why())};
-  TemplateData tpl;
-  templateReset(tpl);
-  if (!parseTemplateFile(input.file.bytes, tpl)) return Exit{fileError(io, input.name, "not a template data file")};
-  return tpl;
+  std::optional<TemplateData> tpl = parseTemplateFile(input.file.bytes);
+  if (!tpl) return Exit{fileError(io, input.name, "not a template data file")};
+  return std::move(*tpl);
 }
 
 // The classic drawing as a page: the PDF and its SVG and PNG.
@@ -220,7 +201,9 @@ OrExit<PrinterCodes> readPrinterSettings(const PrintOptions& opt, const Template
       }
       return Exit{fileError(io, setupPath, setup.why())};
     }
-    if (!parsePrinterCodes(setup.bytes, codes)) return Exit{fileError(io, setupPath, "not a printer settings file")};
+    std::optional<PrinterCodes> read = parsePrinterCodes(setup.bytes);
+    if (!read) return Exit{fileError(io, setupPath, "not a printer settings file")};
+    codes = std::move(*read);
     if (opt.format == Format::Stream) {
       int entry = pitchEntryOf(tpl.printSizeCode);
       if (!pitchAvailable(codes, entry))
@@ -228,7 +211,7 @@ OrExit<PrinterCodes> readPrinterSettings(const PrintOptions& opt, const Template
                               "the printer has no setting for " +
                                   std::to_string(printSizeOf(tpl.printSizeCode).charsPerInch) +
                                   " characters per inch (the PDF prints at any size: --format pdf)")};
-      if (entry == 2 && codes.entry[2].mode == 2)
+      if (eliteAtPanel(codes, tpl.printSizeCode))
         io.err << "keystrip-print: note: set the printer to elite at its control panel before printing this\n";
     }
   }

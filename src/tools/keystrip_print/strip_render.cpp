@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
+#include "core/text.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 
@@ -66,12 +67,11 @@ std::string stripOutput(const TemplateData& t, const PrintOptions& o, const std:
 std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
   std::string out;
   auto put = [&](const std::string& cp437) { out += utf8Of(cp437); };
-  std::size_t a = t.programName.find_first_not_of(' ');
-  if (a != std::string::npos) {
-    put(t.programName.substr(a, t.programName.find_last_not_of(' ') - a + 1));
+  if (const std::string name = trimmed(t.programName); !name.empty()) {
+    put(name);
     out += '\n';
   }
-  for (const char* line : kStripExplanation) out += std::string(line) + "\n";
+  for (std::string_view line : kExplanationLines) out += std::string(line) + "\n";
 
   // Every cell as wide as the longest legend the print size allows, or a longer one that
   // a hand-made file holds: the sketch cuts nothing.
@@ -79,10 +79,7 @@ std::string stripSketch(const TemplateData& t, const StripMeasures& m) {
   for (int key = 1; key <= m.keys; ++key)
     for (const std::string& legend : legendsOfKey(t, key)) inner = std::max(inner, legend.size());
   inner += 2;
-  auto centred = [&](const std::string& text) {
-    std::size_t left = (inner - text.size()) / 2;
-    return std::string(left, ' ') + text + std::string(inner - left - text.size(), ' ');
-  };
+  auto centred = [&](const std::string& text) { return centreText(text, static_cast<int>(inner)); };
   for (int first = 1; first <= m.keys; first += m.keysPerGroup) {
     const int last = std::min(m.keys, first + m.keysPerGroup - 1);
     std::string rule = "+";

@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace ks {
 
@@ -27,7 +27,7 @@ ScriptedConsole& ScriptedConsole::press(std::initializer_list<Key> ks) {
   return *this;
 }
 
-std::optional<Key> ScriptedConsole::pollKey() {
+std::optional<Key> ScriptedConsole::nextKey() {
   if (keys_.empty()) return std::nullopt;
   if (beforeKey) beforeKey(screen_);
   Key k = keys_.front();
@@ -37,17 +37,17 @@ std::optional<Key> ScriptedConsole::pollKey() {
 
 Key ScriptedConsole::waitKey() {
   if (keys_.empty()) throw ScriptEnded{};
-  return *pollKey();
+  return *nextKey();
 }
 
 std::optional<Key> ScriptedConsole::waitKeyFor(std::chrono::milliseconds limit) {
   timedWaits.push_back(limit);
-  return pollKey();
+  return nextKey();
 }
 
-bool ScriptedConsole::runShell(std::string& why) {
+std::optional<ShellFailure> ScriptedConsole::runShell() {
   ++shellRuns;
-  return shell ? shell(why) : true;
+  return shell ? shell() : std::nullopt;
 }
 
 }  // namespace ks

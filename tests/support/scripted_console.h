@@ -1,6 +1,7 @@
 #pragma once
-// A console for tests: keys come from a queue, pauses take no time but are recorded, the
-// bell is counted. Waiting for a key on an empty queue ends the run with ScriptEnded.
+// A console for the tests, never linked into the program: keys come from a queue, pauses
+// take no time but are recorded, the bell is counted. Waiting for a key on an empty queue
+// ends the run with ScriptEnded.
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -23,28 +24,30 @@ class ScriptedConsole : public Console {
   ScriptedConsole& press(std::initializer_list<Key> ks);
   std::size_t pending() const { return keys_.size(); }
 
-  std::optional<Key> pollKey() override;
   Key waitKey() override;
   std::optional<Key> waitKeyFor(std::chrono::milliseconds limit) override;
   void bell() override { ++bells; }
-  void pause(int counts) override {
+  void pause(std::chrono::milliseconds length) override {
     if (beforePause) beforePause(screen_);
-    pauses.push_back(counts);
+    pauses.push_back(static_cast<int>(length.count()));
   }
-  bool runShell(std::string& why) override;
+  std::optional<ShellFailure> runShell() override;
 
   int bells = 0;
+  // The length of each pause in milliseconds.
   std::vector<int> pauses;
   std::vector<std::chrono::milliseconds> timedWaits;
   int shellRuns = 0;
   // What the shell does; by default it starts and returns at once.
-  std::function<bool(std::string&)> shell;
+  std::function<std::optional<ShellFailure>()> shell;
   // Called before each key is handed out, so a test can look at the screen at that moment.
   std::function<void(const Screen&)> beforeKey;
   // Called at each pause, so a test can see what a notice shows while it stays up.
   std::function<void(const Screen&)> beforePause;
 
  private:
+  std::optional<Key> nextKey();
+
   std::deque<Key> keys_;
   std::uint16_t pasteRun_ = 0;
 };

@@ -1,0 +1,26 @@
+#include "core/text.h"
+
+#include <cstddef>
+
+namespace ks {
+
+std::string trimmed(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+std::string centreText(std::string_view text, int width) {
+  const int length = static_cast<int>(text.size());
+  if (length >= width) return std::string(text);
+  // Blanks go on alternately at the end and at the start, the end first, so the start
+  // gets half of them and the end the rest.
+  const int missing = width - length;
+  const int before = missing / 2;
+  std::string out(static_cast<std::size_t>(before), ' ');
+  out += text;
+  out.append(static_cast<std::size_t>(missing - before), ' ');
+  return out;
+}
+
+}  // namespace ks

@@ -1,0 +1,15 @@
+#pragma once
+// The blanks around a text: taken off, or added to centre it in a field.
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+// The text without the blanks before and after it.
+std::string trimmed(std::string_view s);
+
+// A text brought to `width` columns, blanks added alternately at the end and the start
+// (the odd one at the end); a text at or over the width is unchanged.
+std::string centreText(std::string_view text, int width);
+
+}  // namespace ks
