@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures keystrip on a real terminal: idle CPU, bytes sent per screen update beside the
-cells that changed, start-up time and peak resident memory. Prints one line per figure as
+cells that changed, start-up time, peak resident memory and the time from a print's last
+key to the menu back. Prints one line per figure as
 "name<TAB>value<TAB>goal<TAB>met"; bench/run makes the table. Needs tmux.
 
   terminal_bench.py path/to/keystrip path/to/share
@@ -180,9 +181,10 @@ def peak_kib(pid):
     return 0
 
 
-def update_report(name, sent, cells):
-    """One update's bytes against its goal: 3 bytes per changed cell plus 20."""
-    goal = 3 * cells + 20
+def update_report(name, sent, cells, most=None):
+    """One update's bytes against its goal: 3 bytes per changed cell plus 20, and at most
+    `most` where that is given."""
+    goal = 3 * cells + 20 if most is None else min(3 * cells + 20, most)
     report("%s, cells changed %d" % (name, cells), sent, "<= %d" % goal, sent <= goal)
 
 
@@ -211,7 +213,8 @@ def terminal_figures():
         p.keys("q")
         p.wait_text("ARE YOU SURE")
         sent, cells = p.update("n")
-        update_report("bytes: menu redraw after a command", sent, cells)
+        # On this terminal of 16 colours or more a bright letter needs no bold.
+        update_report("bytes: menu redraw after a command", sent, cells, most=1200)
 
         # One arrow key in edit mode.
         p.keys("e")
@@ -294,6 +297,89 @@ def time_start(typed_ahead, marker, runs=21):
     return statistics.median(times)
 
 
+# ---- a pty: the time from the key that starts a print to the menu back -----------------
+
+class PtySession:
+    """The program on a pseudo-terminal of 80 x 25, its output read as it comes."""
+
+    def __init__(self, env):
+        import fcntl
+        import struct
+        import termios
+        self.dir = workdir()
+        self.out = b""
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(self.dir)
+            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", **env)
+            os.execv(BIN, [BIN])
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+    def wait_for(self, marker, since=0, limit=10):
+        """The time at which the output after byte `since` first held `marker`."""
+        end = time.perf_counter() + limit
+        while marker not in self.out[since:]:
+            r, _, _ = select.select([self.fd], [], [], max(0, end - time.perf_counter()))
+            if not r:
+                raise SystemExit("bench: timed out waiting for %r" % marker)
+            self.out += os.read(self.fd, 65536)
+        return time.perf_counter()
+
+    def send(self, keys, then=None):
+        """Types `keys`; with `then`, waits until it is on the screen after them."""
+        mark = len(self.out)
+        os.write(self.fd, keys)
+        if then:
+            self.wait_for(then, mark)
+
+    def timed(self, keys, marker):
+        """Milliseconds from typing `keys` to `marker` in the output that follows."""
+        mark = len(self.out)
+        start = time.perf_counter()
+        os.write(self.fd, keys)
+        return (self.wait_for(marker, mark) - start) * 1000
+
+    def close(self):
+        os.kill(self.pid, signal.SIGTERM)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def time_prints(env, last_steps, runs=21):
+    """The median time from the print's last key to the menu drawn again."""
+    s = PtySession(env)
+    times = []
+    try:
+        s.wait_for(TITLE_END)
+        s.send(b" ", MENU_END)
+        for run in range(runs):
+            s.send(b"n", b"ARE YOU SURE")
+            s.send(b"y", b"NUMBER (1 to 5)")
+            *steps, (keys, _) = last_steps(run)
+            for k, then in steps:
+                s.send(k, then)
+            times.append(s.timed(keys, MENU_END))
+    finally:
+        s.close()
+    return statistics.median(times)
+
+
+def print_figures():
+    disk = time_prints({}, lambda run: [(b"5", b"DRIVE LETTER"), (b"a", b"PATH:"), (b"\r", b"FILE NAME:"),
+                                        (b"P%d.PRN" % run, None), (b"\r", None)])
+    print("key to menu after a print to a disk file (ms, median of 21)\t%.1f\t-\t-" % disk, flush=True)
+    tool = os.path.join(os.path.dirname(BIN), "keystrip-print")
+    name = "key to menu after a print to the emulator (ms, median of 21)"
+    if not os.access(tool, os.X_OK):
+        print("%s\tnot built (no keystrip-print)\t-\t-" % name, flush=True)
+        return
+    # LPT1 as ./run sends it to the printer emulator.
+    lpt1 = "|'%s' --input=stream -f pdf -o LPT1.PDF -" % tool.replace("'", "'\\''")
+    emulator = time_prints({"KEYSTRIP_LPT1": lpt1}, lambda run: [(b"1", None)])
+    report(name, "%.1f" % emulator, "<= %.1f" % (disk + 20), emulator <= disk + 20)
+
+
 def startup_figures():
     ms = time_start(False, TITLE_END)
     report("start-up: exec to the title fully drawn (ms, median of 21)", "%.1f" % ms, "< 20", ms < 20)
@@ -306,3 +392,4 @@ if __name__ == "__main__":
     SHARE = os.path.realpath(sys.argv[2])
     startup_figures()
     terminal_figures()
+    print_figures()

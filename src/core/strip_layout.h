@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_template.h"
 #include "core/template_data.h"
 
 namespace ks {
@@ -44,7 +45,18 @@ struct StripMeasures {
   double groupGapMm;
   int keys;
   int keysPerGroup;
+  // An Esc cell at the left, a key's pitch before F1 as on full-size keyboards. The strip
+  // is then as wide as a landscape A4 page allows: its ends keep less paper outside the
+  // cells (kEscEndMarginMm), and the page's margins at the sides are narrower.
+  bool esc = false;
+  // A narrow column at the left of the cells naming the four lines, so that they are told
+  // apart without counting; on a strip with an Esc cell it stands in the gap before F1.
+  bool labels = false;
 };
+inline constexpr double kEscEndMarginMm = 1;
+inline constexpr double kLabelColumnMm = 7;
+// What the label column calls each line, in the template's order.
+inline constexpr std::array<const char*, 4> kLineLabels = {"plain", "Ctrl", "Shift", "Alt"};
 
 // A keyboard's measures, with a key pitch and a group gap given on the command line in
 // their place. Without a gap of its own the gap stays the keyboard's share of the pitch.
@@ -55,6 +67,9 @@ StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<doubl
 // Shift, Alt; without the blanks around them. A template holds legends for F1 to F10
 // only: the others come back empty, to be written in by hand.
 std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key);
+
+// The same for any key of a template: Esc and F1 to F12, UTF-8.
+std::array<std::string, 4> legendsOfKey(const KeyTemplate& k, int key);
 
 // The key's name as printed on it: "F1" ... "F12".
 std::string keyName(int key);
@@ -73,15 +88,17 @@ struct StripBox {
 // A line of monospace text: every character `advance` points wide, the first one starting
 // at `left`. The font size is the advance divided by the face's advance per point.
 struct StripText {
-  std::string text;  // CP437 bytes
+  std::string text;  // UTF-8
   double left;
   double baseline;
   double advance;
+  int line = -1;  // a legend's or a label's line, 0 (alone) to 3 (Alt); -1 for the rest
 };
 
 struct StripCell {
-  int key;  // 1 ... 12
+  int key;  // 0 (Esc), 1 ... 12
   StripBox box;
+  std::optional<std::uint32_t> background;  // 0xRRGGBB
 };
 
 struct StripLayout {
@@ -92,7 +109,20 @@ struct StripLayout {
 
 // The strip for a template. `advancePerPoint` is the width of one character of the
 // monospace face at a size of one point (DejaVu Sans Mono: 0.602).
+//
+// Every legend is set in one size: the largest at which the longest legend used fits its
+// cell, up to the size four lines of the cell take (7 points); a legend longer than fits
+// at that size is set smaller on its own, never cut. A data file's legends are counted
+// only up to the longest its print size allows (`lengthLimit`), so that one hand-made long
+// legend does not make the others small; in a text form, without a limit, the size goes
+// no lower than kLegendSizeLeast for the same reason.
+StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
+                        std::optional<int> lengthLimit = std::nullopt);
 StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double advancePerPoint);
+inline constexpr double kLegendSizeLeast = 4;
+
+// Whether the template gives Esc a legend (so that its strip has an Esc cell).
+bool hasEscCell(const KeyTemplate& k);
 
 // The strip's cut line rectangle, width and height in points, without laying it out.
 double stripWidth(const StripMeasures& m);
@@ -106,7 +136,9 @@ struct StripPage {
   bool landscape;
   double left, top;      // the strip's cut line rectangle on the page
 };
+// `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm).
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
-                                      double portraitHeightPt);
+                                      double portraitHeightPt, double sideMargin = 18);
+inline constexpr double kEscSideMarginMm = 4;
 
 }  // namespace ks

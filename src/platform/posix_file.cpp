@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -40,6 +41,59 @@ int sliceUntil(Clock::time_point deadline) {
 
 // Sleeps for `ms` milliseconds or until a signal comes.
 void nap(int ms) { ::poll(nullptr, 0, ms); }
+
+// The kernel's descriptor of child `pid`, readable once it has ended; -1 where the kernel
+// has none (before Linux 5.3).
+int processFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+// The pipe that a SIGCHLD handler writes a byte into whenever a child ends, made and put in
+// place once for the whole process (it lives as long as the handler does); -1 when it
+// cannot be had, or when another part of the process handles or ignores SIGCHLD, which
+// stays as it is.
+int childSignalPipe[2] = {-1, -1};
+
+void onChildSignal(int) {
+  const int saved = errno;
+  const char byte = 0;
+  // A full pipe already holds a wake-up.
+  [[maybe_unused]] ssize_t n = ::write(childSignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+int childSignalFd() {
+  static const int fd = [] {
+    struct sigaction old {};
+    if (::sigaction(SIGCHLD, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+      return -1;
+    if (::pipe2(childSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    struct sigaction sa {};
+    sa.sa_handler = onChildSignal;
+    sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigemptyset(&sa.sa_mask);
+    if (::sigaction(SIGCHLD, &sa, nullptr) != 0) {
+      ::close(childSignalPipe[0]);
+      ::close(childSignalPipe[1]);
+      return -1;
+    }
+    return childSignalPipe[0];
+  }();
+  return fd;
+}
+
+// Reads away the wake-ups that have come: each waiter looks at its own child after it.
+void drainChildSignals(int fd) {
+  char bytes[64];
+  while (::read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
 
 // Closes `fd` and gives the first failure: `error`, else that of the close.
 int closeKeepingError(UniqueFd& fd, int error) {
@@ -371,7 +425,9 @@ int childReport(UniqueFd& report) {
 
 }  // namespace
 
-int SpoolCommand::start(const std::string& command) {
+int SpoolCommand::start(const std::string& command, EndWatch watch) {
+  // In place before the fork, so that no end of the command comes before the handler.
+  if (watch == EndWatch::ChildSignal) childSignalFd();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
   UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
@@ -381,6 +437,9 @@ int SpoolCommand::start(const std::string& command) {
   if (pid < 0) return errno;
   if (pid == 0) becomeSpoolCommand(command, readEnd.get(), reportWrite.get());
   pid_ = pid;
+  // Opened while the child cannot have been reaped yet: it names this child, ended or not.
+  pidFd_.reset(watch == EndWatch::ProcessFd ? processFd(pid) : -1);
+  childSignal_ = !pidFd_ && childSignalFd() >= 0;
   ended_ = false;
   status_ = 0;
   // The child is in its own group once it has reported, before anyone can signal it.
@@ -421,17 +480,9 @@ int SpoolCommand::write(std::string_view bytes, const Patience& patience) {
 int SpoolCommand::finish(const Patience& patience) {
   if (pid_ <= 0 && !ended_) return 0;
   writeFd_.reset();
-  const auto deadline = Clock::now() + patience.limit;
-  while (!reapedNow()) {
-    if (asked(patience.stop)) {
-      terminate();
-      return kStopped;
-    }
-    if (Clock::now() >= deadline) {
-      terminate();
-      return kStalled;
-    }
-    nap(sliceUntil(deadline));
+  if (int e = waitForEnd(Clock::now() + patience.limit, patience.stop)) {
+    terminate();
+    return e;
   }
   int unread = 0;
   if (readFd_ && ::ioctl(readFd_.get(), FIONREAD, &unread) != 0) unread = 0;
@@ -450,8 +501,7 @@ void SpoolCommand::terminate() {
     ::kill(-pid_, SIGCONT);
     ::kill(pid_, SIGCONT);
     // A second to go of its own accord, then no choice.
-    for (int i = 0; i < 20 && !reapedNow(); ++i) nap(50);
-    if (!reapedNow()) {
+    if (waitForEnd(Clock::now() + milliseconds(1000), {}) != 0) {
       ::kill(-pid_, SIGKILL);
       ::kill(pid_, SIGKILL);
       int status = 0;
@@ -462,7 +512,25 @@ void SpoolCommand::terminate() {
     }
   }
   pid_ = -1;
+  pidFd_.reset();
   readFd_.reset();
+}
+
+int SpoolCommand::waitForEnd(Clock::time_point deadline, const std::function<bool()>& stop) {
+  while (!reapedNow()) {
+    if (asked(stop)) return kStopped;
+    if (Clock::now() >= deadline) return kStalled;
+    const int signalFd = childSignal_ ? childSignalFd() : -1;
+    const int fd = pidFd_ ? pidFd_.get() : signalFd;
+    if (fd < 0) {
+      nap(sliceUntil(deadline));
+      continue;
+    }
+    // Wakes at the command's end, at a signal, or after a slice to look at `stop` again.
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, sliceUntil(deadline)) > 0 && fd == signalFd) drainChildSignals(fd);
+  }
+  return 0;
 }
 
 }  // namespace ks::posix

@@ -157,6 +157,12 @@ int syncDirectoryOf(const std::string& path);
 // (so that ending it ends its whole pipeline), its output going to /dev/null.
 class SpoolCommand {
  public:
+  // How a wait for the command learns that it has ended, at once and without looking
+  // again and again: the kernel's descriptor of the process (pidfd), or, where the kernel
+  // has none, a byte that a SIGCHLD handler writes into a pipe. Without either (another
+  // SIGCHLD handler is in place) it looks every few tenths of a second.
+  enum class EndWatch { ProcessFd, ChildSignal };
+
   SpoolCommand() = default;
   ~SpoolCommand();  // ends a command still running, within a short bound; never throws
   SpoolCommand(const SpoolCommand&) = delete;
@@ -164,7 +170,9 @@ class SpoolCommand {
 
   // Starts the command. 0 or an errno value (of the pipe, the fork, or of setting up the
   // command's process group or its pipe, after which no command is left running).
-  int start(const std::string& command);
+  // `watch` is the first choice of how its end is waited for (ProcessFd falls back to
+  // ChildSignal).
+  int start(const std::string& command, EndWatch watch = EndWatch::ProcessFd);
   // Writes into its pipe (see writeAll); EPIPE once the command has ended.
   int write(std::string_view bytes, const Patience& patience);
   // Closes the pipe and waits for the command to end, within `patience`: 0 when it ended
@@ -179,7 +187,12 @@ class SpoolCommand {
 
  private:
   bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
+  // Waits until the command has ended (0, and it is reaped), `stop` says so (kStopped) or
+  // `deadline` has come (kStalled).
+  int waitForEnd(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& stop);
   pid_t pid_ = -1;
+  UniqueFd pidFd_;            // readable once the command has ended; none without one
+  bool childSignal_ = false;  // without a pidfd: woken by the SIGCHLD pipe
   UniqueFd writeFd_;
   UniqueFd readFd_;  // our own read end, to count what the command left unread
   int status_ = 0;

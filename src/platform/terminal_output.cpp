@@ -97,7 +97,10 @@ int TerminalOutput::pairFor(int fg, int bg) {
 void TerminalOutput::drawCell(int row, int col, const Cell& cell) {
   attr_t attrs = A_NORMAL;
   int pair = colour_ ? pairFor(cell.fg, cell.bg) : -1;
-  if (cell.fg >= 8) attrs |= A_BOLD;
+  // A bright colour is its own colour where the terminal has sixteen; with fewer (or no
+  // pair for it) bold is what shows it bright. Bold where it adds nothing would cost an
+  // attribute reset and both colours again at every change back to a normal cell.
+  if (cell.fg >= 8 && !(brightColours_ && pair > 0)) attrs |= A_BOLD;
   if (pair < 0) {
     // No colours: an entry field (dark on light) shows in reverse.
     if (cell.bg != colour::Black) attrs |= A_REVERSE;

@@ -24,6 +24,8 @@
 #   e2e_legend TEXT          in edit mode: SPACE, TEXT, Enter, back at the selection
 #   e2e_send_bytes HEX..    sends raw bytes (two hex digits each) to the program
 #   e2e_wait_quiet          waits until the screen has not changed for a moment
+#   e2e_attributes_at TEXT  the attributes tmux holds for the first character of TEXT on the
+#                           screen: "bold=0|1 fg=SGR bg=SGR" (fg, bg empty: the terminal's own)
 #   e2e_expect_screen_file F   the whole screen must read as the 25 rows of file F (in
 #                           tests/e2e/screens/); with KEYSTRIP_E2E_RECORD=1 the screen is
 #                           written to F instead, to be read over before it is committed
@@ -207,6 +209,43 @@ e2e_wait_quiet() {
     last="$now"
   done
   e2e_fail "the screen did not settle"
+}
+
+e2e_attributes_at() {
+  local capture prefix seq code val bold=0 fg="" bg="" i
+  local -a codes
+  capture="$(e2e_tmux capture-pane -p -e -t "$E2E_SESSION" -S 0 -E 24)"
+  [[ "$capture" == *"$1"* ]] || e2e_fail "not on the screen: $1"
+  prefix="${capture%%"$1"*}"
+  # Every SGR sequence before it, in order: tmux carries attributes from line to line.
+  while read -r seq; do
+    seq="${seq#$'\e['}"
+    seq="${seq%m}"
+    IFS=';:' read -ra codes <<<"${seq:-0}"
+    for ((i = 0; i < ${#codes[@]}; i++)); do
+      code="${codes[i]:-0}"
+      case "$code" in
+        0) bold=0 fg="" bg="" ;;
+        1) bold=1 ;;
+        22) bold=0 ;;
+        3[0-7] | 9[0-7]) fg="$code" ;;
+        39) fg="" ;;
+        4[0-7] | 10[0-7]) bg="$code" ;;
+        49) bg="" ;;
+        38 | 48)
+          if [ "${codes[i + 1]:-}" = 5 ]; then
+            val="5;${codes[i + 2]:-}"
+            i=$((i + 2))
+          else
+            val="2;${codes[i + 2]:-};${codes[i + 3]:-};${codes[i + 4]:-}"
+            i=$((i + 4))
+          fi
+          if [ "$code" = 38 ]; then fg="38;$val"; else bg="48;$val"; fi
+          ;;
+      esac
+    done
+  done < <(grep -oE $'\e\\[[0-9;:]*m' <<<"$prefix" || true)
+  echo "bold=$bold fg=$fg bg=$bg"
 }
 
 e2e_expect_screen_file() {

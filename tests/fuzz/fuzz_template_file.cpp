@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check.h"
+#include "core/key_template.h"
 #include "core/template_file.h"
 #include "core/render.h"
 #include "core/template_data.h"
@@ -23,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(back);
   FUZZ_CHECK(*back == t);
   FUZZ_CHECK(ks::formatTemplateFile(*back) == stored);
+
+  // Through keystrip-print's model of a template (the text form's) and back, byte for
+  // byte, wherever a text form can come back: a known print size at its own maxima, every
+  // legend within them.
+  const ks::PrintSize& printSize = ks::printSizeOf(t.printSizeCode);
+  bool fits = ks::knownPrintSize(t.printSizeCode) && t.oddMax == printSize.oddMax && t.evenMax == printSize.evenMax;
+  for (int i = 1; i <= ks::kLegends; ++i)
+    fits = fits && static_cast<int>(t.legend[static_cast<std::size_t>(i)].size()) <= ks::legendMax(t, i);
+  if (fits) {
+    const ks::DataTemplateResult again = ks::dataTemplateOf(ks::keyTemplateOf(t), ks::DataUse::DataFile);
+    FUZZ_CHECK(again.data);
+    FUZZ_CHECK(ks::formatTemplateFile(*again.data) == stored);
+  }
 
   // The printed stream of whatever was read: the entry stays inside the table.
   const int entry = ks::pitchEntryOf(t.printSizeCode);

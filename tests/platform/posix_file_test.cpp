@@ -503,24 +503,48 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
       {"never reads, never ends", "sleep 1000", ETIMEDOUT, 0},
       {"reads all, never ends", "cat > /dev/null; sleep 1000", 0, ETIMEDOUT},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto t = Clock::now();
-    posix::SpoolCommand cmd;
-    ASSERT_EQ(cmd.start(c.command), 0);
-    EXPECT_EQ(cmd.write(big, within(500ms)), c.writeError);
-    if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
-    cmd.terminate();
-    EXPECT_FALSE(cmd.running());
-    EXPECT_LT(secondsSince(t), kWaitedTooLong);
+  // The same on each way of waiting for the end.
+  for (auto watch : {posix::SpoolCommand::EndWatch::ProcessFd, posix::SpoolCommand::EndWatch::ChildSignal}) {
+    SCOPED_TRACE(watch == posix::SpoolCommand::EndWatch::ProcessFd ? "pidfd" : "SIGCHLD pipe");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const auto t = Clock::now();
+      posix::SpoolCommand cmd;
+      ASSERT_EQ(cmd.start(c.command, watch), 0);
+      EXPECT_EQ(cmd.write(big, within(500ms)), c.writeError);
+      if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
+      cmd.terminate();
+      EXPECT_FALSE(cmd.running());
+      EXPECT_LT(secondsSince(t), kWaitedTooLong);
+    }
+    // Bytes that fit in the pipe, left unread by a command that ends well: it stopped early.
+    for (const char* command : {"true", "head -c 100 > /dev/null"}) {
+      SCOPED_TRACE(command);
+      posix::SpoolCommand cmd;
+      ASSERT_EQ(cmd.start(command, watch), 0);
+      EXPECT_EQ(cmd.write(std::string(30000, 'y'), within(500ms)), 0);
+      EXPECT_EQ(cmd.finish(within(2s)), EIO);
+    }
   }
-  // Bytes that fit in the pipe, left unread by a command that ends well: it stopped early.
-  for (const char* command : {"true", "head -c 100 > /dev/null"}) {
-    SCOPED_TRACE(command);
-    posix::SpoolCommand cmd;
-    ASSERT_EQ(cmd.start(command), 0);
-    EXPECT_EQ(cmd.write(std::string(30000, 'y'), within(500ms)), 0);
-    EXPECT_EQ(cmd.finish(within(2s)), EIO);
+}
+
+// The program's menu comes back once the print command has ended, not at a later look: a
+// command that ends as soon as its input does is done well within the 200 ms that a look
+// every few tenths of a second takes, on each way of waiting. The best of up to ten runs,
+// so that a busy machine does not fail it, while a wait that sleeps fails every run.
+TEST(PosixSpoolCommand, ACommandThatEndsAtOnceIsDoneAtOnce) {
+  for (auto watch : {posix::SpoolCommand::EndWatch::ProcessFd, posix::SpoolCommand::EndWatch::ChildSignal}) {
+    SCOPED_TRACE(watch == posix::SpoolCommand::EndWatch::ProcessFd ? "pidfd" : "SIGCHLD pipe");
+    double best = 60;
+    for (int run = 0; run < 10 && best >= 0.1; ++run) {
+      posix::SpoolCommand cmd;
+      ASSERT_EQ(cmd.start("cat >/dev/null", watch), 0);
+      ASSERT_EQ(cmd.write("a page\f", within(10s)), 0);
+      const auto t = Clock::now();
+      ASSERT_EQ(cmd.finish(within(30s)), 0);
+      best = std::min(best, secondsSince(t));
+    }
+    EXPECT_LT(best, 0.1);
   }
 }
 

@@ -55,7 +55,7 @@ TEST(KeystripPrint, HelpAndVersion) {
   TempDir dir;
   ToolRun help = runKeystripPrint({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n", 0), 0u);
   EXPECT_EQ(help.err, "");
   ToolRun version = runKeystripPrint({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
@@ -67,7 +67,7 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "keystrip-print: missing template file\n"},
-      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg or png)\n"},
+      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg, png, toml or tpl)\n"},
       {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
       {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
       {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},
@@ -81,9 +81,10 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
        "keystrip-print: invalid layout 'sideways' (choose classic or top-row)\n"},
       {{"-f", "png", "--dpi=10", "-o", "k.png", "KEYS.TPL"},
        "keystrip-print: invalid resolution '10' (choose 50 to 600 dots per inch)\n"},
-      // 12 keys of 30 mm and two gaps of 30 mm are wider than a landscape A4 page.
+      // 12 keys of 30 mm and two gaps of 30 mm (with the label column's 7 mm) are wider
+      // than a landscape A4 page.
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=30", "--group-gap=30", "-o", "k.pdf", "KEYS.TPL"},
-       "keystrip-print: the strip is 426.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
+       "keystrip-print: the strip is 433.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
        "--key-pitch or --group-gap)\n"},
   };
   for (const auto& [args, message] : cases) {

@@ -208,28 +208,36 @@ TEST(PngPicture, AColourPictureKeepsItsColours) {
   EXPECT_EQ(rgbAt(s.get(), 90, 50), 0xffffffu);  // the paper
 }
 
-TEST(PngPicture, TheToolWritesItsBlackPagesGreyWithTheirResolution) {
+TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolution) {
   ks::test::TempDir dir;
   dir.write("KEYS.TPL", ks::test::templateFileBytes(ks::test::sampleTemplate(0)));
+  dir.write("TINTED.toml", "program = \"Tinted\"\n[F5]\nalone = \"Copy\"\nbackground = \"#e0f0ff\"\n");
+  dir.write("PLAIN.toml", "program = \"Plain\"\n[F5]\nalone = \"Copy\"\n");
   struct Case {
     std::vector<std::string> args;
+    int colourType;          // 0 grey, 2 RGB
     std::uint32_t perMetre;  // the dpi over 0.0254 m, rounded
   };
   const Case cases[] = {
-      {{"--spacing=72"}, 11811},                      // 300 dpi by default
-      {{"--spacing=48", "--dpi=50"}, 1969},           // 1968.5
-      {{"--spacing=48", "--dpi=600"}, 23622},
-      {{"--layout=top-row", "--dpi=72"}, 2835},       // 2834.6
-      {{"--layout=top-row", "--dpi=600"}, 23622},
+      {{"--spacing=72", "KEYS.TPL"}, 0, 11811},                      // 300 dpi by default
+      {{"--spacing=48", "--dpi=50", "KEYS.TPL"}, 0, 1969},           // 1968.5
+      {{"--spacing=48", "--dpi=600", "KEYS.TPL"}, 0, 23622},
+      {{"--layout=top-row", "--dpi=72", "KEYS.TPL"}, 0, 2835},       // 2834.6
+      {{"--layout=top-row", "--dpi=600", "KEYS.TPL"}, 0, 23622},
+      {{"--layout=top-row", "PLAIN.toml"}, 0, 11811},
+      {{"--layout=top-row", "--colour=modifiers", "KEYS.TPL"}, 2, 11811},
+      {{"--layout=top-row", "--dpi=100", "TINTED.toml"}, 2, 3937},  // 3937.0
+      {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},    // a sheet of two
+      {{"--layout=top-row", "KEYS.TPL", "TINTED.toml"}, 2, 11811},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
-    SCOPED_TRACE(args.back());
-    args.insert(args.end(), {"-f", "png", "-o", "out.png", "KEYS.TPL"});
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    args.insert(args.begin(), {"-f", "png", "-o", "out.png"});
     ks::test::ToolRun r = ks::test::runKeystripPrint(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string png = dir.read("out.png");
-    EXPECT_EQ(depthAndColourType(png), std::make_pair(8, 0));
+    EXPECT_EQ(depthAndColourType(png), std::make_pair(8, c.colourType));
     EXPECT_EQ(physOf(png), physData(c.perMetre));
     std::vector<Chunk> chunks = chunksOf(png);
     ASSERT_FALSE(chunks.empty());

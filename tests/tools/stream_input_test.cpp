@@ -28,7 +28,8 @@ class StreamPdf : public ::testing::Test {
   }
   // Runs the tool on the stream (from standard input) into out.pdf; its pages' words.
   PdfText pdfOf(const std::string& stream, std::vector<std::string> options = {}) {
-    std::vector<std::string> args = {"--input=stream", "-f", "pdf", "-o", "out.pdf"};
+    // The printed glyphs alone: the scale bar's words are another test's business.
+    std::vector<std::string> args = {"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "out.pdf"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("-");
     ToolRun r = runKeystripPrint(args, dir.path(), stream);
@@ -205,7 +206,7 @@ TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
     if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
   TempDir dir;
   dir.write("LPT1.PDF", "the last print");
-  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");
+  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   PdfText text = readPdfText(dir.path() / "LPT1.PDF");

@@ -77,7 +77,8 @@ class StripPdf : public ::testing::Test {
 
 // The full-size keyboard and a laptop's 18 mm keys without gaps, at every print size.
 // Neither strip fits across a portrait A4 page (197 mm between its margins): both lie on
-// a landscape page, centred across its 297 mm.
+// a landscape page, centred across its 297 mm. The cells start 3 mm inside the cut line
+// and past the 7 mm label column.
 TEST_F(StripPdf, EveryLegendStandsOverItsKeyAndInsideItsCell) {
   struct Case {
     const char* name;
@@ -85,8 +86,8 @@ TEST_F(StripPdf, EveryLegendStandsOverItsKeyAndInsideItsCell) {
     Keys keys;
   };
   const Case cases[] = {
-      {"full-size", {}, {24.675, 19.05, 9.525}},
-      {"laptop", {"--key-pitch=18", "--group-gap=0"}, {40.5, 18, 0}},
+      {"full-size", {}, {28.175, 19.05, 9.525}},
+      {"laptop", {"--key-pitch=18", "--group-gap=0"}, {44, 18, 0}},
   };
   for (const Case& c : cases) {
     for (int code : {2, 0, 1}) {
@@ -140,9 +141,9 @@ TEST_F(StripPdf, TheCellLinesMarkTheKeysAndTheGroupGaps) {
     Keys keys;
   };
   const Case cases[] = {
-      {"full-size", {}, {24.675, 19.05, 9.525}},
-      {"laptop", {"--key-pitch=18", "--group-gap=0"}, {40.5, 18, 0}},
-      {"wide gaps", {"--key-pitch=15", "--group-gap=20"}, {38.5, 15, 20}},
+      {"full-size", {}, {28.175, 19.05, 9.525}},
+      {"laptop", {"--key-pitch=18", "--group-gap=0"}, {44, 18, 0}},
+      {"wide gaps", {"--key-pitch=15", "--group-gap=20"}, {42, 15, 20}},
   };
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   for (const Case& c : cases) {
@@ -187,8 +188,8 @@ TEST_F(StripPdf, ALegendLongerThanAllowedIsDrawnSmallerInsideItsCell) {
   ASSERT_EQ(runKeystripPrint({"--layout=top-row", "-f", "pdf", "-o", "strip.pdf", "KEYS.TPL"}, dir.path()).status, 0);
   auto found = wordsWithText(readPdfText(dir.path() / "strip.pdf"), t.legend[1]);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_GE(found[0].xMin / kPtPerMm, 24.675);
-  EXPECT_LE(found[0].xMax / kPtPerMm, 24.675 + 19.05);
+  EXPECT_GE(found[0].xMin / kPtPerMm, 28.175);
+  EXPECT_LE(found[0].xMax / kPtPerMm, 28.175 + 19.05);
 }
 
 // The size an SVG says it has: width and height of its root element.
@@ -220,18 +221,19 @@ TEST(StripPictures, SvgInMillimetresOfTheStripOrOfThePage) {
     std::vector<std::string> args;
     std::string width, height;
   };
-  // The strip with 2 mm around its cut line: 253.65 + 4 mm by 29.195 + 4 mm.
+  // The strip with 2 mm around its cut line: 253.65 + 7 (the label column) + 4 mm by
+  // 29.195 + 4 mm.
   const Case cases[] = {
-      {{"--layout=top-row"}, "257.65mm", "33.195139mm"},
-      {{"--layout=top-row", "--key-pitch=18", "--group-gap=0"}, "226mm", "33.195139mm"},
-      {{"--layout=top-row", "--key-pitch=30", "--group-gap=30"}, "430mm", "33.195139mm"},
+      {{"--layout=top-row"}, "264.65mm", "33.195139mm"},
+      {{"--layout=top-row", "--key-pitch=18", "--group-gap=0"}, "233mm", "33.195139mm"},
+      {{"--layout=top-row", "--key-pitch=30", "--group-gap=30"}, "437mm", "33.195139mm"},
       {{"--spacing=48"}, "210mm", "297mm"},
       {{"--spacing=72", "--paper=letter"}, "215.9mm", "279.4mm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.width);
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "svg", "-o", "out.svg", "KEYS.TPL"});
+    args.insert(args.end(), {"-f", "svg", "--no-scale-bar", "-o", "out.svg", "KEYS.TPL"});
     ToolRun r = runKeystripPrint(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = dir.read("out.svg");
@@ -253,18 +255,18 @@ TEST(StripPictures, PngOfTheStripOrOfThePageAtTheResolutionAsked) {
     std::vector<std::string> args;
     unsigned width, height;
   };
-  // 257.65 x 33.195 mm at 300 dots per inch: 3043.1 x 392.1 pixels.
+  // 264.65 x 33.195 mm at 300 dots per inch: 3125.8 x 392.1 pixels.
   const Case cases[] = {
-      {{"--layout=top-row"}, 3043, 392},
-      {{"--layout=top-row", "--dpi=100"}, 1014, 131},
-      {{"--layout=top-row", "--key-pitch=18", "--group-gap=0", "--dpi=50"}, 445, 65},
+      {{"--layout=top-row"}, 3126, 392},
+      {{"--layout=top-row", "--dpi=100"}, 1042, 131},
+      {{"--layout=top-row", "--key-pitch=18", "--group-gap=0", "--dpi=50"}, 459, 65},
       {{"--spacing=48", "--dpi=50"}, 413, 585},
       {{"--spacing=48", "--paper=letter", "--dpi=60"}, 510, 660},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "png", "-o", "out.png", "KEYS.TPL"});
+    args.insert(args.end(), {"-f", "png", "--no-scale-bar", "-o", "out.png", "KEYS.TPL"});
     ToolRun r = runKeystripPrint(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pngSize(dir.read("out.png")), std::make_pair(c.width, c.height));

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "keystrip_print/run.h"
+#include "keystrip_print/text_fonts.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return ks::tool::runPrintTool(args, {std::cout, std::cerr, std::cin, isatty(STDOUT_FILENO) == 1});
+  const int status = ks::tool::runPrintTool(args, {std::cout, std::cerr, std::cin, isatty(STDOUT_FILENO) == 1});
+  ks::tool::releaseFonts();
+  return status;
 }

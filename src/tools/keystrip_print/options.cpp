@@ -8,6 +8,7 @@
 
 #include "core/long_option.h"
 #include "core/strip_layout.h"
+#include "keystrip_print/output_name.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -18,7 +19,7 @@ namespace ks::tool {
 namespace {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Help,
+  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
   Version
 };
 
@@ -34,6 +35,7 @@ constexpr LongOption kLongOptions[] = {
     {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
     {"dpi", Opt::Dpi, true},         {"input", Opt::Input, true},   {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
+    {"colour", Opt::Colour, true},   {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false},      {"version", Opt::Version, false},
 };
 
@@ -86,12 +88,14 @@ struct Choice {
 
 constexpr Choice<Input> kInputs[] = {{"template", Input::Template}, {"stream", Input::Stream}};
 constexpr Choice<Format> kFormats[] = {
-    {"stream", Format::Stream}, {"text", Format::Text}, {"pdf", Format::Pdf}, {"svg", Format::Svg}, {"png", Format::Png}};
+    {"stream", Format::Stream}, {"text", Format::Text}, {"pdf", Format::Pdf}, {"svg", Format::Svg},
+    {"png", Format::Png},       {"toml", Format::Toml}, {"tpl", Format::Tpl}};
 constexpr Choice<Paper> kPapers[] = {{"a4", Paper::A4}, {"letter", Paper::Letter}};
 constexpr Choice<Layout> kLayouts[] = {{"classic", Layout::Classic}, {"top-row", Layout::TopRow}};
 constexpr Choice<int> kPins[] = {{"9", 9}, {"24", 24}};
 constexpr Choice<int> kPanelPitches[] = {{"10", 10}, {"12", 12}};
 constexpr Choice<int> kSpacings[] = {{"48", 48}, {"72", 72}};
+constexpr Choice<bool> kColours[] = {{"none", false}, {"modifiers", true}};
 
 // Sets `field` to the choice the value names in any letter case, or words the usage error.
 template <typename Field, typename T, std::size_t N>
@@ -132,7 +136,9 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       // Checked against the paper once the whole command line is read.
       return measure(o.pageLengthInches, value, kMinPageLengthInches, 1000, "page length",
                      "choose 1 inch up to the paper's height");
-    case Opt::Format: return choose(o.format, value, kFormats, "format", "choose stream, text, pdf, svg or png");
+    case Opt::Format:
+      o.formatGiven = true;
+      return choose(o.format, value, kFormats, "format", "choose stream, text, pdf, svg, png, toml or tpl");
     case Opt::Output: return fileName(o.output, value, "output");
     case Opt::Setup: return fileName(o.setup, value, "settings");
     case Opt::Paper: return choose(o.paper, value, kPapers, "paper", "choose a4 or letter");
@@ -152,6 +158,8 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       o.dpi = static_cast<int>(*dpi);
       return "";
     }
+    case Opt::NoScaleBar: o.scaleBar = false; return "";
+    case Opt::Colour: return choose(o.colourModifiers, value, kColours, "colour", "choose none or modifiers");
     case Opt::Help: o.help = true; return "";
     case Opt::Version: o.version = true; return "";
   }
@@ -163,11 +171,13 @@ std::string streamInputProblem(const PrintOptions& o) {
   if (o.format == Format::Stream) return "--input stream makes a pdf or a text (choose --format pdf or text)";
   if (o.format == Format::Svg || o.format == Format::Png)
     return "--format svg and png apply only to --input template (choose --format pdf or text)";
+  if (o.format == Format::Toml || o.format == Format::Tpl)
+    return "--format toml and tpl apply only to --input template (choose --format pdf or text)";
   if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
   for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
                              {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
-                             {o.dpi.has_value(), "--dpi"}})
+                             {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
   if (o.pageLengthInches && o.format == Format::Pdf) {
     const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
@@ -191,11 +201,15 @@ std::string templateInputProblem(const PrintOptions& o) {
     if (!page && o.spacing) return "--spacing applies only to --format pdf, svg or png";
     if (o.keyPitchMm) return "--key-pitch applies only to --layout top-row";
     if (o.groupGapMm) return "--group-gap applies only to --layout top-row";
+    if (o.colourModifiers) return "--colour applies only to --layout top-row";
   } else {
     if (o.format == Format::Stream)
       return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
-    // The SVG and the PNG of the strip are just the strip; only the PDF has a page.
-    if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf for the top-row strip";
+    // The SVG and the PNG of one strip are just the strip; only the PDF, and the picture of
+    // a sheet of several, have a page.
+    const bool sheetPicture = o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
+    if (o.format != Format::Pdf && o.paper && !sheetPicture)
+      return "--paper applies only to --format pdf for the top-row strip";
     if (o.spacing) return "--spacing applies only to --layout classic";
   }
   if (o.format != Format::Png && o.dpi) return "--dpi applies only to --format png";
@@ -292,7 +306,7 @@ PaperInches paperInchesOf(Paper paper) {
   return {210 / 25.4, 297 / 25.4};
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
   ParsedCommandLine r;
   PrintOptions& o = r.options;
   const ReadArguments read = readArguments(args, o);
@@ -303,31 +317,46 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (o.help || o.version) return r;
   if (read.operands.empty()) {
     r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
-  } else if (read.operands.size() > 1) {
-    r.error = "extra operand '" + read.operands[1] + "'";
   } else {
     o.templateFile = read.operands[0];
-    r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
+    o.templateFiles = read.operands;
+    r.error = settleFormat(o, outputIsTerminal);
+    // Several templates make a sheet: pages or a picture of a page, or the text of each.
+    const bool sheet = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
+                                                      o.format == Format::Png || o.format == Format::Text);
+    if (r.error.empty() && read.operands.size() > 1 && !sheet) r.error = "extra operand '" + read.operands[1] + "'";
+    if (r.error.empty()) r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
   }
   return r;
 }
 
 std::string helpText() {
-  return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE\n"
+  return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n"
          "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
          "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
          "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
          "of the ESC/P family prints them: a true-scale PDF with a page per printed page,\n"
          "or the text of each page. A file \"-\" reads standard input.\n"
+         "A template is a stored data file or its text form, a TOML file (NAME.toml) with\n"
+         "the legends of Esc and F1 to F12 in UTF-8; -f toml writes the text form of any\n"
+         "template, -f tpl the data file of one that fits it (F1 to F10, code page 437).\n"
+         "Several templates make one sheet: top-row strips stacked down the page, classic\n"
+         "drawings side by side and in rows, each with its cut line, 5 mm apart, as many\n"
+         "to a page as fit; the PDF has every page, an SVG or a PNG one page at most.\n"
          "\n"
          "      --input=INPUT    template (default): a template data file;\n"
          "                       stream: a printer byte stream (--format pdf or text)\n"
-         "  -f, --format=FORMAT  stream (default): the bytes the print command sends,\n"
-         "                         control strings included;\n"
+         "  -f, --format=FORMAT  stream: the bytes the print command sends, control\n"
+         "                         strings included;\n"
          "                       text: the drawing for a look in the terminal;\n"
          "                       pdf: one page at true scale, for any printer;\n"
-         "                       svg, png: the same at true scale as a picture\n"
+         "                       svg, png: the same at true scale as a picture;\n"
+         "                       toml: the template's text form, for people and scripts;\n"
+         "                       tpl: the program's data file\n"
+         "                       without it the name of -o FILE decides (.pdf, .svg,\n"
+         "                         .png, .txt, .toml, .tpl; any other name: stream);\n"
+         "                         to a terminal the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
@@ -349,13 +378,19 @@ std::string helpText() {
          "      --page-length=IN stream: where the printer ends a page, 1 inch up to the\n"
          "                         paper's height (default: the paper's height; a4 is\n"
          "                         11.69 inches, letter 11)\n"
+         "      --colour=WHICH   top-row: none (default), or modifiers: the lines of the\n"
+         "                         keys in the old printed templates' colours, alone\n"
+         "                         black, Ctrl red, Shift green, Alt blue\n"
+         "      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,\n"
+         "                         2 inches on letter) that checks the printed size\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
          "The stream needs the settings file; the text preview does not; the PDF, SVG\n"
          "and PNG need it only when --spacing is not given; the top-row strip and the\n"
          "stream input never.\n"
-         "Print a PDF at 100 % scale, without fitting it to the page.\n"
+         "Print a PDF at 100 % scale, without fitting it to the page; the scale bar at\n"
+         "the foot of the page then measures 50 mm (2 inches on letter).\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be, 2 on a usage error.\n"
@@ -363,7 +398,10 @@ std::string helpText() {
          "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
          "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"         "         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN\n"
          "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"
-         "           -o laptop.pdf KEYS.TPL\n";
+         "           -o laptop.pdf KEYS.TPL\n"
+         "         keystrip-print -o keys.toml KEYS.TPL\n"
+         "         keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \\\n"
+         "           files.toml viewer.toml editor.toml\n";
 }
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }

@@ -6,7 +6,8 @@
 
 namespace ks::tool {
 
-enum class Format { Stream, Text, Pdf, Svg, Png };
+// Toml: the text form of the template; Tpl: the program's data file.
+enum class Format { Stream, Text, Pdf, Svg, Png, Toml, Tpl };
 enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };
@@ -25,6 +26,7 @@ inline constexpr double kMinPageLengthInches = 1;
 struct PrintOptions {
   Input input = Input::Template;
   Format format = Format::Stream;
+  bool formatGiven = false;       // --format was given; else the output's name decides
   std::string output;             // empty or "-": standard output
   std::string setup;              // empty: SETUP.PRT of the current directory
   std::optional<Paper> paper;     // only for the PDF; A4 when not given
@@ -39,6 +41,9 @@ struct PrintOptions {
   std::optional<int> panelPitch;
   std::optional<double> pageLengthInches;
   std::string templateFile;       // the input file, template or stream; "-": standard input
+  std::vector<std::string> templateFiles;  // every template given, templateFile first: a sheet of them
+  bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
+  bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
 };
@@ -59,7 +64,8 @@ struct ParsedCommandLine {
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+// Without --format, a terminal on standard output gets the text preview.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
 std::string helpText();
 std::string versionText();

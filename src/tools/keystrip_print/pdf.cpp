@@ -73,9 +73,11 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
-void setPdfMetadata(cairo_surface_t* surface, const std::string& title) {
+void setPdfMetadata(cairo_surface_t* surface, const std::string& title) { setPdfMetadataUtf8(surface, utf8Of(title)); }
+
+void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title) {
   const std::string version = versionText();
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, utf8Of(title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, version.substr(0, version.size() - 1).c_str());
 }
 
@@ -127,11 +129,12 @@ void setDrawingFont(cairo_t* cr) {
   cairo_set_font_options(cr, options.get());
 }
 
-std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title) {
-  return pdfBytes(std::vector<PdfPage>{{lines, page}}, title);
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
+                     const std::optional<ScaleBar>& bar) {
+  return pdfBytes(std::vector<PdfPage>{{lines, page}}, title, bar);
 }
 
-std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title) {
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title, const std::optional<ScaleBar>& bar) {
   std::string out;
   const PageSize first = pages.empty() ? PageSize{kPointsPerInch, kPointsPerInch} : pages.front().size;
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -146,6 +149,7 @@ std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title
     for (const PdfPage& page : pages) {
       cairo_pdf_surface_set_size(surface.get(), page.size.width, page.size.height);
       for (const PlacedLine& line : page.lines) drawPlacedLine(cr.get(), line);
+      if (bar) drawScaleBarOnPage(cr.get(), *bar, page.size.height);
       cairo_show_page(cr.get());
     }
     check(cairo_status(cr.get()), "drawing");

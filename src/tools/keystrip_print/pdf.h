@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keystrip_print/layout.h"
+#include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
 
@@ -20,6 +21,8 @@ void checkCairo(cairo_status_t status, const char* document, const char* what);
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length);
 // A PDF's title (code page 437 text, shown as its glyphs) and this program as its maker.
 void setPdfMetadata(cairo_surface_t* surface, const std::string& title);
+// The same with a title in UTF-8.
+void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title);
 
 // Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.
 void setDrawingFont(cairo_t* cr);
@@ -31,7 +34,9 @@ void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 // A one-page PDF with the placed lines. Every character is set at the left edge of its
 // column, in the monospace font scaled so one advance is exactly the line's cell width.
 // Throws std::runtime_error when cairo fails.
-std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title);
+// With a scale bar, every page carries it at its bottom left.
+std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
 
 struct PdfPage {
   std::vector<PlacedLine> lines;
@@ -39,6 +44,7 @@ struct PdfPage {
 };
 // A PDF of these pages in order, each of its own size (at least one page is made: an empty
 // list gives one empty page of an inch square). Throws std::runtime_error when cairo fails.
-std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title);
+std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
 
 }  // namespace ks::tool

@@ -50,7 +50,7 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
       break;
     default:
       surface.reset(cairo_pdf_surface_create_for_stream(appendToString, &out, width, height));
-      setPdfMetadata(surface.get(), title);
+      setPdfMetadataUtf8(surface.get(), title);
       break;
   }
   check(cairo_surface_status(surface.get()), f, "surface");
@@ -85,11 +85,13 @@ double faceAdvancePerPoint() {
   return advancePerPoint(cr.get());
 }
 
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi) {
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar) {
   return pictureBytes(
       format, page.width, page.height, dpi, "",
       [&](cairo_t* cr) {
         for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+        if (bar) drawScaleBarOnPage(cr, *bar, page.height);
       },
       Ink::Black);
 }

@@ -9,6 +9,7 @@
 
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
 
@@ -19,7 +20,7 @@ enum class Ink { Black, Colour };
 
 // Draws `draw` (in points, black set as the colour) on a picture `width` x `height` points
 // large in the format (pdf, svg or png; the PNG at `dpi`, recorded in it, the PDF with
-// `title`). Throws std::runtime_error when cairo or libpng fails.
+// `title`, UTF-8). Throws std::runtime_error when cairo or libpng fails.
 std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
                          const std::function<void(cairo_t*)>& draw, Ink ink = Ink::Colour);
 
@@ -28,6 +29,7 @@ double faceAdvancePerPoint();
 
 // The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
 // `dpi`. Throws std::runtime_error when cairo fails.
-std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi);
+std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
+                             const std::optional<ScaleBar>& bar = std::nullopt);
 
 }  // namespace ks::tool

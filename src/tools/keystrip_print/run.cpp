@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <sstream>
 #include <variant>
 
 #include "core/print_size.h"
@@ -24,8 +25,11 @@
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/sheet_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
+#include "keystrip_print/template_input.h"
+#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -150,7 +154,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, opt.paper.value_or(Paper::A4));
   const std::string title =
       input.fromStdin ? "keystrip printer stream" : std::filesystem::path(input.name).filename().string();
-  return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title); }));
+  return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title, scaleBarOf(opt)); }));
 }
 
 // --help and --version, or nothing when neither is asked for.
@@ -160,22 +164,26 @@ std::optional<int> helpOrVersion(const PrintOptions& opt, const ToolStreams& io)
   return io.out.flush() ? kExitOk : kExitBadFile;
 }
 
-// Why the output cannot go where it would, or nothing: a PDF or PNG is never written to a
-// terminal.
+// Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
+// written to a terminal.
 std::optional<std::string> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
   const bool toStdout = opt.output.empty() || opt.output == "-";
   if (!toStdout || !io.outIsTerminal) return std::nullopt;
   if (opt.format == Format::Pdf) return "will not write a PDF to a terminal; name the file with -o FILE";
   if (opt.format == Format::Png) return "will not write a PNG to a terminal; name the file with -o FILE";
+  if (opt.format == Format::Tpl) return "will not write a data file to a terminal; name the file with -o FILE";
   return std::nullopt;
 }
 
-// The template of the input file, on the defaults of a new one.
-OrExit<TemplateData> readTemplate(const InputFile& input, const ToolStreams& io) {
+// The template of the input file, a data file or a text form.
+OrExit<TemplateInput> readTemplate(const InputFile& input, const PrintOptions& opt, const ToolStreams& io) {
   if (input.file.failed()) return Exit{fileError(io, input.name, input.file.why())};
-  std::optional<TemplateData> tpl = parseTemplateFile(input.file.bytes);
-  if (!tpl) return Exit{fileError(io, input.name, "not a template data file")};
-  return std::move(*tpl);
+  TemplateInputResult read = readTemplateInput(input.file.bytes, input.name, isTextFormName(opt.templateFile));
+  if (!read.input) {
+    io.err << "keystrip-print: " << read.error << "\n";
+    return Exit{kExitBadFile};
+  }
+  return std::move(*read.input);
 }
 
 // The classic drawing as a page: the PDF and its SVG and PNG.
@@ -227,6 +235,8 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   switch (opt.format) {
     case Format::Stream: return streamBytes(lines);
     case Format::Text: return textPreview(lines);
+    case Format::Toml:
+    case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
     case Format::Png: break;
@@ -236,9 +246,75 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
       placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
   if (auto problem = fitProblem(placed, page)) return Exit{fileError(io, inputName, *problem)};
   return drawn(io, [&] {
-    return opt.format == Format::Pdf ? pdfBytes(placed, page, title)
-                                     : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi));
+    return opt.format == Format::Pdf
+               ? pdfBytes(placed, page, title, scaleBarOf(opt))
+               : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
   });
+}
+
+int printTemplate(const PrintOptions& opt, const ToolStreams& io);
+
+// One template of a sheet as its piece: its strip, or its classic drawing's lines.
+OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
+  const InputFile input = readInput(opt, io, kTemplateFileLimit);
+  const OrExit<TemplateInput> read = readTemplate(input, opt, io);
+  if (const Exit* e = std::get_if<Exit>(&read)) return *e;
+  const TemplateInput& template_ = std::get<TemplateInput>(read);
+  if (opt.layout == Layout::TopRow) {
+    if (auto problem = stripDrawingProblem(template_.keys)) return Exit{fileError(io, input.name, *problem)};
+    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
+  }
+  const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
+  if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
+  const OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
+  if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
+  const std::vector<PrintedLine> lines = renderLines(*fit.data, std::get<PrinterCodes>(codes), 0);
+  std::vector<PlacedLine> placed = placeLines(lines, charsPerInchOf(fit.data->printSizeCode),
+                                              linesPerInchOf(std::get<PrinterCodes>(codes).lineSpacing));
+  if (auto problem = fitProblem(placed, pageSizeOf(opt.paper.value_or(Paper::A4))))
+    return Exit{fileError(io, input.name, *problem)};
+  return classicPiece(std::move(placed));
+}
+
+// Several templates: the text of each under its name, or a sheet of them.
+int printSheet(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.format == Format::Text) {
+    std::string text;
+    for (const std::string& file : opt.templateFiles) {
+      PrintOptions one = opt;
+      one.templateFile = file;
+      std::ostringstream out;
+      const int status = printTemplate(one, {out, io.err, io.in, false});
+      if (status != kExitOk) return status;
+      // The name as typed, but no control code of it reaches the terminal.
+      std::string name = file;
+      for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+      text += (text.empty() ? "--- " : "\n--- ") + name + " ---\n" + out.str();
+    }
+    return writeOutput(io, opt, text);
+  }
+  if (opt.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
+  std::vector<SheetPiece> pieces;
+  for (const std::string& file : opt.templateFiles) {
+    PrintOptions one = opt;
+    one.templateFile = file;
+    OrExit<SheetPiece> piece = sheetPiece(one, io);
+    if (const Exit* e = std::get_if<Exit>(&piece)) return e->status;
+    pieces.push_back(std::move(std::get<SheetPiece>(piece)));
+  }
+  SheetResult sheet;
+  const OrExit<std::string> made = drawn(io, [&] {
+    sheet = sheetOutput(pieces, opt, "keystrip templates");
+    return sheet.bytes;
+  });
+  if (std::get_if<Exit>(&made) == nullptr && !sheet.refusal.empty()) {
+    if (sheet.tooManyForOnePage) return usageError(io, sheet.refusal);
+    io.err << "keystrip-print: " << sheet.refusal << "\n";
+    return kExitBadFile;
+  }
+  return writeOutput(io, opt, made);
 }
 
 // --input=template: the stored template in the options' layout and format.
@@ -246,16 +322,28 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
   const InputFile input = readInput(opt, io, kTemplateFileLimit);
-  const OrExit<TemplateData> tpl = readTemplate(input, io);
-  if (const Exit* e = std::get_if<Exit>(&tpl)) return e->status;
-  const TemplateData& t = std::get<TemplateData>(tpl);
+  const OrExit<TemplateInput> read = readTemplate(input, opt, io);
+  if (const Exit* e = std::get_if<Exit>(&read)) return e->status;
+  const TemplateInput& template_ = std::get<TemplateInput>(read);
+  const std::string fileTitle =
+      input.fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  // The text form and the strip take the whole template; the classic drawing and the data
+  // file only one that fits them.
+  if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(template_.keys));
+  if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
+    if (auto problem = stripDrawingProblem(template_.keys)) return fileError(io, input.name, *problem);
+    return writeOutput(io, opt, drawn(io, [&] { return stripOutput(template_, opt, fileTitle); }));
+  }
+  const DataTemplateResult fit =
+      dataOf(template_, opt.format == Format::Tpl ? DataUse::DataFile : DataUse::ClassicDrawing);
+  if (!fit.data) return fileError(io, input.name, fit.refusal);
+  const TemplateData& t = *fit.data;
+  if (opt.format == Format::Tpl) return writeOutput(io, opt, formatTemplateFile(t));
   const OrExit<PrinterCodes> codes = readPrinterSettings(opt, t, io);
   if (const Exit* e = std::get_if<Exit>(&codes)) return e->status;
 
   std::string title = trimmed(t.programName);
-  if (title.empty())
-    title = input.fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
-  if (opt.layout == Layout::TopRow) return writeOutput(io, opt, drawn(io, [&] { return stripOutput(t, opt, title); }));
+  if (title.empty()) title = fileTitle;
   return writeOutput(io, opt, classicOutput(opt, t, std::get<PrinterCodes>(codes), input.name, title, io));
 }
 
@@ -272,12 +360,13 @@ int replaceFile(const std::string& path, std::string_view bytes) {
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  const ParsedCommandLine cl = parseCommandLine(args);
+  const ParsedCommandLine cl = parseCommandLine(args, io.outIsTerminal);
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
   if (auto status = helpOrVersion(opt, io)) return *status;
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
-  return opt.input == Input::Stream ? printStream(opt, io) : printTemplate(opt, io);
+  if (opt.input == Input::Stream) return printStream(opt, io);
+  return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);
 }
 
 }  // namespace ks::tool

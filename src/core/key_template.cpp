@@ -1,0 +1,92 @@
+#include "core/key_template.h"
+
+#include "core/cp437.h"
+#include "core/utf8.h"
+
+namespace ks {
+
+bool KeyLegends::empty() const {
+  for (const std::string& l : legends)
+    if (!l.empty()) return false;
+  return !background;
+}
+
+std::string keyLabel(int key) {
+  if (key == kEscKey) return "Esc";
+  std::string name = "F";  // appended, not "F" + ...: GCC 12 warns wrongly about that form
+  name += std::to_string(key);
+  return name;
+}
+
+KeyTemplate keyTemplateOf(const TemplateData& t) {
+  KeyTemplate k;
+  k.programName = utf8Of(t.programName);
+  k.printSizeCode = effectivePrintSize(t.printSizeCode);
+  for (int key = 1; key <= kDataFileKeys; ++key)
+    for (std::size_t state = 0; state < 4; ++state)
+      k.keys[static_cast<std::size_t>(key)].legends[state] =
+          utf8Of(t.legend[static_cast<std::size_t>(key) + 10 * state]);
+  return k;
+}
+
+std::optional<std::uint8_t> cp437ByteOf(char32_t c) {
+  if (c == U' ') return 32;
+  for (int b = 1; b <= 255; ++b)
+    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
+  return std::nullopt;
+}
+
+std::optional<std::string> cp437Of(const std::string& utf8) {
+  std::string out;
+  for (char32_t c : utf8Characters(utf8)) {
+    std::optional<std::uint8_t> b = cp437ByteOf(c);
+    if (!b) return std::nullopt;
+    out += static_cast<char>(*b);
+  }
+  return out;
+}
+
+DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
+  const char* form = use == DataUse::DataFile ? "the data file" : "the classic drawing";
+  auto refuse = [&](const std::string& where, const std::string& why) {
+    return DataTemplateResult{std::nullopt, where + ": " + why};
+  };
+  auto outside = [](const std::string& utf8) {
+    for (char32_t c : utf8Characters(utf8))
+      if (!cp437ByteOf(c)) return utf8OfCharacter(c);
+    return std::string();
+  };
+  TemplateData t;
+  templateReset(t);
+  setPrintSize(t, k.printSizeCode);
+  if (std::string c = outside(k.programName); !c.empty())
+    return refuse("program", "'" + c + "' is not a code page 437 character, which " + form + " needs");
+  t.programName = *cp437Of(k.programName);
+  if (use == DataUse::DataFile && t.programName.find('"') != std::string::npos)
+    return refuse("program", "a data file cannot hold a double quote");
+  for (int key = 0; key <= kLastKey; ++key) {
+    const KeyLegends& keyLegends = k.keys[static_cast<std::size_t>(key)];
+    for (std::size_t state = 0; state < 4; ++state) {
+      const std::string& legend = keyLegends.legends[state];
+      if (legend.empty()) continue;
+      const std::string where = keyLabel(key) + " " + kStateNames[state];
+      if (key == kEscKey || key > kDataFileKeys)
+        return refuse(where, std::string(form) + " holds F1 to F10 only");
+      if (std::string c = outside(legend); !c.empty())
+        return refuse(where, "'" + c + "' is not a code page 437 character, which " + form + " needs");
+      const std::size_t index = static_cast<std::size_t>(key) + 10 * state;
+      std::string bytes = *cp437Of(legend);
+      const int longest = legendMax(t, static_cast<int>(index));
+      if (static_cast<int>(bytes.size()) > longest)
+        return refuse(where, "'" + legend + "' is " + std::to_string(bytes.size()) + " characters long; the " +
+                                 std::to_string(printSizeOf(t.printSizeCode).charsPerInch) +
+                                 " characters per inch size takes " + std::to_string(longest) + " at " + keyLabel(key));
+      if (use == DataUse::DataFile && bytes.find('"') != std::string::npos)
+        return refuse(where, "a data file cannot hold a double quote");
+      t.legend[index] = std::move(bytes);
+    }
+  }
+  return {std::move(t), ""};
+}
+
+}  // namespace ks

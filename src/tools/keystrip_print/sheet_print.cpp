@@ -1,0 +1,130 @@
+#include "keystrip_print/sheet_print.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "keystrip_print/pdf.h"
+#include "keystrip_print/picture.h"
+#include "keystrip_print/scale_bar.h"
+#include "keystrip_print/strip_render.h"
+
+namespace ks::tool {
+
+SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
+  SheetBox box{strip.width, strip.height};
+  const Ink ink = stripInk(strip, colours);
+  return {box,
+          [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
+          esc, ink};
+}
+
+SheetPiece classicPiece(std::vector<PlacedLine> lines) {
+  // The ink's box: from the first column to the end of the longest line, from the top of
+  // the first line's capitals to below the last line's descenders.
+  double left = 1e9, right = 0, top = 1e9, bottom = 0;
+  for (const PlacedLine& p : lines) {
+    const double size = p.cellWidth / 0.6;
+    left = std::min(left, p.left);
+    const std::size_t end = p.text.find_last_not_of(' ');
+    if (end != std::string::npos) right = std::max(right, p.left + p.cellWidth * static_cast<double>(end + 1));
+    top = std::min(top, p.baseline - 0.8 * size);
+    bottom = std::max(bottom, p.baseline + 0.25 * size);
+  }
+  if (lines.empty()) left = right = top = bottom = 0;
+  SheetBox box{right - left, bottom - top};
+  return {box,
+          [placed = std::move(lines), left, top](cairo_t* cr, double x, double y) {
+            for (PlacedLine line : placed) {
+              line.left += x - left;
+              line.baseline += y - top;
+              drawPlacedLine(cr, line);
+            }
+          },
+          false};
+}
+
+namespace {
+
+const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG"; }
+
+}  // namespace
+
+SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
+  const Paper paper = o.paper.value_or(Paper::A4);
+  const PageSize portrait = pageSizeOf(paper);
+  const bool strips = o.layout == Layout::TopRow;
+  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.esc; });
+  double widest = 0;
+  for (const SheetPiece& p : pieces) widest = std::max(widest, p.box.width);
+  // The strips lie as one of them would: landscape when the widest is too wide for a
+  // portrait page. The classic drawings keep the portrait page and its margins.
+  PageSize page = portrait;
+  SheetMargins margins{kLeftMargin, kLeftMargin, 0.5 * kPointsPerInch, 0.5 * kPointsPerInch};
+  if (strips) {
+    const double side = esc ? kEscSideMarginMm * kPointsPerMm : 18;
+    if (auto placed = pageForStrip(widest, stripHeight(), portrait.width, portrait.height, side))
+      page = {placed->width, placed->height};
+    margins = {side, side, 36, 36};
+  } else {
+    margins.top = kTopMargin - 12;  // room for the cutting instructions' capitals
+  }
+  const std::optional<std::vector<SheetSpot>> spots =
+      layOutSheet(std::vector<SheetBox>([&] {
+                    std::vector<SheetBox> boxes;
+                    for (const SheetPiece& p : pieces) boxes.push_back(p.box);
+                    return boxes;
+                  }()),
+                  page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
+  // Only a strip with an Esc cell can be wider than a page here: the others were measured
+  // against it before they were read.
+  if (!spots)
+    return {"", std::string("a strip with its Esc cell does not fit across a landscape ") +
+                    (paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)",
+            false};
+  const int pages = pagesOf(*spots);
+  const std::optional<ScaleBar> bar = scaleBarOf(o);
+  auto drawPage = [&](cairo_t* cr, int pageIndex) {
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if ((*spots)[i].page == pageIndex) pieces[i].draw(cr, (*spots)[i].left, (*spots)[i].top);
+    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
+  };
+  if (o.format != Format::Pdf) {
+    if (pages > 1) {
+      const auto fit = std::count_if(spots->begin(), spots->end(), [](const SheetSpot& s) { return s.page == 0; });
+      return {"",
+              std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
+                      std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
+                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
+              true};
+    }
+    const bool colour =
+        std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
+    return {pictureBytes(
+                o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
+                [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
+            "", false};
+  }
+  std::string out;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_pdf_surface_create_for_stream(appendToString, &out, page.width, page.height), cairo_surface_destroy);
+  checkCairo(cairo_surface_status(surface.get()), "PDF", "surface");
+  setPdfMetadataUtf8(surface.get(), title);
+  {
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    checkCairo(cairo_status(cr.get()), "PDF", "drawing context");
+    setDrawingFont(cr.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (int p = 0; p < pages; ++p) {
+      drawPage(cr.get(), p);
+      cairo_show_page(cr.get());
+    }
+    checkCairo(cairo_status(cr.get()), "PDF", "drawing");
+  }
+  cairo_surface_finish(surface.get());
+  checkCairo(cairo_surface_status(surface.get()), "PDF", "finishing");
+  return {out, "", false};
+}
+
+}  // namespace ks::tool

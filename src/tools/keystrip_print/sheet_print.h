@@ -1,0 +1,43 @@
+#pragma once
+// A sheet of several templates: every one's strip or classic drawing placed on pages with
+// its own cut line, as a PDF of every page, or an SVG or PNG of the one page they fit.
+#include <cairo.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/sheet_layout.h"
+#include "core/strip_layout.h"
+#include "keystrip_print/layout.h"
+#include "keystrip_print/options.h"
+#include "keystrip_print/picture.h"
+
+namespace ks::tool {
+
+// One template of a sheet: its box and how to draw it with the box's top left corner at
+// (left, top).
+struct SheetPiece {
+  SheetBox box;
+  std::function<void(cairo_t*, double left, double top)> draw;
+  bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
+  Ink ink = Ink::Black;  // a sheet with any piece in colour is a picture in colour
+};
+
+SheetPiece stripPiece(StripLayout strip, bool esc, bool colours);
+// The classic drawing's placed lines, as they stand on their own page.
+SheetPiece classicPiece(std::vector<PlacedLine> lines);
+
+struct SheetResult {
+  std::string bytes;
+  std::string refusal;  // why there is no sheet (worded for "keystrip-print: ..."), or ""
+  bool tooManyForOnePage = false;  // the refusal is of the format asked for, not of a file
+};
+
+// The sheet in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
+// one page: pieces that need more are refused, saying how many fit. Throws
+// std::runtime_error when cairo fails.
+SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title);
+
+}  // namespace ks::tool

@@ -1,0 +1,37 @@
+#pragma once
+// The text form of a template: TOML, for people and scripts, read and written through
+// toml++. It holds the program name, the classic drawing's print size, and for Esc and F1
+// to F12 the four legends (alone, ctrl, shift, alt) and a background colour, each optional:
+//
+//   program = "Midnight Files"
+//   print-size = 17
+//   [F1]
+//   alone = "Help"
+//   background = "#ffe0e0"
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/key_template.h"
+
+namespace ks::tool {
+
+// A text form is told by its name's extension, ".toml" in any letter case.
+bool isTextFormName(std::string_view name);
+
+struct TextFormResult {
+  std::optional<KeyTemplate> keys;
+  std::string error;  // "NAME:LINE:COLUMN: what is wrong", when there are no keys
+};
+
+// Reads a text form; `name` is the file's name for the error.
+TextFormResult readTextForm(std::string_view bytes, const std::string& name);
+
+// Why a legend of the text form cannot be drawn, or nothing: a control character.
+std::optional<std::string> undrawableLegend(const std::string& utf8);
+
+// The text form of a template: every given legend, in the order of the keys and their
+// states; nothing for an empty key.
+std::string textFormOf(const KeyTemplate& k);
+
+}  // namespace ks::tool

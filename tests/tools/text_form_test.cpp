@@ -1,0 +1,237 @@
+// The text form of a template: what it reads, what it refuses and where, what it writes,
+// and the round trip of a data file through it.
+#include "keystrip_print/text_form.h"
+
+#include <gtest/gtest.h>
+
+#include "core/template_file.h"
+#include "support/fixture.h"
+#include "tools/tool_support.h"
+
+namespace ks::tool {
+namespace {
+
+using ks::test::runKeystripPrint;
+using ks::test::sampleTemplate;
+using ks::test::TempDir;
+using ks::test::templateFileBytes;
+using ks::test::ToolRun;
+
+KeyTemplate withLegend(KeyTemplate k, int key, std::size_t state, std::string legend) {
+  k.keys[static_cast<std::size_t>(key)].legends[state] = std::move(legend);
+  return k;
+}
+
+TEST(TextForm, ReadsEveryPartOfATemplate) {
+  const std::string text =
+      "# Midnight Files, the two-pane file manager\n"
+      "program = \"Midnight Files\"\n"
+      "print-size = 20  # the classic drawing's\n"
+      "\n"
+      "[Esc]\n"
+      "alone = \"Menü\"\n"
+      "[F1]\n"
+      "alone = \"Help\"\n"
+      "ctrl = \"Ändern\"\n"
+      "shift = 'Straße'\n"
+      "alt = \"\"\"Café\"\"\"\n"
+      "background = \"#FFe0e0\"\n"
+      "[F12]\n"
+      "alt = \"Fin\"\n";
+  TextFormResult r = readTextForm(text, "mc.toml");
+  ASSERT_EQ(r.error, "");
+  ASSERT_TRUE(r.keys);
+  KeyTemplate want;
+  want.programName = "Midnight Files";
+  want.printSizeCode = 1;
+  want.keys[0].legends = {"Menü", "", "", ""};
+  want.keys[1].legends = {"Help", "Ändern", "Straße", "Café"};
+  want.keys[1].background = 0xffe0e0;
+  want.keys[12].legends = {"", "", "", "Fin"};
+  EXPECT_EQ(*r.keys, want);
+
+  // An empty text form is an empty template at 17 characters per inch.
+  TextFormResult empty = readTextForm("# nothing yet\n", "new.toml");
+  ASSERT_TRUE(empty.keys);
+  EXPECT_EQ(*empty.keys, KeyTemplate{});
+}
+
+TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      // Not TOML at all.
+      {"program = \n", "k.toml:1:11: Error while parsing key-value pair: expected value, saw '\\n'"},
+      {"[F1]\nalone = \"Help\n", "k.toml:2:14: Error while parsing string: unescaped control characters other than TAB (U+0009) are "
+                                    "explicitly prohibited"},
+      // Unknown keys, at the top and in a key.
+      {"program = \"x\"\n[F13]\nalone = \"x\"\n", "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
+      {"Program = \"x\"\n", "k.toml:1:1: unknown key 'Program' (choose program, print-size, Esc or F1 to F12)"},
+      {"[F2]\n  alone = \"x\"\n  control = \"y\"\n", "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
+      // A quoted key may hold a control character: the message shows none.
+      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1?[2J' (choose program, print-size, Esc or F1 to F12)"},
+      // Wrong types.
+      {"program = 7\n", "k.toml:1:11: 'program' is a text in double quotes"},
+      {"[F3]\nshift = [\"a\"]\n", "k.toml:2:9: 'shift' is a text in double quotes"},
+      {"F4 = \"Help\"\n", "k.toml:1:6: a key's legends are a table ([F1] alone = \"Help\")"},
+      {"print-size = \"17\"\n", "k.toml:1:14: 'print-size' is 15, 17 or 20 (characters per inch)"},
+      {"print-size = 12\n", "k.toml:1:14: 'print-size' is 15, 17 or 20 (characters per inch)"},
+      {"[F5]\nbackground = \"red\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
+      {"[F5]\nbackground = \"#ffe0e\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
+      // Legends that cannot be drawn.
+      {"[F6]\nalone = \"Go\\u001b[2J\"\n", "k.toml:2:9: the text holds the control character U+001B, which cannot be drawn"},
+      {"[F7]\nctrl = \"two\\nlines\"\n", "k.toml:2:8: the text holds the control character U+000A, which cannot be drawn"},
+      {"program = \"\\u0085\"\n", "k.toml:1:11: the text holds the control character U+0085, which cannot be drawn"},
+  };
+  for (const auto& [text, error] : cases) {
+    SCOPED_TRACE(text);
+    TextFormResult r = readTextForm(text, "k.toml");
+    EXPECT_FALSE(r.keys);
+    EXPECT_EQ(r.error, error);
+  }
+}
+
+TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
+  KeyTemplate k;
+  k.programName = "Tabulo \"Pro\"  ";
+  k.printSizeCode = 2;
+  k = withLegend(k, 12, 3, "Fin");
+  k = withLegend(k, 0, 0, "Menü");
+  k = withLegend(k, 2, 1, "Sauver");
+  k = withLegend(k, 2, 0, " Aide ");
+  k.keys[10].background = 0x00a0ff;
+  const std::string text = textFormOf(k);
+  EXPECT_EQ(text,
+            "# A keystrip template. print-size is the classic drawing's: 15, 17 or 20 characters\n"
+            "# per inch. Each key takes the legends alone, ctrl, shift and alt, and a background.\n"
+            "program = \"Tabulo \\\"Pro\\\"  \"\n"
+            "print-size = 15\n"
+            "\n[Esc]\nalone = \"Menü\"\n"
+            "\n[F2]\nalone = \" Aide \"\nctrl = \"Sauver\"\n"
+            "\n[F10]\nbackground = \"#00a0ff\"\n"
+            "\n[F12]\nalt = \"Fin\"\n");
+  TextFormResult back = readTextForm(text, "k.toml");
+  ASSERT_TRUE(back.keys) << back.error;
+  EXPECT_EQ(*back.keys, k);
+}
+
+// Every byte a data file's text can hold: all but 0 (skipped), 26 (the end of the file) and
+// the double quote (which ends a text).
+std::string everyByte() {
+  std::string bytes;
+  for (int b = 1; b <= 255; ++b)
+    if (b != 26 && b != '"') bytes += static_cast<char>(b);
+  return bytes;
+}
+
+TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
+  TempDir dir;
+  const std::string bytes = everyByte();
+  // The bytes spread over the legends, as long as each may be, and the program name.
+  for (int code : {0, 1, 2}) {
+    SCOPED_TRACE(code);
+    TemplateData t = sampleTemplate(code);
+    t.programName = "Caf\x82 \x9b\xe1  ";
+    std::size_t at = 0;
+    for (int i = 1; i <= kLegends && at < bytes.size(); ++i) {
+      const std::size_t n = static_cast<std::size_t>(legendMax(t, i));
+      t.legend[static_cast<std::size_t>(i)] = bytes.substr(at, n);
+      at += n;
+    }
+    // What does not fit in one template goes into a second round.
+    TemplateData rest = sampleTemplate(code);
+    for (int i = 1; i <= kLegends && at < bytes.size(); ++i) {
+      const std::size_t n = static_cast<std::size_t>(legendMax(rest, i));
+      rest.legend[static_cast<std::size_t>(i)] = bytes.substr(at, n);
+      at += n;
+    }
+    ASSERT_EQ(at >= bytes.size(), true);
+    for (const TemplateData& each : {t, rest}) {
+      const std::string file = templateFileBytes(each);
+      dir.write("KEYS.TPL", file);
+      ToolRun toText = runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path());
+      ASSERT_EQ(toText.status, 0) << toText.err;
+      const std::string text = dir.read("keys.toml");
+      // UTF-8 throughout: byte 0x82 is é, 0x1b is ←, 0xe1 is ß.
+      EXPECT_EQ(text.find('\x1b'), std::string::npos);
+      ToolRun back = runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path());
+      ASSERT_EQ(back.status, 0) << back.err;
+      EXPECT_EQ(dir.read("BACK.TPL"), file);
+    }
+  }
+  // The accents as they should read.
+  TemplateData t = sampleTemplate(0);
+  t.legend[1] = "Caf\x82";
+  t.legend[2] = "Stra\xe1" "e";
+  t.legend[3] = "\x1b" "Back";
+  dir.write("KEYS.TPL", templateFileBytes(t));
+  ToolRun text = runKeystripPrint({"-f", "toml", "KEYS.TPL"}, dir.path());
+  EXPECT_NE(text.out.find("[F1]\nalone = \"Café\"\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("[F2]\nalone = \"Straße\"\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("[F3]\nalone = \"←Back\"\n"), std::string::npos) << text.out;
+}
+
+TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
+  TempDir dir;
+  dir.write("SETUP.PRT", ks::test::shippedFile("SETUP.PRT"));
+  struct Case {
+    std::string text;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"[F11]\nalone = \"Full\"\n", {"-f", "tpl"}, "keys.toml: F11 alone: the data file holds F1 to F10 only"},
+      {"[F12]\nalt = \"Step\"\n", {"-f", "text"}, "keys.toml: F12 alt: the classic drawing holds F1 to F10 only"},
+      {"[Esc]\nalone = \"Menu\"\n", {"--spacing=48", "-f", "pdf"}, "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
+      {"[F2]\nctrl = \"€uro\"\n", {"-f", "tpl"},
+       "keys.toml: F2 ctrl: '€' is not a code page 437 character, which the data file needs"},
+      {"program = \"Łódź\"\n", {"-f", "stream"},
+       "keys.toml: program: 'Ł' is not a code page 437 character, which the classic drawing needs"},
+      // 17 characters per inch: 11 at the odd keys, 7 at the even ones; 20: 13 and 8.
+      {"[F1]\nalone = \"Sélectionner\"\n", {"-f", "tpl"},
+       "keys.toml: F1 alone: 'Sélectionner' is 12 characters long; the 17 characters per inch size takes 11 at F1"},
+      {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n", {"-f", "text"},
+       "keys.toml: F4 shift: 'Annuler!!' is 9 characters long; the 20 characters per inch size takes 8 at F4"},
+      {"[F3]\nalone = 'Say \"hi\"'\n", {"-f", "tpl"}, "keys.toml: F3 alone: a data file cannot hold a double quote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    dir.write("keys.toml", c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "out", "keys.toml"});
+    ToolRun r = runKeystripPrint(args, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "keystrip-print: " + c.error + "\n");
+    EXPECT_FALSE(dir.exists("out"));
+  }
+  // What fits goes: the longest legends at 17 characters per inch, accents and a double
+  // quote in the drawing.
+  dir.write("keys.toml", "[F1]\nalone = \"Sélectionne\"\n[F2]\nalone = 'Say \"x\"'\n");
+  ToolRun r = runKeystripPrint({"-f", "text", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Sélectionne"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Say \"x\""), std::string::npos) << r.out;
+  // A bad text form is status 1 with its place, and no output.
+  dir.write("keys.toml", "[F1]\nalone = 12\n");
+  r = runKeystripPrint({"-o", "out.pdf", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "keystrip-print: keys.toml:2:9: 'alone' is a text in double quotes\n");
+  EXPECT_FALSE(dir.exists("out.pdf"));
+  // A text form on standard input is told by what it holds.
+  r = runKeystripPrint({"-f", "tpl", "-"}, dir.path(), "program = \"Piped\"\n[F1]\nalone = \"Help\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 30), "\"Piped\",0,7,11\r\n\"Help\"\r\n\"\"\r\n\"\"");
+}
+
+// The README's and the manual's examples are text forms that the strip takes whole.
+TEST(TextForm, TheDocumentedExamplesMakeTheirStrips) {
+  TempDir dir;
+  for (const char* example : {"file-manager.toml", "process-viewer.toml", "editor.toml"}) {
+    SCOPED_TRACE(example);
+    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/docs/examples/" + example;
+    ToolRun r = runKeystripPrint({"--layout=top-row", "--colour=modifiers", "-o", "strip.pdf", path}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace ks::tool
