@@ -35,17 +35,19 @@ int main(int argc, char** argv) {
   // The drives stand for the directory the program was started in, named as "." so that a
   // directory deeper than the longest path the system takes, or one that is gone, still
   // works or fails like any missing file, instead of failing to be named at all.
-  ks::HostFiles files(".", [](const char* n) { return std::getenv(n); });
+  const auto env = [](const char* n) -> const char* { return std::getenv(n); };
+  ks::HostFiles files(".", env, ks::posix::kPrintTimeLimit, ks::placesOfThisProgram(env));
   ks::Session session(*console, files);
   try {
     ks::runProgram(session);
   } catch (const ks::EndProgram& e) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
-    if (e.keepScreen) {
-      std::fputs(console->screenText().c_str(), stdout);
-      std::fflush(stdout);
-    }
+    if (e.keepScreen) std::fputs(console->screenText().c_str(), stdout);
+    // Where the prints of the run went, now that the user can read it.
+    for (const auto& print : files.emulatedPrints())
+      std::printf("keystrip: %s printed to %s\n", print.port.c_str(), print.path.c_str());
+    std::fflush(stdout);
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.

@@ -21,7 +21,7 @@ namespace ks {
 
 void loadSettings(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.PRT", {});
-  std::string bytes = s.files.read("SETUP.PRT", kSettingsFileLimit);
+  std::string bytes = s.files.readSetting("SETUP.PRT", kSettingsFileLimit);
   std::optional<PrinterCodes> codes = parsePrinterCodes(bytes);
   if (!codes) throw DeviceError{err::InputPastEnd, "SETUP.PRT"};
   s.codes = std::move(*codes);
@@ -34,7 +34,7 @@ DisplayMode displayModeOf(double setting) {
 void loadDisplayMode(Session& s) {
   s.recovery.arm(ErrorContext::StartUp, "SETUP.MON", {});
   // SETUP.MON holds one number; a larger file is read only this far.
-  std::string bytes = s.files.read("SETUP.MON", kSettingsFileLimit);
+  std::string bytes = s.files.readSetting("SETUP.MON", kSettingsFileLimit);
   const std::optional<double> mode = parseDisplaySetting(bytes);
   if (!mode) throw DeviceError{err::InputPastEnd, "SETUP.MON"};
   setDisplayMode(s.ui, displayModeOf(*mode));

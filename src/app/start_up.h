@@ -13,7 +13,7 @@ inline constexpr int kTitleWaitMs = 3000;
 // Everything from launch to the first main menu: settings files, frames, title screen,
 // an empty template.
 void startUp(Session& s);
-// Loads SETUP.PRT from the current directory into the printer code table.
+// Loads SETUP.PRT (from the first of its places that has it) into the printer code table.
 void loadSettings(Session& s);
 // Reads SETUP.MON into the display mode.
 void loadDisplayMode(Session& s);

@@ -25,7 +25,7 @@ void saveDisplayMode(Ui& ui, Files& files, const TemplateData& tpl, Recovery& re
   // the save fail and the user give it up, the mode stays in force in memory, and the
   // menu that follows is drawn in it over a data screen in the same mode.
   drawDataScreen(ui, tpl);
-  files.replace("SETUP.MON", formatDisplaySetting(ansiGraphics(ui)));
+  files.replaceSetting("SETUP.MON", formatDisplaySetting(ansiGraphics(ui)));
   clearLeftPanel(ui);
   // The main menu with data screen: the data screen is up to date; the menu loop draws
   // the menu next.

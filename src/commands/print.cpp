@@ -5,6 +5,7 @@
 
 #include "commands/file_name_prompt.h"
 #include "core/render.h"
+#include "core/template_file.h"
 #include "platform/flow.h"
 #include "ui/kit.h"
 
@@ -85,7 +86,9 @@ Key outputDeviceMenu(Ui& ui) {
 // "PRINTING..." and the template itself.
 void printToOutput(const Print& p, OpenOutput& out) {
   clearRightPanel(p.ui);
-  if (eliteAtPanel(p) && !eliteQuestion(p.ui)) {
+  // A port that takes the template's data file sets no printer by hand: no question.
+  const bool templateFile = out.channel().takesTemplateFile();
+  if (!templateFile && eliteAtPanel(p) && !eliteQuestion(p.ui)) {
     // The output stays as opened: a disk file is left empty. A failure to close it goes
     // to the error recovery like any other.
     out.channel().close();
@@ -95,7 +98,13 @@ void printToOutput(const Print& p, OpenOutput& out) {
   centreBox(p.ui);
   highlightAt(p.ui, 21, 24, "PRINTING...");
   p.ui.con.show();
-  sendTemplate(out.channel(), p.tpl, p.codes, p.lastPitchEntry);
+  if (templateFile) {
+    // The bytes a store writes; the printer's pitch is not touched.
+    out.channel().write(formatTemplateFile(p.tpl));
+    out.channel().close();
+  } else {
+    sendTemplate(out.channel(), p.tpl, p.codes, p.lastPitchEntry);
+  }
   clearCentrePanel(p.ui);
 }
 

@@ -174,7 +174,7 @@ void saveSettings(Ui& ui, Files& files, const PrinterCodes& codes, const Templat
     clearLeftPanel(ui);
     saveSettings(ui, files, codes, tpl, recovery);
   });
-  files.replace("SETUP.PRT", formatPrinterCodes(codes));
+  files.replaceSetting("SETUP.PRT", formatPrinterCodes(codes));
   drawDataScreen(ui, tpl);
 }
 

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "platform/posix_file.h"
+#include "platform/printer_ports.h"
 
 namespace ks {
 
@@ -105,7 +107,8 @@ class FdChannel : public OutputChannel {
 // A spool command that receives the bytes on its standard input.
 class CommandChannel : public OutputChannel {
  public:
-  CommandChannel(std::string device, std::chrono::milliseconds limit) : device_(std::move(device)), limit_(limit) {}
+  CommandChannel(std::string device, std::chrono::milliseconds limit, bool takesTemplate = false)
+      : device_(std::move(device)), limit_(limit), takesTemplate_(takesTemplate) {}
   // Never throws. The command is waited for (within the time limit) unless an end signal
   // is pending: then it is ended at once.
   ~CommandChannel() override {
@@ -127,18 +130,106 @@ class CommandChannel : public OutputChannel {
     if (e == posix::kStopped) endOnSignal();
     if (e != 0) throw DeviceError{err::DeviceFault, device_};
   }
+  bool takesTemplateFile() const override { return takesTemplate_; }
 
  private:
   posix::SpoolCommand command_;
   std::string device_;
   std::chrono::milliseconds limit_;
+  bool takesTemplate_;
+};
+
+// keystrip-print's emulator into a new numbered PDF in the start directory. The file is
+// taken (created empty, under a number nobody has) and the emulator started with the first
+// bytes, so a print that sends nothing leaves nothing behind; a print that fails removes
+// the file it took when the emulator left it empty.
+class EmulatorChannel : public OutputChannel {
+ public:
+  using Done = std::function<void(const std::string& path)>;
+  EmulatorChannel(int port, std::string emulator, std::string dir, std::chrono::milliseconds limit, Done done)
+      : port_(port),
+        emulator_(std::move(emulator)),
+        dir_(std::move(dir)),
+        done_(std::move(done)),
+        command_("LPT" + std::to_string(port), limit, emulatorTakesTemplate(port)) {}
+  // Never throws. A print left without its close is ended as a close ends it, so the
+  // emulator is done with the file before an empty one is removed.
+  ~EmulatorChannel() override {
+    try {
+      close();
+    } catch (...) {
+      // The failure that left the print open is the one reported.
+    }
+  }
+  void write(std::string_view bytes) override {
+    if (finished_) return;
+    if (path_.empty()) start();
+    try {
+      command_.write(bytes);
+    } catch (const DeviceError&) {
+      finished_ = true;
+      removeIfEmpty();
+      throw;
+    }
+  }
+  void close() override {
+    if (finished_ || path_.empty()) return;
+    finished_ = true;
+    try {
+      command_.close();
+    } catch (const DeviceError&) {
+      removeIfEmpty();
+      throw;
+    }
+    // A stream that prints nothing makes no PDF: the file taken for it goes again.
+    if (removeIfEmpty()) return;
+    done_(path_);
+  }
+  bool takesTemplateFile() const override { return command_.takesTemplateFile(); }
+
+ private:
+  void start() {
+    const std::string device = "LPT" + std::to_string(port_);
+    NumberedFile file = createNumberedFile(dir_, device + "-", ".PDF");
+    if (file.error) throw DeviceError{file.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+    path_ = dir_ + "/" + file.name;
+    if (command_.start(emulatorCommand(port_, emulator_, path_)) != 0) {
+      finished_ = true;
+      removeIfEmpty();
+      throw DeviceError{err::DeviceFault, device};
+    }
+  }
+  // True when the file was empty and is gone.
+  bool removeIfEmpty() {
+    struct stat st {};
+    return ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && ::unlink(path_.c_str()) == 0;
+  }
+
+  int port_;
+  std::string emulator_;
+  std::string dir_;
+  Done done_;
+  CommandChannel command_;
+  std::string path_;  // the PDF once taken
+  bool finished_ = false;
 };
 
 }  // namespace
 
+HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env) {
+  const std::string programDir = ownProgramDir();
+  HostPlaces places;
+  places.emulator = findEmulator(programDir, env ? env("PATH") : nullptr).value_or("");
+  places.settings = settingsPlaces(programDir, env);
+  return places;
+}
+
 HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env,
-                     std::chrono::milliseconds printerTimeLimit)
-    : startDir_(std::move(startDir)), env_(std::move(env)), printerTimeLimit_(printerTimeLimit) {
+                     std::chrono::milliseconds printerTimeLimit, HostPlaces places)
+    : startDir_(std::move(startDir)),
+      env_(std::move(env)),
+      printerTimeLimit_(printerTimeLimit),
+      places_(std::move(places)) {
   while (startDir_.size() > 1 && startDir_.ends_with('/')) startDir_.pop_back();
 }
 
@@ -211,22 +302,89 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   std::string device = "LPT" + std::to_string(port);
   std::string var = "KEYSTRIP_" + device;
   const char* target = env_ ? env_(var.c_str()) : nullptr;
-  std::string where = target && *target ? target : "/dev/lp" + std::to_string(port - 1);
+  struct stat st {};
+  const bool deviceExists = ::stat(portDevice(port).c_str(), &st) == 0;
+  const PortRoute route = portRoute(port, target, deviceExists, places_.emulator);
   const auto limit = printTimeLimit();
-  if (where.starts_with('|')) {
-    auto channel = std::make_unique<CommandChannel>(device, limit);
-    if (channel->start(where.substr(1)) != 0) throw DeviceError{err::DeviceFault, device};
-    return channel;
+  switch (route.kind) {
+    case PortRoute::Kind::StreamCommand:
+    case PortRoute::Kind::TemplateCommand: {
+      auto channel = std::make_unique<CommandChannel>(device, limit, route.kind == PortRoute::Kind::TemplateCommand);
+      if (channel->start(route.where) != 0) throw DeviceError{err::DeviceFault, device};
+      return channel;
+    }
+    case PortRoute::Kind::Emulator:
+      return std::make_unique<EmulatorChannel>(port, route.where, startDir_, limit, [this, device](const std::string& path) {
+        prints_.push_back({device, namedFromAnywhere(path)});
+      });
+    case PortRoute::Kind::Device:
+    case PortRoute::Kind::File: break;
   }
   // A file named in the environment is created as needed; a device is never created. A
   // FIFO without a reader is waited for within the time limit.
-  int flags = target && *target ? O_CREAT | O_TRUNC : 0;
-  posix::Opened opened = posix::openForWriting(where, flags, 0644, printPatience(limit));
+  int flags = route.kind == PortRoute::Kind::File ? O_CREAT | O_TRUNC : 0;
+  posix::Opened opened = posix::openForWriting(route.where, flags, 0644, printPatience(limit));
   if (!opened.fd) {
     if (opened.error == posix::kStopped) endOnSignal();
     throw DeviceError{opened.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
   }
   return std::make_unique<FdChannel>(std::move(opened.fd), device, true, limit);
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+
+std::string HostFiles::readSetting(std::string_view name, std::size_t limit) {
+  // The start directory first, exactly as any file is read there; only a file missing
+  // there is looked for further on.
+  try {
+    std::string bytes = read(name, limit);
+    std::erase_if(settingSaves_, [&](const auto& s) { return s.first == name; });
+    return bytes;
+  } catch (const DeviceError& e) {
+    if (e.number != err::FileNotFound) throw;
+    const std::string leaf(name);
+    for (const std::string* dir : {&places_.settings.configDir, &places_.settings.dataDir}) {
+      if (dir->empty()) continue;
+      const std::string path = *dir + "/" + leaf;
+      std::string out;
+      int r = posix::readFile(path, limit, out);
+      if (r == ENOENT || r == ENOTDIR) continue;
+      if (r != 0) diskFailure(r, name);
+      // A file from the shipped copies is saved into the configuration folder; with none
+      // (no home to hold it) into the start directory, as before.
+      std::string saveTo = dir == &places_.settings.configDir ? path : "";
+      if (saveTo.empty() && !places_.settings.configDir.empty()) saveTo = places_.settings.configDir + "/" + leaf;
+      std::erase_if(settingSaves_, [&](const auto& s) { return s.first == name; });
+      if (!saveTo.empty()) settingSaves_.emplace_back(leaf, saveTo);
+      return out;
+    }
+    throw;
+  }
+}
+
+void HostFiles::replaceSetting(std::string_view name, std::string_view bytes) {
+  auto at = std::find_if(settingSaves_.begin(), settingSaves_.end(), [&](const auto& s) { return s.first == name; });
+  if (at == settingSaves_.end()) {
+    replace(name, bytes);
+    return;
+  }
+  const std::string& path = at->second;
+  if (int e = makeFolders(path.substr(0, path.rfind('/')))) diskFailure(e, name);
+  posix::ReplaceOptions options;
+  options.nonRegular = posix::NonRegular::Refuse;
+  options.newFileMode = 0644;
+  options.refuseUnwritable = true;
+  if (int e = posix::replaceFile(path, bytes, options)) diskFailure(e, name);
+}
+
+std::string HostFiles::namedFromAnywhere(const std::string& path) const {
+  if (path.starts_with('/')) return path;
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return path;
+  std::string cwd = buf;
+  std::string rest = path;
+  while (rest.starts_with("./")) rest.erase(0, 2);
+  return (cwd == "/" ? "" : cwd) + "/" + rest;
 }
 
 }  // namespace ks

@@ -4,8 +4,10 @@
 //    the path below it uses "\" ("/" is accepted too). A bare name is looked up there too.
 //  - Reading finds a file whose name differs only in letter case when the exact one is
 //    missing, as a DOS user expects; writing goes to the file a read would find.
-//  - LPT1..LPT4 are /dev/lp0../dev/lp3 unless KEYSTRIP_LPT1..KEYSTRIP_LPT4 names another
-//    device or file, or a command after a leading "|" that receives the bytes.
+//  - LPT1..LPT4 go where printer_ports.h says: a device or file, a command that receives
+//    the printer stream or the template's data file, or keystrip-print's emulator into a
+//    new numbered PDF.
+//  - SETUP.PRT and SETUP.MON are found in the places settings_places.h names.
 //  - Only regular files are read or replaced. A FIFO, a socket or a device is refused as a
 //    template or settings file (error 75, as a directory is); a printed template is written
 //    into one as it is. A symbolic link is followed through to the file it names.
@@ -21,8 +23,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/posix_file.h"
+#include "platform/settings_places.h"
 
 namespace ks {
 
@@ -32,6 +37,9 @@ class OutputChannel {
   virtual ~OutputChannel() = default;
   virtual void write(std::string_view bytes) = 0;  // throws DeviceError
   virtual void close() = 0;                        // throws DeviceError; safe to call twice
+  // True for a port that takes the template's data file (the bytes a store writes) in
+  // place of the printer stream.
+  virtual bool takesTemplateFile() const { return false; }
 };
 
 class Files {
@@ -49,7 +57,21 @@ class Files {
   virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) = 0;
   // Opens printer port 1 to 4.
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
+  // A settings file (SETUP.PRT, SETUP.MON) by its name: read from the first of its places
+  // that has it, and saved back where it came from.
+  virtual std::string readSetting(std::string_view name, std::size_t limit) { return read(name, limit); }
+  virtual void replaceSetting(std::string_view name, std::string_view bytes) { replace(name, bytes); }
 };
+
+// What the host files find beyond the start directory: the printer emulator and the
+// settings' other places. Empty: none (every port is its device or variable, and the
+// settings are read from the start directory alone).
+struct HostPlaces {
+  std::string emulator;  // keystrip-print
+  SettingsPlaces settings;
+};
+// The places of this program, from its own binary's folder, PATH and `env`.
+HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env);
 
 class HostFiles : public Files {
  public:
@@ -57,12 +79,22 @@ class HostFiles : public Files {
   // variables (for the printer ports, and KEYSTRIP_PRINT_TIMEOUT: a whole number of seconds
   // from 1 to 3600 that takes the place of `printerTimeLimit`).
   HostFiles(std::string startDir, std::function<const char*(const char*)> env,
-            std::chrono::milliseconds printerTimeLimit = posix::kPrintTimeLimit);
+            std::chrono::milliseconds printerTimeLimit = posix::kPrintTimeLimit, HostPlaces places = {});
 
   std::string read(std::string_view fullName, std::size_t limit) override;
   void replace(std::string_view fullName, std::string_view bytes) override;
   std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override;
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
+  std::string readSetting(std::string_view name, std::size_t limit) override;
+  void replaceSetting(std::string_view name, std::string_view bytes) override;
+
+  // The PDFs the printer emulator has written in this run, oldest first: "LPTn" and the
+  // file's path (absolute when the start directory can be named).
+  struct EmulatedPrint {
+    std::string port;
+    std::string path;
+  };
+  const std::vector<EmulatedPrint>& emulatedPrints() const { return prints_; }
 
   // The host path a full file name stands for. Throws DeviceError 64 (bad file name)
   // for a drive part that is not a letter, an empty file name, a byte 0 in the name, or a
@@ -72,10 +104,17 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // The path as it can be found from any folder.
+  std::string namedFromAnywhere(const std::string& path) const;
 
   std::string startDir_;
   std::function<const char*(const char*)> env_;
   std::chrono::milliseconds printerTimeLimit_;
+  HostPlaces places_;
+  std::vector<EmulatedPrint> prints_;
+  // Where a save of each settings file read from a place other than the start directory
+  // goes (SETUP.PRT -> its full path).
+  std::vector<std::pair<std::string, std::string>> settingSaves_;
 };
 
 // The PC error number for a host errno on a disk file.

@@ -92,6 +92,47 @@ TEST(StartUpFailure, MessageNamesTheFailingFileAndEndsTheProgram) {
   }
 }
 
+// An empty working folder of an installed program: the settings from the configuration
+// folder or the shipped copies, and the start-up message only when no place has a file.
+TEST(StartUpPlaces, AnEmptyFolderStartsFromTheOtherPlacesTheMessageWhenNoneHasTheFile) {
+  struct Case {
+    const char* name;
+    bool configMon, dataPrt, dataMon;
+    const char* failing;  // nullptr: the program reaches the menu
+    bool ansi;
+  } cases[] = {
+      {"both shipped", false, true, true, nullptr, true},
+      {"the configuration's SETUP.MON first", true, true, true, nullptr, false},
+      {"no SETUP.MON anywhere", false, true, false, "SETUP.MON", false},
+      {"nothing anywhere", false, false, false, "SETUP.PRT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work, config, data;
+    if (c.configMon) config.write("SETUP.MON", "1\r\n");
+    if (c.dataPrt) data.write("SETUP.PRT", shippedFile("SETUP.PRT"));
+    if (c.dataMon) data.write("SETUP.MON", "2\r\n");
+    ScriptedConsole con;
+    HostFiles files(work.path().string(), nullptr, posix::kPrintTimeLimit,
+                    {"", {config.path().string(), data.path().string()}});
+    Session st(con, files);
+    con.type("x");
+    try {
+      runProgram(st);
+    } catch (const EndProgram& e) {
+      EXPECT_EQ(e.status, 1);
+      ASSERT_TRUE(c.failing) << "ended at start-up";
+      EXPECT_EQ(con.screen().rowText(1), row80("The file " + std::string(c.failing) + " cannot be found in the current directory."));
+      continue;
+    } catch (const ScriptEnded&) {
+      // waiting at the menu
+    }
+    EXPECT_FALSE(c.failing) << "the program went on";
+    EXPECT_EQ(con.screen().text(16, 1, 1), c.ansi ? "\xCC" : "|");
+    EXPECT_EQ(con.screen().text(18, 4, 6), c.ansi ? "1) Pri" : "1) <P>");
+  }
+}
+
 class StartUpTest : public ProgramTest {
  protected:
   void settings(const std::string& mon) {

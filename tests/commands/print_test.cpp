@@ -152,6 +152,40 @@ TEST_F(PrintTest, PrintsToEachPortAndEachLaterPrintResetsThePrinterFirst) {
   EXPECT_EQ(filesInDir(), 4);
 }
 
+// A port command after "template|" receives the template's data file, exactly as a store
+// writes it, in place of the printer stream: no elite question (no printer is set by
+// hand), and the printer's pitch stays as the last stream left it.
+TEST_F(PrintTest, TheTemplatePortReceivesTheBytesAStoreWrites) {
+  st.tpl.programName = "Tabulo";
+  st.tpl.legend[1] = "Help";
+  st.tpl.legend[2] = "Quit";
+  st.tpl.legend[40] = "Exit";
+  env["KEYSTRIP_LPT2"] = "template|cat > '" + (dir.path() / "lpt2.tpl").string() + "'";
+  con.type("y2");
+  EXPECT_EQ(run(command('N')), Outcome::Returned);
+  std::string want = "\"Tabulo\",0,7,11\r\n\"Help\"\r\n\"Quit\"\r\n";
+  for (int i = 3; i <= 39; ++i) want += "\"\"\r\n";
+  want += "\"Exit\"\r\n";
+  EXPECT_EQ(dir.read("lpt2.tpl"), want);
+  EXPECT_EQ(st.lastPitchEntry, 0);
+  EXPECT_EQ(files.openOutputs, 0);
+  EXPECT_EQ(rows(17, 25), blankLower());
+
+  // At 20 per inch with elite set at the panel: the same bytes as a store, no question.
+  atSize(1);
+  st.codes.entry[2].mode = 2;
+  screens.clear();
+  con.type("y2");
+  EXPECT_EQ(run(command('N')), Outcome::Returned);
+  for (const Screen& s : screens) EXPECT_EQ(s.rowText(19).find("THIS SETTING IS FOR"), std::string::npos);
+  con.type("y").type("a").press(kEnter).type("KEYS.TPL").press(kEnter).type("n");
+  EXPECT_EQ(run(command('T')), Outcome::Returned);
+  EXPECT_EQ(dir.read("lpt2.tpl"), dir.read("KEYS.TPL"));
+  EXPECT_EQ(dir.read("lpt2.tpl").substr(0, 25), "\"Tabulo\",1,8,13\r\n\"Help\"\r\n");
+  EXPECT_EQ(st.lastPitchEntry, 0);
+  EXPECT_EQ(con.pending(), 0u);
+}
+
 TEST_F(PrintTest, ShowsPrintingWhileTheTemplateIsSent) {
   // Files whose disk output notes the screen when the first line is written.
   struct Spy : Files {

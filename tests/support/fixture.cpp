@@ -60,6 +60,7 @@ std::unique_ptr<OutputChannel> TrackedFiles::tracked(std::unique_ptr<OutputChann
       if (owner_.failWritesWith) throw DeviceError{owner_.failWritesWith, device_};
       inner_->write(bytes);
     }
+    bool takesTemplateFile() const override { return inner_->takesTemplateFile(); }
     void close() override {
       if (open_) --owner_.openOutputs;
       open_ = false;

@@ -1,0 +1,128 @@
+#include "platform/printer_ports.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include "platform/posix_file.h"
+
+namespace ks {
+
+namespace {
+
+constexpr std::string_view kTemplatePrefix = "template|";
+constexpr const char* kEmulatorName = "keystrip-print";
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The number NNN of a name "<prefix>NNN<suffix>" (digits only, at least one); 0 for any
+// other name.
+long numberIn(std::string_view name, const std::string& prefix, const std::string& suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
+  std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.size() > 9) return 0;
+  long n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+long highestNumber(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  long highest = 0;
+  while (dirent* e = ::readdir(d)) {
+    long n = numberIn(e->d_name, prefix, suffix);
+    if (n > highest) highest = n;
+  }
+  ::closedir(d);
+  return highest;
+}
+
+}  // namespace
+
+std::string portDevice(int port) { return "/dev/lp" + std::to_string(port - 1); }
+
+PortRoute portRoute(int port, const char* variable, bool deviceExists, const std::string& emulator) {
+  if (variable && *variable) {
+    std::string_view v = variable;
+    if (v.starts_with('|')) return {PortRoute::Kind::StreamCommand, std::string(v.substr(1))};
+    if (v.starts_with(kTemplatePrefix)) return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
+    return {PortRoute::Kind::File, std::string(v)};
+  }
+  if (!deviceExists && !emulator.empty()) return {PortRoute::Kind::Emulator, emulator};
+  return {PortRoute::Kind::Device, portDevice(port)};
+}
+
+bool emulatorTakesTemplate(int port) { return port == 2; }
+
+std::string shellQuoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::string emulatorCommand(int port, const std::string& emulator, const std::string& outputPath) {
+  // The strip needs no settings file; the stream is drawn as a 9-pin printer with pica at
+  // its panel draws it, the way the program's own codes expect.
+  const char* how = emulatorTakesTemplate(port) ? " --layout=top-row -f pdf -o " : " --input=stream -f pdf -o ";
+  return shellQuoted(emulator) + how + shellQuoted(outputPath) + " -";
+}
+
+std::optional<std::string> findEmulator(const std::string& programDir, const char* path) {
+  if (!programDir.empty()) {
+    std::string beside = programDir + "/" + kEmulatorName;
+    if (isExecutableFile(beside)) return beside;
+  }
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    std::size_t colon = rest.find(':');
+    std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    // An empty entry, or a relative one, would name the working folder, where templates
+    // and their prints are: no program is taken from there.
+    if (folder.empty() || folder[0] != '/') continue;
+    std::string candidate = std::string(folder) + "/" + kEmulatorName;
+    if (isExecutableFile(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string ownProgramDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string exe(buf, static_cast<std::size_t>(n));
+  auto slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+NumberedFile createNumberedFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+  long next = highestNumber(dir, prefix, suffix) + 1;
+  // Another program may take a number between the look and the creation: then the next.
+  for (int tries = 0; tries < 1000; ++tries, ++next) {
+    std::string digits = std::to_string(next);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    std::string name = prefix + digits + suffix;
+    posix::UniqueFd fd(::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    if (fd) return {name, 0};
+    if (errno != EEXIST) return {"", errno};
+  }
+  return {"", EEXIST};
+}
+
+}  // namespace ks

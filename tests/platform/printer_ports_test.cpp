@@ -1,0 +1,249 @@
+#include "platform/printer_ports.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/flow.h"
+#include "support/fixture.h"
+
+namespace ks::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PortRoute::Kind;
+
+struct RouteCase {
+  const char* name;
+  int port;
+  const char* variable;
+  bool deviceExists;
+  const char* emulator;
+  PortRoute want;
+};
+
+const RouteCase kRoutes[] = {
+    {"AFileInTheVariable", 1, "/tmp/out.prn", false, "/e/keystrip-print", {Kind::File, "/tmp/out.prn"}},
+    {"AStreamCommand", 1, "|lp -o raw", true, "/e/keystrip-print", {Kind::StreamCommand, "lp -o raw"}},
+    {"ATemplateCommand", 2, "template|keystrip-print -f pdf -o k.pdf -", false, "",
+     {Kind::TemplateCommand, "keystrip-print -f pdf -o k.pdf -"}},
+    {"TheWordTemplateAloneIsAFile", 3, "template", false, "/e/keystrip-print", {Kind::File, "template"}},
+    {"TemplateInCapitalsIsAFile", 3, "TEMPLATE|cat", false, "", {Kind::File, "TEMPLATE|cat"}},
+    {"NoVariableNoDeviceTheEmulator", 1, nullptr, false, "/e/keystrip-print", {Kind::Emulator, "/e/keystrip-print"}},
+    {"AnEmptyVariableIsNotSet", 2, "", false, "/e/keystrip-print", {Kind::Emulator, "/e/keystrip-print"}},
+    {"ARealDeviceWins", 1, nullptr, true, "/e/keystrip-print", {Kind::Device, "/dev/lp0"}},
+    {"NoEmulatorTheDeviceAllTheSame", 4, nullptr, false, "", {Kind::Device, "/dev/lp3"}},
+    {"TheSecondPortsDevice", 2, nullptr, true, "", {Kind::Device, "/dev/lp1"}},
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+class PortRoutes : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(PortRoutes, VariableThenDeviceThenEmulator) {
+  const RouteCase& c = GetParam();
+  EXPECT_EQ(portRoute(c.port, c.variable, c.deviceExists, c.emulator), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, PortRoutes, ::testing::ValuesIn(kRoutes),
+                         [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+void writeScript(const fs::path& path, const std::string& body) {
+  fs::create_directories(path.parent_path());
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(("#!/bin/sh\n" + body).c_str(), f);
+  std::fclose(f);
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST(FindEmulator, BesideTheProgramFirstThenTheAbsoluteFoldersOfPath) {
+  TempDir dir;
+  const fs::path bin = dir.path() / "bin", one = dir.path() / "one", two = dir.path() / "two";
+  writeScript(bin / "keystrip-print", "");
+  writeScript(two / "keystrip-print", "");
+  fs::create_directories(one);
+  // Not executable: passed over.
+  writeScript(one / "keystrip-print", "");
+  fs::permissions(one / "keystrip-print", fs::perms::owner_read | fs::perms::owner_write);
+  const std::string path = one.string() + ":" + two.string();
+  EXPECT_EQ(findEmulator(bin.string(), path.c_str()), (bin / "keystrip-print").string());
+  EXPECT_EQ(findEmulator(one.string(), path.c_str()), (two / "keystrip-print").string());
+  EXPECT_EQ(findEmulator("", path.c_str()), (two / "keystrip-print").string());
+  EXPECT_EQ(findEmulator(one.string(), one.c_str()), std::nullopt);
+  EXPECT_EQ(findEmulator("", nullptr), std::nullopt);
+  // An empty or relative entry of PATH would be the working folder: never taken.
+  fs::create_directories(dir.path() / "work");
+  writeScript(dir.path() / "work" / "keystrip-print", "");
+  const auto cwd = fs::current_path();
+  fs::current_path(dir.path() / "work");
+  EXPECT_EQ(findEmulator("", ":.:work"), std::nullopt);
+  fs::current_path(cwd);
+}
+
+TEST(NumberedFile, OneMoreThanTheHighestNumberNeverAnExistingName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> present;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"first", {}, "LPT1-001.PDF"},
+      {"next", {"LPT1-001.PDF", "LPT1-002.PDF"}, "LPT1-003.PDF"},
+      {"afterTheHighestNotIntoAGap", {"LPT1-002.PDF", "LPT1-007.PDF"}, "LPT1-008.PDF"},
+      {"otherNamesDoNotCount", {"LPT2-005.PDF", "LPT1-x.PDF", "LPT1-004.PDF.tmp", "LPT1-.PDF", "lpt1-009.pdf"},
+       "LPT1-001.PDF"},
+      {"pastNineHundredAndNinetyNine", {"LPT1-999.PDF"}, "LPT1-1000.PDF"},
+      {"moreDigitsStillANumber", {"LPT1-0012.PDF"}, "LPT1-013.PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const std::string& n : c.present) dir.write(n, "earlier");
+    NumberedFile got = createNumberedFile(dir.path().string(), "LPT1-", ".PDF");
+    EXPECT_EQ(got.error, 0);
+    EXPECT_EQ(got.name, c.want);
+    EXPECT_TRUE(dir.exists(c.want));
+    EXPECT_EQ(dir.read(c.want), "");
+    for (const std::string& n : c.present) EXPECT_EQ(dir.read(n), "earlier") << n;
+  }
+  NumberedFile none = createNumberedFile("/nonexistent/folder", "LPT1-", ".PDF");
+  EXPECT_EQ(none.error, ENOENT);
+  EXPECT_EQ(none.name, "");
+}
+
+// Programs printing at once into one folder never share a number.
+TEST(NumberedFile, PrintsAtOnceGetDifferentNumbers) {
+  TempDir dir;
+  constexpr int kThreads = 8, kEach = 25;
+  std::vector<std::vector<std::string>> names(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) names[static_cast<std::size_t>(t)].push_back(createNumberedFile(dir.path().string(), "LPT1-", ".PDF").name);
+    });
+  for (auto& t : threads) t.join();
+  std::set<std::string> all;
+  for (const auto& list : names) all.insert(list.begin(), list.end());
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(all.count(""), 0u);
+  EXPECT_TRUE(dir.exists("LPT1-200.PDF"));
+}
+
+// The host files with a stand-in for keystrip-print that logs its arguments and copies what
+// it receives into its -o file, or, as keystrip-print does, fails without touching it.
+class EmulatedPorts : public ::testing::Test {
+ protected:
+  EmulatedPorts()
+      : emulator((tools.path() / "keystrip-print").string()),
+        files(
+            dir.path().string(),
+            [this](const char* name) -> const char* {
+              auto it = env.find(name);
+              return it == env.end() ? nullptr : it->second.c_str();
+            },
+            posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
+    writeScript(emulator,
+                "out=\"\"; prev=\"\"\n"
+                "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
+                "printf '%s\\n' \"$*\" >>\"" + (tools.path() / "calls").string() + "\"\n"
+                "if [ -e \"" + (tools.path() / "fail").string() + "\" ]; then cat >/dev/null; exit 1; fi\n"
+                "cat >\"$out\"\n");
+  }
+  void SetUp() override {
+    for (int n = 0; n < 4; ++n)
+      if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
+  }
+  void print(int port, const std::string& bytes) {
+    auto out = files.openPrinterPort(port);
+    out->write(bytes);
+    out->close();
+  }
+  std::string calls() const { return tools.read("calls"); }
+
+  TempDir dir, tools;
+  std::map<std::string, std::string> env;
+  std::string emulator;
+  HostFiles files;
+};
+
+TEST_F(EmulatedPorts, EachPrintANewNumberedPdfLpt2FromTheTemplateNamedAtTheEnd) {
+  dir.write("LPT1-004.PDF", "a print of an earlier run");
+  EXPECT_FALSE(files.openPrinterPort(1)->takesTemplateFile());
+  EXPECT_TRUE(files.openPrinterPort(2)->takesTemplateFile());
+  print(1, "\x1b@first\r\n");
+  print(2, "\"Tabulo\",0,7,11\r\n");
+  print(1, "\x1b@second\r\n");
+  EXPECT_EQ(dir.read("LPT1-004.PDF"), "a print of an earlier run");
+  EXPECT_EQ(dir.read("LPT1-005.PDF"), "\x1b@first\r\n");
+  EXPECT_EQ(dir.read("LPT1-006.PDF"), "\x1b@second\r\n");
+  EXPECT_EQ(dir.read("LPT2-001.PDF"), "\"Tabulo\",0,7,11\r\n");
+  const std::string d = dir.path().string();
+  EXPECT_EQ(calls(), "--input=stream -f pdf -o " + d + "/LPT1-005.PDF -\n"
+                     "--layout=top-row -f pdf -o " + d + "/LPT2-001.PDF -\n"
+                     "--input=stream -f pdf -o " + d + "/LPT1-006.PDF -\n");
+  const auto& prints = files.emulatedPrints();
+  ASSERT_EQ(prints.size(), 3u);
+  EXPECT_EQ(prints[0].port, "LPT1");
+  EXPECT_EQ(prints[0].path, d + "/LPT1-005.PDF");
+  EXPECT_EQ(prints[1].port, "LPT2");
+  EXPECT_EQ(prints[1].path, d + "/LPT2-001.PDF");
+  EXPECT_EQ(prints[2].path, d + "/LPT1-006.PDF");
+}
+
+TEST_F(EmulatedPorts, APrintThatSendsNothingOrFailsLeavesNoFileAndIsNotNamed) {
+  // Opened and closed without a byte (the elite question answered no), and a stream that
+  // the emulator finds prints nothing (it writes no PDF then).
+  files.openPrinterPort(1)->close();
+  print(1, "");
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  // The emulator fails: a device fault, and the number it had is free again.
+  tools.write("fail", "");
+  auto out = files.openPrinterPort(1);
+  out->write("bytes");
+  try {
+    out->close();
+    ADD_FAILURE() << "a failed emulator is no print";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, err::DeviceFault);
+    EXPECT_EQ(e.device, "LPT1");
+  }
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  EXPECT_TRUE(files.emulatedPrints().empty());
+  fs::remove(tools.path() / "fail");
+  print(1, "x");
+  EXPECT_EQ(dir.read("LPT1-001.PDF"), "x");
+  // A print left without its close is finished on the way out: the emulator has the whole
+  // file written before anything looks at it.
+  files.openPrinterPort(1)->write("left open");
+  EXPECT_EQ(dir.read("LPT1-002.PDF"), "left open");
+}
+
+TEST_F(EmulatedPorts, ASetVariableWinsAndAPortSetToAFileIsReplacedAsBefore) {
+  env["KEYSTRIP_LPT1"] = (dir.path() / "lpt1.prn").string();
+  print(1, "one");
+  print(1, "two");
+  EXPECT_EQ(dir.read("lpt1.prn"), "two");
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  EXPECT_TRUE(files.emulatedPrints().empty());
+  EXPECT_FALSE(tools.exists("calls"));
+  // A start directory that is gone: the port cannot print.
+  HostFiles gone((dir.path() / "gone").string(), nullptr, posix::kPrintTimeLimit, HostPlaces{emulator, {}});
+  auto lpt1 = gone.openPrinterPort(1);
+  try {
+    lpt1->write("x");
+    ADD_FAILURE() << "no folder to print into";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, err::DeviceFault);
+  }
+}
+
+}  // namespace
+}  // namespace ks::test
