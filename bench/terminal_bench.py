@@ -374,7 +374,8 @@ def print_figures():
     if not os.access(tool, os.X_OK):
         print("%s\tnot built (no keystrip-print)\t-\t-" % name, flush=True)
         return
-    # LPT1 as ./run sends it to the printer emulator.
+    # LPT1 through the printer emulator, the command the program runs when there is no port,
+    # here into one file replaced at each print so that 21 prints leave one file.
     lpt1 = "|'%s' --input=stream -f pdf -o LPT1.PDF -" % tool.replace("'", "'\\''")
     emulator = time_prints({"KEYSTRIP_LPT1": lpt1}, lambda run: [(b"1", None)])
     report(name, "%.1f" % emulator, "<= %.1f" % (disk + 20), emulator <= disk + 20)

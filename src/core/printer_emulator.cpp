@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <optional>
 
 namespace ks {
@@ -41,11 +40,12 @@ enum class BasePitch { Pica, Elite, Fifteen };
 
 class Printer {
  public:
-  explicit Printer(const PrinterSetup& setup)
+  Printer(const PrinterSetup& setup, const std::function<void(const PrintedSheet&)>& sheetDone)
       : setup_(setup),
         pins24_(setup.head == PrintHead::TwentyFourPin),
-        lineWidth_(std::clamp(unitsOfInches(setup.lineWidthInches, 8), kInch, 100 * kInch)) {
-    out_.pageLengths.push_back(sheetLength_);
+        lineWidth_(std::clamp(unitsOfInches(setup.lineWidthInches, 8), kInch, 100 * kInch)),
+        sheetDone_(sheetDone) {
+    sheet_.length = 11 * kInch;
     initialise();
   }
 
@@ -65,10 +65,11 @@ class Printer {
     }
   }
 
-  PrintedPages finish() {
-    std::size_t sheets = page_ + (inkOnPage_ && page_ < setup_.maxPages ? 1 : 0);
-    out_.pageLengths.resize(std::min(sheets, out_.pageLengths.size()));
-    return std::move(out_);
+  // The last sheet goes out when something is printed on it: a stream that ends with a
+  // form feed makes no empty sheet after it.
+  PrintSummary finish() {
+    if (inkOnPage_) handOver();
+    return summary_;
   }
 
  private:
@@ -110,7 +111,7 @@ class Printer {
   void feed(long long distance) {
     y_ += distance;
     if (distance > 0) brokeHere_ = false;
-    if (!stopped_ && y_ >= sheetLength_) {
+    if (!stopped_ && y_ >= sheet_.length) {
       newSheet();
       y_ = kTopOfFormUnits;
       brokeHere_ = true;
@@ -118,16 +119,26 @@ class Printer {
   }
   void reverseFeed(long long distance) { y_ = std::max<long long>(0, y_ - distance); }
 
+  // The paper moves past this sheet: it counts, printed on or not. Only the sheets within
+  // the limit may: the limit's last sheet, left empty at the end, is none.
   void newSheet() {
-    ++page_;
-    inkOnPage_ = false;
-    lowestInk_ = -1;
-    sheetLength_ = pageLength_;
     if (page_ >= setup_.maxPages) {
       stop();
       return;
     }
-    out_.pageLengths.push_back(sheetLength_);
+    handOver();
+    ++page_;
+    sheet_.index = page_;
+    sheet_.length = pageLength_;
+    inkOnPage_ = false;
+    lowestInk_ = -1;
+  }
+
+  void handOver() {
+    ++summary_.pages;
+    if (sheetDone_) sheetDone_(sheet_);
+    sheet_.glyphs.clear();
+    sheet_.runs.clear();
   }
 
   // A new page length holds for the sheet under the head too, unless something is
@@ -136,8 +147,7 @@ class Printer {
   void setPageLength(long long length) {
     pageLength_ = length;
     if (lowestInk_ < length) {
-      sheetLength_ = length;
-      out_.pageLengths.back() = length;
+      sheet_.length = length;
       feed(0);
     }
   }
@@ -155,6 +165,7 @@ class Printer {
     // feed that ends such a page has nothing left to do.
     if (brokeHere_ && !inkOnPage_) {
       brokeHere_ = false;
+      y_ = kTopOfFormUnits;  // back down from where a reverse feed took the head
       return;
     }
     // Above the top of form (a line carried over from the sheet before) the next top of
@@ -165,7 +176,7 @@ class Printer {
 
   void stop() {
     stopped_ = true;
-    out_.truncated = true;
+    summary_.truncated = true;
   }
 
   // ---- characters ----
@@ -174,15 +185,29 @@ class Printer {
     if (stopped_) return;
     const long long advance = step();
     if (byte != ' ') {
-      if (out_.glyphs.size() >= setup_.maxGlyphs) {
+      if (summary_.glyphs >= setup_.maxGlyphs || page_ >= setup_.maxPages) {
         stop();
         return;
       }
-      out_.glyphs.push_back({page_, byte, kColumnOneUnits + x_, y_, advance, widthScale(), column()});
+      put(byte, advance);
       inkOnPage_ = true;
       lowestInk_ = std::max(lowestInk_, y_);
     }
     x_ += advance;
+  }
+
+  // The glyph goes on the run before it when it stands on its line at its pitch, width and
+  // advance, else it begins a run.
+  void put(std::uint8_t byte, long long advance) {
+    const long long pitch = column();
+    const int scale = widthScale();
+    if (sheet_.runs.empty() || sheet_.runs.back().baseline != y_ || sheet_.runs.back().pitch != pitch ||
+        sheet_.runs.back().widthScale != scale || sheet_.runs.back().advance != advance)
+      sheet_.runs.push_back({static_cast<std::int32_t>(y_), static_cast<std::int32_t>(pitch), scale,
+                             static_cast<std::int32_t>(advance), static_cast<std::uint32_t>(sheet_.glyphs.size()), 0});
+    sheet_.glyphs.push_back({static_cast<std::int32_t>(kColumnOneUnits + x_), byte});
+    ++sheet_.runs.back().count;
+    ++summary_.glyphs;
   }
 
   void backspace() {
@@ -296,7 +321,7 @@ class Printer {
     } else if (auto inches = in.next()) {
       length = *inches * kInch;
     }
-    if (length >= kInch) setPageLength(length);
+    if (length >= kInch && length <= kLongestEscCInches * kInch) setPageLength(length);
   }
 
   // The carriage.
@@ -390,7 +415,9 @@ class Printer {
   const PrinterSetup setup_;
   const bool pins24_;
   const long long lineWidth_;
-  PrintedPages out_;
+  const std::function<void(const PrintedSheet&)>& sheetDone_;
+  PrintedSheet sheet_;  // the sheet under the head, its length and what is printed on it
+  PrintSummary summary_;
   bool stopped_ = false;
 
   BasePitch base_ = BasePitch::Pica;
@@ -404,7 +431,6 @@ class Printer {
   std::vector<long long> tabs_;  // the stops ESC D set, once tabsSet_
   bool tabsSet_ = false;         // none set: every 8 columns
   long long pageLength_ = 11 * kInch;   // of the sheets to come
-  long long sheetLength_ = 11 * kInch;  // of the sheet under the head
   bool brokeHere_ = false;  // the head came to this top of form by a line that fell off
   long long lowestInk_ = -1;            // the lowest baseline printed on it
 
@@ -490,25 +516,96 @@ const Printer::EscCommand* Printer::escCommand(std::uint8_t code) const {
 
 }  // namespace
 
-PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup) {
-  Printer printer(setup);
+PrintSummary emulatePrinter(std::string_view stream, const PrinterSetup& setup,
+                            const std::function<void(const PrintedSheet&)>& sheetDone) {
+  Printer printer(setup, sheetDone);
   printer.run(stream);
   return printer.finish();
 }
 
-std::vector<std::string> pageLines(const PrintedPages& pages, std::size_t page) {
-  std::map<long long, std::string> rows;
-  for (const PrintedGlyph& g : pages.glyphs) {
-    if (g.page != page) continue;
-    const long long cell = g.pitch * g.widthScale;
-    const auto col = static_cast<std::size_t>(std::max<long long>(0, (g.left - kColumnOneUnits) / cell));
-    std::string& row = rows[g.baseline];
-    if (row.size() <= col) row.resize(col + 1, ' ');
-    row[col] = static_cast<char>(g.byte);
-  }
+PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup) {
+  PrintedPages pages;
+  const PrintSummary summary = emulatePrinter(stream, setup, [&](const PrintedSheet& sheet) {
+    pages.pageLengths.push_back(sheet.length);
+    for (const GlyphRun& run : sheet.runs)
+      for (const SheetGlyph& g : sheet.glyphsOf(run))
+        pages.glyphs.push_back({sheet.index, g.byte, g.left, run.baseline, run.advance, run.widthScale, run.pitch});
+  });
+  pages.truncated = summary.truncated;
+  return pages;
+}
+
+std::vector<std::string> sheetLines(const PrintedSheet& sheet) {
+  // Every glyph by its run and its place among the sheet's, sorted top to bottom and then
+  // left to right; glyphs at one place stay in the order they were printed.
+  struct Ref {
+    std::uint32_t run, glyph;
+  };
+  std::vector<Ref> order;
+  order.reserve(sheet.glyphs.size());
+  for (std::size_t r = 0; r < sheet.runs.size(); ++r)
+    for (std::uint32_t g = sheet.runs[r].first; g < sheet.runs[r].first + sheet.runs[r].count; ++g)
+      order.push_back({static_cast<std::uint32_t>(r), g});
+  auto baselineOf = [&](Ref a) { return sheet.runs[a.run].baseline; };
+  auto leftOf = [&](Ref a) { return sheet.glyphs[a.glyph].left; };
+  std::stable_sort(order.begin(), order.end(), [&](Ref a, Ref b) {
+    return baselineOf(a) != baselineOf(b) ? baselineOf(a) < baselineOf(b) : leftOf(a) < leftOf(b);
+  });
+
   std::vector<std::string> lines;
-  for (auto& [baseline, text] : rows) lines.push_back(std::move(text));
+  long long baseline = -1;
+  // The glyph placed last on this line: where it stands, its cell, its own column and the
+  // column of the line it went to. At one pitch a glyph goes to its own column moved by
+  // `shift`: nothing at first; after a change of pitch, as far as puts the first glyph at
+  // the new pitch as many blanks after the one before as fit between them.
+  long long lastLeft = 0, lastCell = 0, lastOwn = 0, shift = 0;
+  long long lastColumn = 0;
+  for (Ref ref : order) {
+    const GlyphRun& run = sheet.runs[ref.run];
+    const SheetGlyph& g = sheet.glyphs[ref.glyph];
+    const long long cell = run.pitch * run.widthScale;
+    const long long own = std::max<long long>(0, (g.left - kColumnOneUnits) / cell);
+    long long column = own;
+    if (run.baseline != baseline) {
+      baseline = run.baseline;
+      shift = 0;
+      lines.emplace_back();
+    } else if (g.left == lastLeft || (cell == lastCell && own == lastOwn)) {
+      column = lastColumn;
+    } else if (cell == lastCell) {
+      column = std::max(own + shift, lastColumn + 1);
+    } else {
+      const long long blanks = std::max<long long>(0, g.left - (lastLeft + lastCell)) / cell;
+      column = lastColumn + 1 + blanks;
+      shift = column - own;
+    }
+    std::string& row = lines.back();
+    const auto at = static_cast<std::size_t>(column);
+    if (row.size() <= at) row.resize(at + 1, ' ');
+    row[at] = static_cast<char>(g.byte);
+    lastLeft = g.left;
+    lastCell = cell;
+    lastOwn = own;
+    lastColumn = column;
+  }
   return lines;
+}
+
+std::vector<std::string> pageLines(const PrintedPages& pages, std::size_t page) {
+  // The glyphs are in the order printed, sheet after sheet.
+  auto first = std::partition_point(pages.glyphs.begin(), pages.glyphs.end(),
+                                    [&](const PrintedGlyph& g) { return g.page < page; });
+  PrintedSheet sheet;
+  for (auto g = first; g != pages.glyphs.end() && g->page == page; ++g) {
+    const GlyphRun* run = sheet.runs.empty() ? nullptr : &sheet.runs.back();
+    if (!run || run->baseline != g->baseline || run->pitch != g->pitch || run->widthScale != g->widthScale ||
+        run->advance != g->advance)
+      sheet.runs.push_back({static_cast<std::int32_t>(g->baseline), static_cast<std::int32_t>(g->pitch), g->widthScale,
+                            static_cast<std::int32_t>(g->advance), static_cast<std::uint32_t>(sheet.glyphs.size()), 0});
+    sheet.glyphs.push_back({static_cast<std::int32_t>(g->left), g->byte});
+    ++sheet.runs.back().count;
+  }
+  return sheetLines(sheet);
 }
 
 }  // namespace ks

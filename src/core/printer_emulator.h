@@ -14,8 +14,13 @@
 // one sheet of the page length; a line that would fall off its bottom (a baseline at or
 // past the bottom edge) starts the next sheet at its top of form, as a form feed would,
 // and a form feed right after such a break adds no empty sheet.
+//
+// The printer hands each sheet over once the paper has moved past it, so a caller can draw
+// or write it and let it go: a stream of any length takes the memory of one sheet.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +32,9 @@ inline constexpr long long kPrinterUnitsPerInch = 1080;
 inline constexpr long long kColumnOneUnits = kPrinterUnitsPerInch / 4;
 // Baseline of the top-of-form line from the top edge of the sheet.
 inline constexpr long long kTopOfFormUnits = kPrinterUnitsPerInch / 2;
+// The longest page ESC C sets, as these printers take it: a longer one leaves the page
+// length as it was.
+inline constexpr long long kLongestEscCInches = 22;
 
 enum class PrintHead {
   NinePin,         // ESC 3 n is n/216 inch, ESC A n is n/72, ESC J n is n/216
@@ -40,7 +48,7 @@ struct PrinterSetup {
   // print at 20 characters per inch.
   int panelPitch = 10;
   // Length of a sheet, until ESC C sets another. Below one inch, above 1000 inches or not
-  // a number, it is taken as 11 inches.
+  // a number, it is taken as 11 inches. (ESC C itself sets at most kLongestEscCInches.)
   double pageLengthInches = 11;
   // Width of the printable line from column 1: 8 inches is 80 columns at 10 characters per
   // inch on a narrow carriage. The right margin cannot go past it; a character that would
@@ -69,6 +77,42 @@ struct PrintedGlyph {
   // 10, 12, 15, 120/7 or 20: the pitch, before double width.
   double charactersPerInch() const { return static_cast<double>(kPrinterUnitsPerInch) / static_cast<double>(pitch); }
   bool operator==(const PrintedGlyph&) const = default;
+};
+
+// A glyph as a sheet holds it: 8 bytes, the rest is its run's.
+struct SheetGlyph {
+  std::int32_t left = 0;  // left edge of its cell from the left edge of the sheet, printer units
+  std::uint8_t byte = 0;  // the character in code page 437
+};
+
+// Glyphs the printer put down one after another on one baseline at one pitch, width and
+// advance, however they overprint each other: a stretch of the sheet's glyphs, in 24 bytes
+// (a sheet of 1000 inches is 1080000 units; a sheet holds far fewer than 2^32 glyphs).
+struct GlyphRun {
+  std::int32_t baseline = 0;   // from the top edge of the sheet, printer units
+  std::int32_t pitch = 108;    // the width of one column at its pitch, before double width
+  std::int32_t widthScale = 1; // 2 when printed double width
+  std::int32_t advance = 108;  // how far the carriage moved on after each
+  std::uint32_t first = 0;     // its first glyph among the sheet's
+  std::uint32_t count = 0;
+};
+
+// One sheet the printer has finished with.
+struct PrintedSheet {
+  std::size_t index = 0;            // from 0
+  long long length = 0;             // printer units
+  std::vector<SheetGlyph> glyphs;   // in the order they were printed
+  std::vector<GlyphRun> runs;       // in the same order, each a stretch of them
+
+  std::span<const SheetGlyph> glyphsOf(const GlyphRun& run) const { return {glyphs.data() + run.first, run.count}; }
+};
+
+// What the whole stream made, once the last sheet is handed over.
+struct PrintSummary {
+  std::size_t pages = 0;   // sheets handed over
+  std::size_t glyphs = 0;  // on all of them
+  // The stream made more than the setup allows: the output stopped at the limit.
+  bool truncated = false;
 };
 
 struct PrintedPages {
@@ -101,6 +145,7 @@ struct PrintedPages {
 // - ESC @ brings back the setup's pitch, 1/6 inch lines, the margins, the tab stops and the
 //   page length, and returns the carriage; the paper does not move.
 // - ESC C n (n lines) and ESC C NUL n (n inches) set the page length; the top of form stays.
+//   A length beyond kLongestEscCInches is ignored, as these printers ignore it.
 // - ESC J n and ESC j n feed n/216 inch (24 pins: n/180) forward and back without returning
 //   the carriage; the paper goes back no further than the top edge of the sheet.
 // - ESC $ (1/60 inch from the left margin) and ESC \ (1/120 inch, 24 pins 1/180, either way)
@@ -109,11 +154,23 @@ struct PrintedPages {
 //   pins), user characters (ESC &), tab lists, ESC ( commands on 24 pins and every other
 //   command are skipped with their data; a code that is no command drops the ESC and itself.
 //   Emphasis, underline, italics, proportional spacing and the like are not shown.
+//
+// Each sheet goes to `sheetDone` as soon as the paper has moved past it, and the last one
+// at the end of the stream when something was printed on it, in order; what it was given
+// is not kept. Its exceptions leave through this call.
+PrintSummary emulatePrinter(std::string_view stream, const PrinterSetup& setup,
+                            const std::function<void(const PrintedSheet&)>& sheetDone);
+// The same, every sheet kept: for a stream whose size is known to be small.
 PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup = {});
 
 // A plain view of one sheet: one text line per baseline that holds a glyph, top to bottom,
-// each glyph in the column of its own pitch (a later glyph in the same column replaces an
-// earlier one), blanks between, in code page 437.
+// in code page 437. On a line every glyph stands in the order of its position: the first
+// in its own column at its pitch; the next at the same pitch in its column as counted
+// from that one; after a change of pitch, as many blanks after the glyph before as fit
+// between them at the new pitch. A glyph at the very place of the one before, or in its
+// column at the same pitch, replaces it (the later one printed shows).
+std::vector<std::string> sheetLines(const PrintedSheet& sheet);
+// The same for one sheet of kept pages.
 std::vector<std::string> pageLines(const PrintedPages& pages, std::size_t page);
 
 }  // namespace ks

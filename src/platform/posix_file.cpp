@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -205,7 +206,8 @@ std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milli
   return std::chrono::seconds(seconds);
 }
 
-int readFile(const std::string& path, std::size_t limit, std::string& out, ReadNonRegular nonRegular) {
+int readFile(const std::string& path, std::size_t limit, std::string& out, ReadNonRegular nonRegular,
+             Oversize oversize) {
   out.clear();
   // What is no regular file can block a read or never end, and opening it has effects of
   // its own (a FIFO's waiting writer let go, a serial line raised): refused unopened,
@@ -223,15 +225,24 @@ int readFile(const std::string& path, std::size_t limit, std::string& out, ReadN
   if (::fstat(fd.get(), &st) != 0) return closeKeepingError(fd, errno);
   if (S_ISDIR(st.st_mode)) return closeKeepingError(fd, EISDIR);
   if (!S_ISREG(st.st_mode) && !streamsToo) return closeKeepingError(fd, kNotRegularFile);
+  const bool refuse = oversize == Oversize::Refuse;
+  if (refuse && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit)
+    return closeKeepingError(fd, EFBIG);
+  // One byte past the limit tells a stream that is too long.
+  const std::size_t most = refuse ? limit + 1 : limit;
   char buf[65536];
-  while (out.size() < limit) {
-    ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, limit - out.size()));
+  while (out.size() < most) {
+    ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, most - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return closeKeepingError(fd, errno);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
+  }
+  if (out.size() > limit) {
+    out.clear();
+    return closeKeepingError(fd, EFBIG);
   }
   return closeKeepingError(fd, 0);
 }

@@ -89,10 +89,17 @@ enum class ReadNonRegular {
            // a FIFO or /dev/stdin (keystrip-print's inputs)
 };
 
-// Reads at most `limit` bytes of the file at `path` into `out` (a larger file is cut
-// there: ask for one byte more than you accept to tell). A directory gives EISDIR.
+// What readFile does with a file longer than its limit.
+enum class Oversize {
+  Cut,     // reads its first `limit` bytes
+  Refuse,  // EFBIG and nothing read: a regular file by its size, before a byte is read;
+           // anything else once one byte more than `limit` has come
+};
+
+// Reads at most `limit` bytes of the file at `path` into `out` (a larger file is cut there
+// or refused, as `oversize` says). A directory gives EISDIR.
 int readFile(const std::string& path, std::size_t limit, std::string& out,
-             ReadNonRegular nonRegular = ReadNonRegular::Refuse);
+             ReadNonRegular nonRegular = ReadNonRegular::Refuse, Oversize oversize = Oversize::Cut);
 
 // What replaceFile does when the name (after its links) is there but is not a regular file
 // nor a directory: a FIFO, a socket, a device. Such a node is never renamed over.

@@ -181,11 +181,23 @@ const StreamCase kStreams[] = {
     {"FormFeedRightAfterAPageBreakAddsNoSheet", "A" + lineFeeds(63) + "\fB", {"A 270 540 +108", "p1 B 270 540 +108"},
      2},
     {"FormFeedAfterALineFeedOnTheNewSheet", "A" + lineFeeds(64) + "\fB", {"A 270 540 +108", "p2 B 270 540 +108"}, 3},
+    // Reverse feeds after such a break take the head up to the top edge; the form feed
+    // still brings it to this sheet's top of form, not above it.
+    {"FormFeedAfterAPageBreakAndAReverseFeed", "A\r\n" + lineFeeds(62) + "\x1bj\xff\x1bj\xff\fX\r\n",
+     {"A 270 540 +108", "p1 X 270 540 +108"}, 2},
     {"PageLengthOption", "A" + lineFeeds(33) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2, pageLength(6)},
     {"EscCInLines", "\x1b" "C\x0c" "A" + lineFeeds(9) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
     {"EscCInInches", "\x1b" "C" + std::string(1, '\0') + "\x02" "A" + lineFeeds(9) + "B",
      {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
     {"EscCBelowAnInchIgnored", "\x1b" "C\x02" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
+    {"EscCOf22InchesAtMost", "\x1b" "C" + std::string(1, '\0') + "\x16" "A" + lineFeeds(128) + "B",
+     {"A 270 540 +108", "B 270 23580 +108"}},
+    // 23 inches, and 7 lines of 255/72 inch: longer than the printer takes; the page length
+    // stays and the rest of the stream prints.
+    {"EscCInInchesPast22Ignored", "\x1b" "C" + std::string(1, '\0') + "\x17" "A" + lineFeeds(63) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"EscCInLinesPast22InchesIgnored", "\x1b" "A\xff\x1b" "C\x07\x1b" "2A" + lineFeeds(63) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
     {"EscAtRestoresThePageLength", "\x1b" "C\x0c\x1b@" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
 
     // Commands that are not printed, with all their parameter bytes.
@@ -342,11 +354,103 @@ TEST(PrinterEmulator, LimitsStopTheOutput) {
   EXPECT_TRUE(glyphs.truncated);
 }
 
+TEST(PrinterEmulator, TheLastSheetOfTheLimitMayBeFilled) {
+  // A closing form feed makes no sheet: exactly the limit's number of pages is no more.
+  PrinterSetup three;
+  three.maxPages = 3;
+  struct Case {
+    std::string stream;
+    std::size_t pages;
+    bool truncated;
+  } cases[] = {
+      {"x\fx\fx\f", 3, false},
+      {"x\fx\fx" + lineFeeds(63), 3, false},  // line feeds to the next top of form
+      {"x\fx\fx\fx", 3, true},
+      {"x\fx\fx\f\f", 3, true},             // a fourth sheet, blank, fed out
+      {"x\fx\fx\f\x1bj\x01", 3, false},    // a feed that puts nothing on the fourth
+  };
+  for (const Case& c : cases) {
+    PrintedPages pages = emulatePrinter(c.stream, three);
+    EXPECT_EQ(pages.pageCount(), c.pages) << c.stream;
+    EXPECT_EQ(pages.truncated, c.truncated) << c.stream;
+    EXPECT_EQ(pages.glyphs.size(), 3u) << c.stream;
+  }
+}
+
+// A sheet as it is handed over: its index, its length, its runs.
+std::vector<std::string> describeSheets(const std::string& stream, const PrinterSetup& setup = {}) {
+  std::vector<std::string> out;
+  emulatePrinter(stream, setup, [&](const PrintedSheet& sheet) {
+    std::ostringstream s;
+    s << "sheet " << sheet.index << " of " << sheet.length << ":";
+    for (const GlyphRun& run : sheet.runs) {
+      s << " [" << run.baseline << " /" << run.pitch << " x" << run.widthScale << " +" << run.advance;
+      for (const SheetGlyph& g : sheet.glyphsOf(run)) s << ' ' << static_cast<char>(g.byte) << g.left;
+      s << ']';
+    }
+    out.push_back(s.str());
+  });
+  return out;
+}
+
+TEST(PrinterEmulator, SheetsAreHandedOverOneAtATimeInRunsOfGlyphs) {
+  // Glyphs on one line at one pitch, width and advance are one run, overprinted or not;
+  // another line, pitch, width or spacing begins the next.
+  EXPECT_EQ(describeSheets("AB\rCD\r\nE\x0f" "F\x0e" "G\x14\x1b \x01" "H"),
+            (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270 B378 C270 D378] [720 /108 x1 +108 E270]"
+                                      " [720 /63 x1 +63 F378] [720 /63 x2 +126 G441] [720 /63 x1 +72 H567]"}));
+  std::string overprinted;
+  for (int i = 0; i < 5; ++i) overprinted += "A\r";
+  EXPECT_EQ(describeSheets(overprinted),
+            (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270 A270 A270 A270 A270]"}));
+  // Each sheet holds only its own glyphs; a blank one fed out is handed over empty; the
+  // length ESC C sets holds for the sheet it is given on, as nothing printed reaches past it.
+  EXPECT_EQ(describeSheets("A\f\fB\x1b" "C\x0c\fC"),
+            (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270]", "sheet 1 of 11880:",
+                                      "sheet 2 of 2160: [540 /108 x1 +108 B270]",
+                                      "sheet 3 of 2160: [540 /108 x1 +108 C270]"}));
+  EXPECT_EQ(describeSheets(""), std::vector<std::string>{});
+  EXPECT_EQ(describeSheets("\r\n\f"), std::vector<std::string>{"sheet 0 of 11880:"});
+}
+
+TEST(PrinterEmulator, TheSummaryCountsWhatWasHandedOver) {
+  PrinterSetup two;
+  two.maxPages = 2;
+  std::size_t handed = 0;
+  const PrintSummary s = emulatePrinter("A B\fC\fD", two, [&](const PrintedSheet&) { ++handed; });
+  EXPECT_EQ(handed, 2u);
+  EXPECT_EQ(s.pages, 2u);
+  EXPECT_EQ(s.glyphs, 3u);
+  EXPECT_TRUE(s.truncated);
+}
+
 TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
   PrintedPages pages = emulatePrinter("Cut  here\r\n\r\n\x0f" "|AB|\r\n\x12\x1b" "3\x01" "\x0e" "W\fNEXT");
   EXPECT_EQ(pageLines(pages, 0), (std::vector<std::string>{"Cut  here", "|AB|", "W"}));
   EXPECT_EQ(pageLines(pages, 1), std::vector<std::string>{"NEXT"});
   EXPECT_EQ(pageLines(pages, 2), std::vector<std::string>{});
+}
+
+TEST(PrinterEmulator, SheetLinesKeepEveryGlyphInTheOrderOfItsPlace) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"DoubleWidthAfterPica", "AB\x0e" "CD\r\n", {"ABCD"}},
+      {"PicaAfterCondensed", "\x0f" "0123456789\x12XYZ\r\n", {"0123456789XYZ"}},
+      {"CondensedAfterPica", "AB\x0f" "CD", {"ABCD"}},
+      // Blanks for the room between, at the pitch of the glyph after it: 612/1080 inch is
+      // six columns of elite.
+      {"EliteAfterATab", "A\x1bM\t" "B", {"A      B"}},
+      {"PicaAfterAGapAtCondensed", "\x0f" "A\x12\tB", {"A       B"}},
+      {"OverprintAtOneColumnShowsTheLast", "AB\rC", {"CB"}},
+      {"BackspaceOverprint", "AB\bC", {"AC"}},
+      {"OverprintAtAnotherPitchAtThePlace", "AB\r\x0f" "C", {"CB"}},
+      {"PrintedRightToLeftStillInOrder", "\x1b$\x3c" + std::string(1, '\0') + "B\r" "A", {"A         B"}},
+      {"LinesTopToBottom", "\nB\x1bj\x24" "A", {" A", "B"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pageLines(emulatePrinter(c.stream), 0), c.lines) << c.name;
 }
 
 

@@ -48,6 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(g.widthScale == 1 || g.widthScale == 2);
     FUZZ_CHECK(g.advance >= g.pitch * g.widthScale && g.advance % g.widthScale == 0);
   }
+  // Handed over one at a time: sheets in order, each run a stretch of its sheet's glyphs,
+  // one after another, and as many as the kept pages hold.
+  std::size_t sheets = 0, glyphs = 0;
+  const ks::PrintSummary summary = ks::emulatePrinter(stream, setup, [&](const ks::PrintedSheet& sheet) {
+    FUZZ_CHECK(sheet.index == sheets);
+    ++sheets;
+    std::size_t next = 0;
+    for (const ks::GlyphRun& run : sheet.runs) {
+      FUZZ_CHECK(run.first == next && run.count > 0);
+      next += run.count;
+    }
+    FUZZ_CHECK(next == sheet.glyphs.size());
+    glyphs += next;
+    std::size_t shown = 0;
+    for (const std::string& line : ks::sheetLines(sheet))
+      for (char c : line) shown += c != ' ';
+    FUZZ_CHECK(shown <= sheet.glyphs.size());
+  });
+  FUZZ_CHECK(sheets == pages.pageCount() && summary.pages == sheets);
+  FUZZ_CHECK(glyphs == pages.glyphs.size() && summary.glyphs == glyphs);
+  FUZZ_CHECK(summary.truncated == pages.truncated);
   for (std::size_t p = 0; p < pages.pageCount() && p < 3; ++p) {
     std::size_t shown = 0;
     for (const std::string& line : ks::pageLines(pages, p)) shown += line.size();

@@ -173,6 +173,49 @@ TEST(PosixReadFile, ACommandLineToolReadsAFifoToItsEndAndADeviceToTheLimit) {
   EXPECT_EQ(posix::readFile((dir.path() / "ADIR").string(), 5, out, posix::ReadNonRegular::ReadIt), EISDIR);
 }
 
+// Bytes this process has read so far (rchar of /proc/self/io), or -1.
+long long bytesReadSoFar() {
+  std::FILE* f = std::fopen("/proc/self/io", "r");
+  if (!f) return -1;
+  long long n = -1;
+  char key[32];
+  long long value = 0;
+  while (std::fscanf(f, "%31s %lld", key, &value) == 2)
+    if (std::strcmp(key, "rchar:") == 0) n = value;
+  std::fclose(f);
+  return n;
+}
+
+TEST(PosixReadFile, AFileLongerThanTheLimitIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  dir.write("EXACT", std::string(10, 'x'));
+  dir.write("LONGER", std::string(11, 'x'));
+  std::string out;
+  EXPECT_EQ(posix::readFile((dir.path() / "EXACT").string(), 10, out, posix::ReadNonRegular::ReadIt,
+                            posix::Oversize::Refuse),
+            0);
+  EXPECT_EQ(out, std::string(10, 'x'));
+  EXPECT_EQ(posix::readFile((dir.path() / "LONGER").string(), 10, out, posix::ReadNonRegular::ReadIt,
+                            posix::Oversize::Refuse),
+            EFBIG);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(posix::readFile((dir.path() / "LONGER").string(), 10, out), 0);  // cut, as the program reads
+  EXPECT_EQ(out, std::string(10, 'x'));
+
+  // A gigabyte (sparse) at a limit of a mebibyte: looked at, not read.
+  const fs::path big = dir.path() / "BIG";
+  { std::ofstream(big).close(); }
+  fs::resize_file(big, std::uintmax_t{1} << 30);
+  const long long before = bytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/io";
+  EXPECT_EQ(posix::readFile(big.string(), 1 << 20, out, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse), EFBIG);
+  EXPECT_LT(bytesReadSoFar() - before, 65536);
+
+  // What has no size is read one byte past the limit to tell.
+  EXPECT_EQ(posix::readFile("/dev/zero", 5, out, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse), EFBIG);
+  EXPECT_EQ(out, "");
+}
+
 TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
   TempDir dir;
   const fs::path d = dir.path();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <tuple>
 #include <string>
@@ -129,6 +133,96 @@ TEST_F(StreamPdf, ThePrintHeadAndThePanelPitch) {
   }
 }
 
+// Each page's size and each word's xMin, yMin and xMax with its text, as the golden pages
+// file writes them.
+std::string pagesAndWords(const fs::path& pdf) {
+  ToolRun r = runProgram("pdftotext", {"-bbox", pdf.string(), "-"}, pdf.parent_path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  static const std::regex item(
+      R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  std::string out;
+  char buf[128];
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), item); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    if (m[1].matched) {
+      std::snprintf(buf, sizeof buf, "page %.2f %.2f\n", std::stod(m[1]), std::stod(m[2]));
+      out += buf;
+    } else {
+      std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f ", std::stod(m[3]), std::stod(m[4]), std::stod(m[5]));
+      out += buf + m[6].str() + "\n";
+    }
+  }
+  return out;
+}
+
+TEST_F(StreamPdf, TheGoldenStreamsMakeThePagesTheyMadeWhenTheWholeStreamWasHeld) {
+  // Written by the tool as it was before it drew one sheet at a time.
+  std::ifstream in(fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "tools" / "golden" / "stream_pages.txt");
+  ASSERT_TRUE(in) << "tests/tools/golden/stream_pages.txt";
+  std::map<std::string, std::string> want;
+  std::string name;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#")) continue;
+    if (line.starts_with("== ")) {
+      name = line.substr(3);
+      continue;
+    }
+    want[name] += line + "\n";
+  }
+  ASSERT_EQ(want.size(), 22u);
+  for (const auto& [file, pages] : want) {
+    SCOPED_TRACE(file);
+    const fs::path stream = fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / file;
+    // The printed glyphs alone, as the pages were made before they carried a scale bar.
+    ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "out.pdf", stream.string()},
+                                 dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pagesAndWords(dir.path() / "out.pdf"), pages);
+  }
+}
+
+TEST_F(StreamPdf, ExactlyAThousandPagesAreMade) {
+  std::string stream;
+  for (int i = 0; i < 1000; ++i) stream += "x\x0c";
+  pdfOf(stream);
+  EXPECT_EQ(info(), "Pages:           1000\nPage size:       595.276 x 841.89 pts (A4)\n");
+  // One more, even blank, is too many.
+  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "more.pdf", "-"}, dir.path(), stream + "\x0c");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "keystrip-print: standard input: the stream prints more than 1000 pages or 1000000 characters; nothing "
+            "written\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "more.pdf"));
+}
+
+TEST_F(StreamPdf, OverprintedGlyphsStandAtTheirPlaces) {
+  // A line printed twice over (bold by a second pass) and a character struck through.
+  const PdfText t = pdfOf("Bold\rBold\r\nX\b-\r\n");
+  const std::vector<PdfWord> x = wordsWithText(t, "X");
+  const std::vector<PdfWord> dash = wordsWithText(t, "-");
+  ASSERT_EQ(x.size(), 1u);
+  ASSERT_EQ(dash.size(), 1u);
+  EXPECT_NEAR(x[0].xMin, 18, kNear);
+  EXPECT_NEAR(dash[0].xMin, 18, kNear);
+  int bold = 0;
+  for (const PdfWord& w : t.words) {
+    if (w.text.find("Bold") == std::string::npos) continue;
+    ++bold;
+    EXPECT_NEAR(w.xMin, 18, kNear) << w.text;
+    EXPECT_NEAR(w.yMin, x[0].yMin - 12, kNear) << w.text;
+  }
+  EXPECT_GE(bold, 1);
+}
+
+TEST(StreamText, EveryGlyphOfALineThatChangesPitchInTheOrderOfItsPlace) {
+  TempDir dir;
+  for (auto [stream, text] : {std::pair{"AB\x0e" "CD\r\n", "ABCD\n"}, {"\x0f" "0123456789\x12XYZ\r\n", "0123456789XYZ\n"}}) {
+    ToolRun r = runKeystripPrint({"--input=stream", "-f", "text", "-"}, dir.path(), stream);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, text);
+  }
+}
+
 TEST(StreamText, WhatEachPageShowsAndNoControlByteForTheTerminal) {
   TempDir dir;
   dir.write("S.PRN", std::string("Hello\r\n\x1bgWorld\x07\x1b[2J\x0cPage \x9c\x01two\x0c"));
@@ -173,6 +267,17 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--paper=letter", "--page-length=11.5", "S.PRN"},
        "the page length 11.5 inches is longer than the letter paper (11 inches; choose --paper or a shorter "
        "--page-length)"},
+      // The text's sheets are a4 too; the length is shown as given, the paper's height so
+      // that it reads as less.
+      {{"--input=stream", "-f", "text", "--page-length=12", "S.PRN"},
+       "the page length 12 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
+      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--page-length=11.695", "S.PRN"},
+       "the page length 11.695 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
+      {{"--input=stream", "-f", "text", "--page-length=11.69292", "S.PRN"},
+       "the page length 11.69292 inches is longer than the a4 paper (11.69 inches; choose --paper or a shorter "
+       "--page-length)"},
       {{"-f", "pdf", "-o", "k.pdf", "--pins=24", "KEYS.TPL"}, "--pins applies only to --input stream"},
       {{"-f", "pdf", "-o", "k.pdf", "--panel-pitch=12", "KEYS.TPL"}, "--panel-pitch applies only to --input stream"},
       {{"--input=template", "-f", "text", "--page-length=11", "KEYS.TPL"}, "--page-length applies only to --input stream"},
@@ -212,6 +317,27 @@ TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
   PdfText text = readPdfText(dir.path() / "LPT1.PDF");
   EXPECT_EQ(text.pages, 1);
   EXPECT_TRUE(text.words.empty());
+}
+
+TEST(StreamInput, ThePaperHeightItselfIsAPageLength) {
+  TempDir dir;
+  dir.write("S.PRN", "A\r\n");
+  for (const char* format : {"pdf", "text"}) {
+    ToolRun r = runKeystripPrint({"--input=stream", "-f", format, "-o", "out", "--page-length=11.69291", "S.PRN"},
+                                 dir.path());
+    EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+  }
+}
+
+TEST(StreamInput, AStreamFileLongerThanTheLimitIsRefusedByItsSize) {
+  // 65 MiB, sparse: refused before a byte of it is read.
+  TempDir dir;
+  dir.write("BIG.PRN", "");
+  fs::resize_file(dir.path() / "BIG.PRN", std::uintmax_t{65} << 20);
+  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "out.pdf", "BIG.PRN"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "keystrip-print: BIG.PRN: file too large\n");
+  EXPECT_FALSE(dir.exists("out.pdf"));
 }
 
 TEST(StreamInput, AStreamThatCannotBeReadIsStatusOneAndLeavesNoFile) {

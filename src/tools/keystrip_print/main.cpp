@@ -2,7 +2,9 @@
 // true-scale PDF, without the full-screen program.
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,15 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = ks::tool::runPrintTool(args, {std::cout, std::cerr, std::cin, isatty(STDOUT_FILENO) == 1});
+  int status = 1;
+  try {
+    status = ks::tool::runPrintTool(args, {std::cout, std::cerr, std::cin, isatty(STDOUT_FILENO) == 1});
+  } catch (const std::bad_alloc&) {
+    // An input too large for the memory this process may have is a failed run like any
+    // other: said in a line, status 1, no output written (outputs are replaced whole).
+    std::fputs("keystrip-print: out of memory; nothing written\n", stderr);
+    status = 1;
+  }
   ks::tool::releaseFonts();
   return status;
 }

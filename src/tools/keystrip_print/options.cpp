@@ -67,12 +67,35 @@ std::optional<double> numberWithin(const std::string& text, double low, double h
 
 std::string whole(double v) { return std::to_string(static_cast<int>(v)); }
 
-// A number with at most two decimals and no trailing zeros: "11", "11.69", "0.5".
-std::string shortNumber(double v) {
-  std::string s = std::to_string(std::round(v * 100) / 100);
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
+// A number with `decimals` decimals at most and no trailing zeros: "11", "11.69", "0.5".
+std::string shortNumber(double v, int decimals = 2) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string s(buf, ec == std::errc() ? end : buf);
+  if (s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
   return s;
+}
+
+// A number given on the command line as it was written: "11.695", "12".
+std::string givenNumber(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// A limit that `given` is above, with two decimals, or more where two would not show it
+// below: never "11.69 is longer than 11.69".
+std::string limitBelow(double limit, double given) {
+  for (int decimals = 2; decimals < 12; ++decimals) {
+    const std::string shown = shortNumber(limit, decimals);
+    double read = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), read);
+    if (read < given) return shown;
+  }
+  return givenNumber(limit);
 }
 
 // "invalid page length '0.5' (choose 1 inch up to the paper's height)"
@@ -179,12 +202,15 @@ std::string streamInputProblem(const PrintOptions& o) {
                              {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
                              {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
-  if (o.pageLengthInches && o.format == Format::Pdf) {
+  // The text shows the same sheets as the PDF would: on a4, as it takes no --paper.
+  if (o.pageLengthInches) {
     const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
-    if (*o.pageLengthInches > paper + 1e-9)
-      return "the page length " + shortNumber(*o.pageLengthInches) + " inches is longer than the " +
-             (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" + shortNumber(paper) +
+    if (*o.pageLengthInches > paper + 1e-9) {
+      return "the page length " + givenNumber(*o.pageLengthInches) + " inches is longer than the " +
+             (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" +
+             limitBelow(paper, *o.pageLengthInches) +
              " inches; choose --paper or a shorter --page-length)";
+    }
   }
   return "";
 }

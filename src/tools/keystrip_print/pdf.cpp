@@ -48,16 +48,17 @@ cairo_font_face_t* fontFileFace() {
 
 // Sets the font size that gives an advance of `cell` points; at double width the glyphs are
 // as tall as in a column of half the width and stretched across the whole. The advance is
-// measured, so the fit holds for whatever face the font lookup finds.
-void fitFontToCell(cairo_t* cr, double cell, int widthScale) {
+// measured, so the fit holds for whatever face the font lookup finds. Returns the size.
+double fitFontToCell(cairo_t* cr, double cell, int widthScale) {
   const double size = cell / advancePerPoint(cr);
   if (widthScale <= 1) {
     cairo_set_font_size(cr, size);
-    return;
+    return size;
   }
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, size, size / widthScale);
   cairo_set_font_matrix(cr, &m);
+  return size;
 }
 
 }  // namespace
@@ -129,34 +130,97 @@ void setDrawingFont(cairo_t* cr) {
   cairo_set_font_options(cr, options.get());
 }
 
+GlyphTable::GlyphTable(cairo_t* cr) {
+  // At a size of one point: a character's later glyphs (if the face has any) are placed
+  // from its first in units of the size.
+  cairo_set_font_size(cr, 1);
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  for (int b = 0; b < 256; ++b) {
+    std::string ch = cp437ToUtf8(static_cast<std::uint8_t>(b));
+    if (ch == " ") continue;  // blank and the bytes that show as one
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    check(cairo_scaled_font_text_to_glyphs(font, 0, 0, ch.data(), static_cast<int>(ch.size()), &found, &count,
+                                           nullptr, nullptr, nullptr),
+          "glyph lookup");
+    std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> hold(found, cairo_glyph_free);
+    Entry& e = entries_[static_cast<std::size_t>(b)];
+    e.utf8 = std::move(ch);
+    for (int g = 0; g < count; ++g) e.glyphs.push_back({found[g].index, g == 0 ? 0 : found[g].x - found[0].x, 0});
+  }
+}
+
+void drawPlacedRun(cairo_t* cr, const PlacedRun& run, const GlyphTable& table) {
+  const double size = fitFontToCell(cr, run.cellWidth, run.widthScale);
+  constexpr std::size_t kBatch = 4096;
+  std::vector<cairo_glyph_t> glyphs;
+  std::string text;
+  std::vector<cairo_text_cluster_t> clusters;
+  auto show = [&] {
+    if (glyphs.empty()) return;
+    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+    glyphs.clear();
+    text.clear();
+    clusters.clear();
+  };
+  for (const PlacedRun::Glyph& g : run.glyphs) {
+    const GlyphTable::Entry& e = table[g.byte];
+    if (e.glyphs.empty()) continue;
+    for (const cairo_glyph_t& glyph : e.glyphs) glyphs.push_back({glyph.index, g.left + glyph.x * size, run.baseline});
+    text += e.utf8;
+    clusters.push_back({static_cast<int>(e.utf8.size()), static_cast<int>(e.glyphs.size())});
+    if (clusters.size() == kBatch) show();
+  }
+  show();
+}
+
+PdfDocument::PdfDocument(const std::string& title)
+    : surface_(cairo_pdf_surface_create_for_stream(appendToString, &out_, kPointsPerInch, kPointsPerInch),
+               cairo_surface_destroy),
+      cr_(nullptr, cairo_destroy) {
+  check(cairo_surface_status(surface_.get()), "surface");
+  setPdfMetadata(surface_.get(), title);
+  cr_.reset(cairo_create(surface_.get()));
+  check(cairo_status(cr_.get()), "drawing context");
+  setDrawingFont(cr_.get());
+  cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+  glyphs_ = std::make_unique<GlyphTable>(cr_.get());
+}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::addPage(PageSize size, const std::function<void(cairo_t*, const GlyphTable&)>& draw) {
+  cairo_pdf_surface_set_size(surface_.get(), size.width, size.height);
+  draw(cr_.get(), *glyphs_);
+  cairo_show_page(cr_.get());
+  check(cairo_status(cr_.get()), "drawing");
+  pageMade_ = true;
+}
+
+std::string PdfDocument::finish() {
+  if (!pageMade_) cairo_show_page(cr_.get());
+  check(cairo_status(cr_.get()), "drawing");
+  cr_.reset();
+  cairo_surface_finish(surface_.get());
+  check(cairo_surface_status(surface_.get()), "finishing");
+  return std::move(out_);
+}
+
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
                      const std::optional<ScaleBar>& bar) {
   return pdfBytes(std::vector<PdfPage>{{lines, page}}, title, bar);
 }
 
 std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title, const std::optional<ScaleBar>& bar) {
-  std::string out;
-  const PageSize first = pages.empty() ? PageSize{kPointsPerInch, kPointsPerInch} : pages.front().size;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_pdf_surface_create_for_stream(appendToString, &out, first.width, first.height), cairo_surface_destroy);
-  check(cairo_surface_status(surface.get()), "surface");
-  setPdfMetadata(surface.get(), title);
-  {
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    check(cairo_status(cr.get()), "drawing context");
-    setDrawingFont(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PdfPage& page : pages) {
-      cairo_pdf_surface_set_size(surface.get(), page.size.width, page.size.height);
-      for (const PlacedLine& line : page.lines) drawPlacedLine(cr.get(), line);
-      if (bar) drawScaleBarOnPage(cr.get(), *bar, page.size.height);
-      cairo_show_page(cr.get());
-    }
-    check(cairo_status(cr.get()), "drawing");
-  }
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), "finishing");
-  return out;
+  PdfDocument pdf(title);
+  for (const PdfPage& page : pages)
+    pdf.addPage(page.size, [&](cairo_t* cr, const GlyphTable&) {
+      for (const PlacedLine& line : page.lines) drawPlacedLine(cr, line);
+      if (bar) drawScaleBarOnPage(cr, *bar, page.size.height);
+    });
+  return pdf.finish();
 }
 
 }  // namespace ks::tool

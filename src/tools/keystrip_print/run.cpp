@@ -49,12 +49,14 @@ struct ReadResult {
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadResult readWholeFile(const std::string& path, std::size_t limit) {
   // Pipes, FIFOs and /dev/stdin are inputs of a command-line tool too: read to their end.
+  // A file longer than the limit is refused by its size before it is read.
   ReadResult r;
-  if (int e = posix::readFile(path, limit + 1, r.bytes, posix::ReadNonRegular::ReadIt); e != 0) {
+  if (int e = posix::readFile(path, limit, r.bytes, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse); e != 0) {
     r.bytes.clear();
-    r.errorNumber = e;
-  } else if (r.bytes.size() > limit) {
-    r.problem = "file too large";
+    if (e == EFBIG)
+      r.problem = "file too large";
+    else
+      r.errorNumber = e;
   }
   return r;
 }
@@ -139,22 +141,40 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   const InputFile input = readInput(opt, io, kStreamFileLimit);
   if (input.file.failed()) return fileError(io, input.name, input.file.why());
   const PrinterSetup setup = printerSetupOf(opt);
-  PrintedPages pages = emulatePrinter(input.file.bytes, setup);
-  if (pages.truncated)
+  // What the stream makes is known first, from a run of the printer that keeps nothing:
+  // nothing is drawn for a stream that is refused.
+  const PrintSummary summary = emulatePrinter(input.file.bytes, setup, {});
+  if (summary.truncated)
     return fileError(io, input.name,
                      "the stream prints more than " + std::to_string(setup.maxPages) + " pages or " +
                          std::to_string(setup.maxGlyphs) + " characters; nothing written");
   // A printer that is sent nothing to print (a print declined at the elite question sends
   // no byte) leaves the paper as it was: an output file of an earlier print stays.
-  if (pages.pageCount() == 0) {
+  if (summary.pages == 0) {
     io.err << "keystrip-print: " << input.name << ": the stream prints nothing; nothing written\n";
     return kExitOk;
   }
-  if (opt.format == Format::Text) return writeOutput(io, opt, pagesText(pages));
-  const std::vector<PdfPage> pdfPages = pdfPagesOf(pages, opt.paper.value_or(Paper::A4));
+  // Then each sheet is written as the printer lets it go, and let go in turn.
+  if (opt.format == Format::Text) {
+    std::string text;
+    emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) { text += sheetText(sheet); });
+    return writeOutput(io, opt, text);
+  }
+  const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title =
       input.fromStdin ? "keystrip printer stream" : std::filesystem::path(input.name).filename().string();
-  return writeOutput(io, opt, drawn(io, [&] { return pdfBytes(pdfPages, title, scaleBarOf(opt)); }));
+  const std::optional<ScaleBar> bar = scaleBarOf(opt);
+  return writeOutput(io, opt, drawn(io, [&] {
+                       PdfDocument pdf(title);
+                       emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) {
+                         const PageSize size = pdfPageSizeOf(sheet, paper);
+                         pdf.addPage(size, [&](cairo_t* cr, const GlyphTable& glyphs) {
+                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run, glyphs);
+                           if (bar) drawScaleBarOnPage(cr, *bar, size.height);
+                         });
+                       });
+                       return pdf.finish();
+                     }));
 }
 
 // --help and --version, or nothing when neither is asked for.

@@ -1,8 +1,8 @@
 #include "keystrip_print/stream.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <ranges>
+#include <map>
+#include <tuple>
 
 #include "core/cp437.h"
 
@@ -14,11 +14,6 @@ constexpr double kUnitsPerPoint = static_cast<double>(kPrinterUnitsPerInch) / kP
 
 double points(long long units) { return static_cast<double>(units) / kUnitsPerPoint; }
 
-struct SheetOrder {
-  bool operator()(const PrintedGlyph& g, std::size_t page) const { return g.page < page; }
-  bool operator()(std::size_t page, const PrintedGlyph& g) const { return page < g.page; }
-};
-
 }  // namespace
 
 PrinterSetup printerSetupOf(const PrintOptions& o) {
@@ -29,50 +24,30 @@ PrinterSetup printerSetupOf(const PrintOptions& o) {
   return s;
 }
 
-std::vector<PlacedLine> placeGlyphs(const PrintedPages& pages, std::size_t page) {
-  std::vector<PlacedLine> placed;
-  // The line being built: its first glyph's position and the column width it keeps. A
-  // glyph that does not carry it on (another line, pitch or width, or back over it after a
-  // CR or BS) begins the next, so a stream of any length is placed in one pass.
-  long long runLeft = 0, runBaseline = 0, runCell = 0;
-  int runScale = 0;
-  // The glyphs come in the order they were printed, sheet after sheet.
-  auto [first, last] = std::equal_range(pages.glyphs.begin(), pages.glyphs.end(), page, SheetOrder{});
-  for (const PrintedGlyph& g : std::ranges::subrange(first, last)) {
-    const long long cell = g.pitch * g.widthScale;
-    const bool carriesOn = !placed.empty() && g.baseline == runBaseline && cell == runCell &&
-                           g.widthScale == runScale && g.left >= runLeft && (g.left - runLeft) % cell == 0 &&
-                           static_cast<std::size_t>((g.left - runLeft) / cell) >= placed.back().text.size();
-    if (!carriesOn) {
-      runLeft = g.left;
-      runBaseline = g.baseline;
-      runCell = cell;
-      runScale = g.widthScale;
-      placed.push_back({"", points(g.left), points(g.baseline), points(cell), g.widthScale});
-    }
-    std::string& text = placed.back().text;
-    text.resize(static_cast<std::size_t>((g.left - runLeft) / cell), ' ');
-    text += static_cast<char>(g.byte);
+std::vector<PlacedRun> placeSheet(const PrintedSheet& sheet) {
+  std::vector<PlacedRun> placed;
+  std::map<std::tuple<long long, long long, int>, std::size_t> placedAt;
+  for (const GlyphRun& run : sheet.runs) {
+    const long long cell = run.pitch * run.widthScale;
+    auto [at, isNew] = placedAt.try_emplace({run.baseline, cell, run.widthScale}, placed.size());
+    if (isNew) placed.push_back({points(run.baseline), points(cell), run.widthScale, {}});
+    std::vector<PlacedRun::Glyph>& glyphs = placed[at->second].glyphs;
+    for (const SheetGlyph& g : sheet.glyphsOf(run)) glyphs.push_back({points(g.left), g.byte});
   }
   return placed;
 }
 
-std::vector<PdfPage> pdfPagesOf(const PrintedPages& pages, Paper paper) {
-  const PageSize sheet = pageSizeOf(paper);
-  std::vector<PdfPage> out;
-  for (std::size_t p = 0; p < pages.pageCount(); ++p)
-    out.push_back({placeGlyphs(pages, p), {sheet.width, std::max(sheet.height, points(pages.pageLengths[p]))}});
-  return out;
+PageSize pdfPageSizeOf(const PrintedSheet& sheet, Paper paper) {
+  const PageSize paperSize = pageSizeOf(paper);
+  return {paperSize.width, std::max(paperSize.height, points(sheet.length))};
 }
 
-std::string pagesText(const PrintedPages& pages) {
+std::string sheetText(const PrintedSheet& sheet) {
   std::string out;
-  for (std::size_t p = 0; p < pages.pageCount(); ++p) {
-    if (p > 0) out += "--- page " + std::to_string(p + 1) + " ---\n";
-    for (const std::string& line : pageLines(pages, p)) {
-      const std::size_t end = line.find_last_not_of(' ');
-      out += utf8Of(end == std::string::npos ? std::string_view() : std::string_view(line).substr(0, end + 1)) + '\n';
-    }
+  if (sheet.index > 0) out += "--- page " + std::to_string(sheet.index + 1) + " ---\n";
+  for (const std::string& line : sheetLines(sheet)) {
+    const std::size_t end = line.find_last_not_of(' ');
+    out += utf8Of(end == std::string::npos ? std::string_view() : std::string_view(line).substr(0, end + 1)) + '\n';
   }
   return out;
 }
