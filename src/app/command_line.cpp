@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/long_option.h"
+#include "platform/posix_file.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -115,6 +116,13 @@ std::string helpText() {
          "\n"
          "keystrip-print(1) makes a PDF, a text preview or the printer stream of a stored\n"
          "template. See keystrip(1) for the commands of the program.\n";
+}
+
+CommandLine checkEnvironment(CommandLine cl, const std::function<const char*(const char*)>& env) {
+  if (cl.action != CommandLine::Action::Run) return cl;
+  if (!posix::timeLimitSetting(env(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
+    return usage(posix::kPrintTimeoutRule);
+  return cl;
 }
 
 std::string versionText() { return "keystrip " KEYSTRIP_VERSION "\n"; }

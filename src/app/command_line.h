@@ -2,6 +2,7 @@
 // keystrip's command line: GNU-style options read before the terminal is touched, so that
 // --help, --version and a wrong call answer like any other program, with or without a
 // terminal.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct CommandLine {
 // --version answer as soon as they are met; long options may be shortened while they stay
 // unambiguous; "--" ends the options.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// `cl`, or a usage error when it would run the program while the environment holds a
+// value no setting can have (KEYSTRIP_PRINT_TIMEOUT): found before the terminal is touched,
+// not met half way through a print. `env` looks up a variable (null: not set).
+CommandLine checkEnvironment(CommandLine cl, const std::function<const char*(const char*)>& env);
 
 std::string helpText();
 std::string versionText();

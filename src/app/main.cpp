@@ -12,8 +12,22 @@
 #include "platform/flow.h"
 #include "platform/terminal_console.h"
 
+namespace {
+
+// What the run has to tell, now that the user can read it: where the emulator's prints went
+// (standard output), and why print commands failed (standard error).
+void tellEndOfRun(ks::HostFiles& files) {
+  for (const auto& print : files.emulatedPrints())
+    std::printf("keystrip: %s printed to %s\n", print.port.c_str(), print.path.c_str());
+  std::fflush(stdout);
+  files.endOfRun().writeTo(stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const ks::CommandLine cl = ks::parseCommandLine({argv + 1, argv + argc});
+  const ks::CommandLine cl =
+      ks::checkEnvironment(ks::parseCommandLine({argv + 1, argv + argc}), [](const char* n) { return std::getenv(n); });
   if (cl.action != ks::CommandLine::Action::Run) return ks::answerCommandLine(cl);
   if (!ks::enterStartDirectory(cl.dir)) return ks::kExitCannotStart;
   if (!isatty(STDIN_FILENO)) {
@@ -44,14 +58,12 @@ int main(int argc, char** argv) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
     if (e.keepScreen) std::fputs(console->screenText().c_str(), stdout);
-    // Where the prints of the run went, now that the user can read it.
-    for (const auto& print : files.emulatedPrints())
-      std::printf("keystrip: %s printed to %s\n", print.port.c_str(), print.path.c_str());
-    std::fflush(stdout);
+    tellEndOfRun(files);
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.
     console->restore();
+    tellEndOfRun(files);
     throw;
   }
 }

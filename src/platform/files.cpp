@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
@@ -104,23 +106,53 @@ class FdChannel : public OutputChannel {
   std::chrono::milliseconds limit_;
 };
 
-// A spool command that receives the bytes on its standard input.
+// A disk print file that is a regular file: written as a new file beside the old one, put in
+// its place when the print closes it. A print that fails part way leaves the old file as it
+// was; one closed with nothing written (declined at the elite question) leaves it empty.
+class NewFileChannel : public OutputChannel {
+ public:
+  explicit NewFileChannel(std::string fullName) : fullName_(std::move(fullName)) {}
+  int begin(const std::string& path) { return file_.begin(path, 0644); }
+  void write(std::string_view bytes) override {
+    if (!file_.pending()) return;
+    if (int e = file_.write(bytes)) diskFailure(e, fullName_);
+  }
+  void close() override {
+    if (!file_.pending()) return;
+    if (int e = file_.commit()) diskFailure(e, fullName_);
+  }
+
+ private:
+  posix::Replacement file_;
+  std::string fullName_;
+};
+
+// A spool command that receives the bytes on its standard input. When it fails, what it
+// wrote to its standard error goes into the end-of-run report under the port's name, as
+// its standard error is not the terminal's while the full screen is shown.
 class CommandChannel : public OutputChannel {
  public:
-  CommandChannel(std::string device, std::chrono::milliseconds limit, bool takesTemplate = false)
-      : device_(std::move(device)), limit_(limit), takesTemplate_(takesTemplate) {}
+  CommandChannel(std::string device, std::chrono::milliseconds limit, EndOfRunReport& report,
+                 bool takesTemplate = false)
+      : device_(std::move(device)), limit_(limit), report_(report), takesTemplate_(takesTemplate) {}
   // Never throws. The command is waited for (within the time limit) unless an end signal
   // is pending: then it is ended at once.
   ~CommandChannel() override {
     if (command_.running() && pendingEndSignal() == 0) (void)command_.finish(printPatience(limit_));
     command_.terminate();
   }
-  int start(const std::string& command) { return command_.start(command); }
+  void start(const std::string& command) {
+    if (int e = command_.start(command)) {
+      tell(std::string("could not be started: ") + std::strerror(e));
+      throw DeviceError{err::DeviceFault, device_};
+    }
+  }
   void write(std::string_view bytes) override {
     if (!command_.running()) return;
     if (int e = command_.write(bytes, printPatience(limit_))) {
       command_.terminate();
       if (e == posix::kStopped) endOnSignal();
+      tell(e == posix::kStalled ? "took nothing for " + seconds() : "stopped reading");
       throw DeviceError{err::DeviceFault, device_};
     }
   }
@@ -128,14 +160,30 @@ class CommandChannel : public OutputChannel {
     if (!command_.running()) return;
     int e = command_.finish(printPatience(limit_));
     if (e == posix::kStopped) endOnSignal();
-    if (e != 0) throw DeviceError{err::DeviceFault, device_};
+    if (e == 0) return;
+    tell(e == posix::kStalled ? "had not ended " + seconds() + " after its last byte"
+                              : "ended with an error or before it had read everything");
+    throw DeviceError{err::DeviceFault, device_};
   }
   bool takesTemplateFile() const override { return takesTemplate_; }
 
  private:
+  std::string seconds() const {
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(limit_).count();
+    return std::to_string(s) + (s == 1 ? " second" : " seconds");
+  }
+  // The port's account of this failure, in place of one of an earlier print.
+  void tell(const std::string& what) {
+    std::vector<std::string> lines{"keystrip: " + device_ + ": the print command " + what +
+                                   (command_.errorLines().empty() ? "" : "; the last of what it wrote:")};
+    for (const std::string& line : command_.errorLines()) lines.push_back("keystrip: " + device_ + ":   " + line);
+    report_.set(device_, std::move(lines));
+  }
+
   posix::SpoolCommand command_;
   std::string device_;
   std::chrono::milliseconds limit_;
+  EndOfRunReport& report_;
   bool takesTemplate_;
 };
 
@@ -146,12 +194,13 @@ class CommandChannel : public OutputChannel {
 class EmulatorChannel : public OutputChannel {
  public:
   using Done = std::function<void(const std::string& path)>;
-  EmulatorChannel(int port, std::string emulator, std::string dir, std::chrono::milliseconds limit, Done done)
+  EmulatorChannel(int port, std::string emulator, std::string dir, std::chrono::milliseconds limit,
+                  EndOfRunReport& report, Done done)
       : port_(port),
         emulator_(std::move(emulator)),
         dir_(std::move(dir)),
         done_(std::move(done)),
-        command_("LPT" + std::to_string(port), limit, emulatorTakesTemplate(port)) {}
+        command_("LPT" + std::to_string(port), limit, report, emulatorTakesTemplate(port)) {}
   // Never throws. A print left without its close is ended as a close ends it, so the
   // emulator is done with the file before an empty one is removed.
   ~EmulatorChannel() override {
@@ -193,10 +242,12 @@ class EmulatorChannel : public OutputChannel {
     NumberedFile file = createNumberedFile(dir_, device + "-", ".PDF");
     if (file.error) throw DeviceError{file.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
     path_ = dir_ + "/" + file.name;
-    if (command_.start(emulatorCommand(port_, emulator_, path_)) != 0) {
+    try {
+      command_.start(emulatorCommand(port_, emulator_, path_));
+    } catch (const DeviceError&) {
       finished_ = true;
       removeIfEmpty();
-      throw DeviceError{err::DeviceFault, device};
+      throw;
     }
   }
   // True when the file was empty and is gone.
@@ -256,7 +307,9 @@ std::string HostFiles::hostPath(std::string_view fullName) const {
 }
 
 std::chrono::milliseconds HostFiles::printTimeLimit() const {
-  return posix::timeLimitSetting(env_ ? env_("KEYSTRIP_PRINT_TIMEOUT") : nullptr, printerTimeLimit_);
+  // A value that is no setting has been refused at start; here it leaves the limit given.
+  return posix::timeLimitSetting(env_ ? env_(posix::kPrintTimeoutVariable) : nullptr, printerTimeLimit_)
+      .value_or(printerTimeLimit_);
 }
 
 std::string HostFiles::read(std::string_view fullName, std::size_t limit) {
@@ -276,7 +329,6 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  options.refuseUnwritable = true;
   int e = posix::replaceFile(path, bytes, options);
   // Creating a file fails for want of a name only when its directory is missing.
   if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
@@ -285,9 +337,13 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
 
 std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullName) {
   std::string path = posix::findIgnoringCase(hostPath(fullName));
-  // A regular file is created or emptied in place (a dangling link creates the file it
-  // names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
+  // A regular file is replaced as a store replaces one (a dangling link creates the file
+  // it names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
   // reader opens within the time limit is a drive that is not ready.
+  auto file = std::make_unique<NewFileChannel>(std::string(fullName));
+  const int e = file->begin(path);
+  if (e == 0) return file;
+  if (e != posix::kNotRegularFile) openFailure(e, path, fullName);
   const auto limit = printTimeLimit();
   posix::Opened opened = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit));
   if (!opened.fd) {
@@ -309,14 +365,16 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   switch (route.kind) {
     case PortRoute::Kind::StreamCommand:
     case PortRoute::Kind::TemplateCommand: {
-      auto channel = std::make_unique<CommandChannel>(device, limit, route.kind == PortRoute::Kind::TemplateCommand);
-      if (channel->start(route.where) != 0) throw DeviceError{err::DeviceFault, device};
+      auto channel =
+          std::make_unique<CommandChannel>(device, limit, endOfRun_, route.kind == PortRoute::Kind::TemplateCommand);
+      channel->start(route.where);
       return channel;
     }
     case PortRoute::Kind::Emulator:
-      return std::make_unique<EmulatorChannel>(port, route.where, startDir_, limit, [this, device](const std::string& path) {
-        prints_.push_back({device, namedFromAnywhere(path)});
-      });
+      return std::make_unique<EmulatorChannel>(port, route.where, startDir_, limit, endOfRun_,
+                                               [this, device](const std::string& path) {
+                                                 prints_.push_back({device, namedFromAnywhere(path)});
+                                               });
     case PortRoute::Kind::Device:
     case PortRoute::Kind::File: break;
   }
@@ -373,7 +431,6 @@ void HostFiles::replaceSetting(std::string_view name, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  options.refuseUnwritable = true;
   if (int e = posix::replaceFile(path, bytes, options)) diskFailure(e, name);
 }
 

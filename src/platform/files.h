@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/end_of_run.h"
 #include "platform/posix_file.h"
 #include "platform/settings_places.h"
 
@@ -52,8 +53,9 @@ class Files {
   // one's permissions; an old file that may not be written is refused as a write to it
   // would be; a symbolic link is followed and stays.
   virtual void replace(std::string_view fullName, std::string_view bytes) = 0;
-  // Creates or empties a disk file for the printed template (a FIFO or a device is
-  // written into as it is).
+  // Opens a disk file for the printed template: a new file put in place of the old one
+  // when the channel is closed, as replace does, so a print that fails part way leaves the
+  // old file whole (a FIFO or a device is written into as it is).
   virtual std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) = 0;
   // Opens printer port 1 to 4.
   virtual std::unique_ptr<OutputChannel> openPrinterPort(int port) = 0;
@@ -101,6 +103,9 @@ class HostFiles : public Files {
   // path longer than the host takes.
   std::string hostPath(std::string_view fullName) const;
   const std::string& startDir() const { return startDir_; }
+  // What the program tells at its end, once the terminal is back: for each port whose
+  // spool command failed, the last lines it wrote to its standard error.
+  EndOfRunReport& endOfRun() { return endOfRun_; }
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
@@ -115,6 +120,7 @@ class HostFiles : public Files {
   // Where a save of each settings file read from a place other than the start directory
   // goes (SETUP.PRT -> its full path).
   std::vector<std::pair<std::string, std::string>> settingSaves_;
+  EndOfRunReport endOfRun_;
 };
 
 // The PC error number for a host errno on a disk file.

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -33,6 +34,27 @@ using std::chrono::milliseconds;
 constexpr milliseconds kSlice{200};
 
 bool asked(const std::function<bool()>& f) { return f && f(); }
+
+int openCall(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+SystemCalls realCalls{openCall, ::write, ::fsync, ::rename, ::close};
+
+// Opens a file; again when a signal cut the open short, which left nothing open.
+int openFile(const std::string& path, int flags, mode_t mode = 0) {
+  for (;;) {
+    const int fd = systemCalls().open(path.c_str(), flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// Syncs a file to the disk: 0 or the errno value. A sync cut short by a signal is asked
+// again; one that failed is not (what it could not write may be lost already).
+int syncFile(int fd) {
+  for (;;) {
+    if (systemCalls().fsync(fd) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
 
 // Milliseconds to the next look: the rest of the time limit, at most one slice.
 int sliceUntil(Clock::time_point deadline) {
@@ -183,26 +205,29 @@ std::string entryIgnoringCase(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
+SystemCalls& systemCalls() { return realCalls; }
+
 void UniqueFd::reset(int fd) noexcept {
-  if (fd_ >= 0 && fd_ != fd) ::close(fd_);
+  if (fd_ >= 0 && fd_ != fd) systemCalls().close(fd_);
   fd_ = fd;
 }
 
 int UniqueFd::close() noexcept {
   if (fd_ < 0) return 0;
   const int fd = release();
-  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+  return systemCalls().close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
-std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback) {
-  if (!value || !*value) return fallback;
+std::optional<std::chrono::milliseconds> timeLimitSetting(const char* value, std::chrono::milliseconds fallback) {
+  if (!value) return fallback;
+  if (!*value) return std::nullopt;
   long seconds = 0;
   for (const char* c = value; *c; ++c) {
-    if (*c < '0' || *c > '9') return fallback;
+    if (*c < '0' || *c > '9') return std::nullopt;
     seconds = seconds * 10 + (*c - '0');
-    if (seconds > 3600) return fallback;
+    if (seconds > 3600) return std::nullopt;
   }
-  if (seconds < 1) return fallback;
+  if (seconds < 1) return std::nullopt;
   return std::chrono::seconds(seconds);
 }
 
@@ -219,7 +244,7 @@ int readFile(const std::string& path, std::size_t limit, std::string& out, ReadN
   if (!S_ISREG(named.st_mode) && !streamsToo) return kNotRegularFile;
   // Opened without waiting all the same (a pipe read on purpose waits in read), and looked
   // at again: the name may have changed in between.
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK) | O_NOCTTY));
+  UniqueFd fd(openFile(path, O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK) | O_NOCTTY));
   if (!fd) return errno;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return closeKeepingError(fd, errno);
@@ -268,7 +293,7 @@ int followLinks(const std::string& path, std::string& target) {
 Opened openForWriting(const std::string& path, int flags, mode_t mode, const Patience& patience) {
   const auto deadline = Clock::now() + patience.limit;
   for (;;) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, mode));
+    UniqueFd fd(systemCalls().open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, mode));
     if (fd) return {std::move(fd), 0};
     const int error = errno;
     if (error == EINTR) {
@@ -290,7 +315,7 @@ int writeAll(int fd, std::string_view bytes, const Patience& patience) {
   auto deadline = Clock::now() + patience.limit;
   bool justPolled = false;
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = systemCalls().write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       deadline = Clock::now() + patience.limit;
@@ -314,48 +339,95 @@ int writeAll(int fd, std::string_view bytes, const Patience& patience) {
 }
 
 int syncDirectoryOf(const std::string& path) {
-  UniqueFd fd(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd fd(openFile(directoryOf(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) return errno;
-  int e = ::fsync(fd.get()) == 0 ? 0 : errno;
+  int e = syncFile(fd.get());
   // File systems that cannot sync a directory have nothing to sync.
   if (e == EINVAL || e == ENOTSUP || e == EROFS) e = 0;
   return closeKeepingError(fd, e);
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+int Replacement::begin(const std::string& path, mode_t newFileMode) {
+  abandon();
   std::string target;
   if (int e = followLinks(path, target)) return e;
   struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return replaceThroughProc(target, bytes, options);
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // A process's open file (see onProc): nothing to rename over.
+    if (::stat(target.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  }
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && S_ISDIR(st.st_mode)) return EISDIR;
-  if (exists && !S_ISREG(st.st_mode)) {
-    if (options.nonRegular == NonRegular::Refuse) return kNotRegularFile;
-    return writeInto(target, bytes, options.patience);
-  }
-  if (exists && options.refuseUnwritable && ::access(target.c_str(), W_OK) != 0) return errno;
+  if (exists && !S_ISREG(st.st_mode)) return kNotRegularFile;
+  // A file that may not be written is not replaced either: the rename would need only the
+  // directory's permission, and so would undo what the file's own permissions say.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
   // A fresh name of our own: an existing file of that name (another program's temporary
   // file, one left by a killed run) is never touched, another name is tried instead.
-  std::string temp;
-  UniqueFd fd;
-  for (int tries = 0; !fd; ++tries) {
-    temp = temporaryName(target);
-    fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, options.newFileMode));
-    if (!fd && (errno != EEXIST || tries == 100)) return errno;
+  for (int tries = 0; !fd_; ++tries) {
+    temp_ = temporaryName(target);
+    fd_.reset(openFile(temp_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, newFileMode));
+    if (!fd_ && (errno != EEXIST || tries == 100)) {
+      const int e = errno;
+      temp_.clear();
+      return e;
+    }
   }
-  int e = 0;
-  if (exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) e = errno;
-  if (e == 0) e = writeAll(fd.get(), bytes, {});
-  if (e == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) e = errno;
-  e = closeKeepingError(fd, e);
-  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
-  if (e != 0) {
-    ::unlink(temp.c_str());
+  target_ = target;
+  if (exists && ::fchmod(fd_.get(), st.st_mode & 07777) != 0) {
+    const int e = errno;
+    abandon();
     return e;
   }
-  return syncDirectoryOf(target);
+  return 0;
+}
+
+int Replacement::write(std::string_view bytes) {
+  if (!fd_) return EBADF;
+  const int e = writeAll(fd_.get(), bytes, {});
+  if (e != 0) abandon();
+  return e;
+}
+
+int Replacement::commit() {
+  if (!fd_) return EBADF;
+  int e = syncFile(fd_.get());
+  // File systems that cannot sync a file have nothing to sync.
+  if (e == EINVAL || e == EROFS) e = 0;
+  e = closeKeepingError(fd_, e);
+  if (e == 0 && systemCalls().rename(temp_.c_str(), target_.c_str()) != 0) e = errno;
+  if (e != 0) {
+    abandon();
+    return e;
+  }
+  // In place: from here on there is no temporary file to remove.
+  temp_.clear();
+  return syncDirectoryOf(target_);
+}
+
+void Replacement::abandon() noexcept {
+  fd_.reset();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  Replacement replacement;
+  int e = replacement.begin(path, options.newFileMode);
+  if (e == kNotRegularFile && options.nonRegular == NonRegular::WriteInto) {
+    // A FIFO, a device or a process's open file: written into as it is.
+    std::string target;
+    if ((e = followLinks(path, target))) return e;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return replaceThroughProc(target, bytes, options);
+    return writeInto(target, bytes, options.patience);
+  }
+  if (e == 0) e = replacement.write(bytes);
+  if (e == 0) e = replacement.commit();
+  return e;
 }
 
 std::string findIgnoringCase(const std::string& path) {
@@ -409,11 +481,12 @@ namespace {
   ::_exit(127);
 }
 
-[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int report) {
+[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int errors, int report) {
   if (::setpgid(0, 0) != 0) reportFailure(report);
   if (::dup2(input, 0) < 0) reportFailure(report);
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0 && (::dup2(null, 1) < 0 || ::dup2(null, 2) < 0)) reportFailure(report);
+  if (null >= 0 && ::dup2(null, 1) < 0) reportFailure(report);
+  if (::dup2(errors, 2) < 0) reportFailure(report);
   // The command gets the signals' usual meaning back, whatever this program set.
   for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
   sigset_t none;
@@ -444,15 +517,25 @@ int SpoolCommand::start(const std::string& command, EndWatch watch) {
   UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
   UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
+  // Its standard error: read without waiting, whenever we wait for something else. The
+  // command's end waits as writes to a pipe do.
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  UniqueFd errorsRead(fds[0]), errorsWrite(fds[1]);
+  const int readFlags = ::fcntl(errorsRead.get(), F_GETFL);
+  if (readFlags < 0 || ::fcntl(errorsRead.get(), F_SETFL, readFlags | O_NONBLOCK) != 0) return errno;
   const pid_t pid = ::fork();
   if (pid < 0) return errno;
-  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), reportWrite.get());
+  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), errorsWrite.get(), reportWrite.get());
   pid_ = pid;
   // Opened while the child cannot have been reaped yet: it names this child, ended or not.
   pidFd_.reset(watch == EndWatch::ProcessFd ? processFd(pid) : -1);
   childSignal_ = !pidFd_ && childSignalFd() >= 0;
   ended_ = false;
   status_ = 0;
+  errors_.clear();
+  errorsCut_ = false;
+  errorsWrite.reset();
+  errorsFd_ = std::move(errorsRead);
   // The child is in its own group once it has reported, before anyone can signal it.
   reportWrite.reset();
   int e = childReport(reportRead);
@@ -484,7 +567,10 @@ int SpoolCommand::write(std::string_view bytes, const Patience& patience) {
   Patience p = patience;
   // We hold a read end of the pipe ourselves, so a command that has ended gives no EPIPE:
   // a write that waits looks whether it is still there.
-  p.peerGone = [this] { return reapedNow(); };
+  p.peerGone = [this] {
+    keepErrors();
+    return reapedNow();
+  };
   return writeAll(writeFd_.get(), bytes, p);
 }
 
@@ -522,24 +608,67 @@ void SpoolCommand::terminate() {
       status_ = status;
     }
   }
+  // What it wrote before it ended is still in the pipe.
+  keepErrors();
+  errorsFd_.reset();
   pid_ = -1;
   pidFd_.reset();
   readFd_.reset();
 }
 
+void SpoolCommand::keepErrors() {
+  if (!errorsFd_) return;
+  char buf[4096];
+  // A bounded number of reads: a process of its pipeline that goes on writing there cannot
+  // keep us here.
+  for (int i = 0; i < 64; ++i) {
+    const ssize_t n = ::read(errorsFd_.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errorsFd_.reset();
+    if (n <= 0) break;
+    errors_.append(buf, static_cast<std::size_t>(n));
+    if (errors_.size() > kErrorBytesKept) {
+      errors_.erase(0, errors_.size() - kErrorBytesKept);
+      errorsCut_ = true;
+    }
+  }
+}
+
+std::vector<std::string> SpoolCommand::errorLines() const {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  // A line whose beginning is lost is left out.
+  if (errorsCut_) {
+    const auto nl = errors_.find('\n');
+    begin = nl == std::string::npos ? errors_.size() : nl + 1;
+  }
+  while (begin < errors_.size()) {
+    auto end = errors_.find('\n', begin);
+    if (end == std::string::npos) end = errors_.size();
+    std::string line = errors_.substr(begin, end - begin);
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(std::move(line));
+    begin = end + 1;
+  }
+  if (lines.size() > kErrorLinesKept) lines.erase(lines.begin(), lines.end() - kErrorLinesKept);
+  return lines;
+}
+
 int SpoolCommand::waitForEnd(Clock::time_point deadline, const std::function<bool()>& stop) {
   while (!reapedNow()) {
+    // Its standard error is taken as it comes: a command that writes much there is not
+    // held up until it is ended.
+    keepErrors();
     if (asked(stop)) return kStopped;
     if (Clock::now() >= deadline) return kStalled;
     const int signalFd = childSignal_ ? childSignalFd() : -1;
     const int fd = pidFd_ ? pidFd_.get() : signalFd;
-    if (fd < 0) {
-      nap(sliceUntil(deadline));
-      continue;
-    }
-    // Wakes at the command's end, at a signal, or after a slice to look at `stop` again.
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, sliceUntil(deadline)) > 0 && fd == signalFd) drainChildSignals(fd);
+    // Wakes at the command's end, at a signal, when its standard error has more, or after a
+    // slice to look at `stop` again (a descriptor of -1 is left out: then it only sleeps).
+    pollfd p[2] = {{fd, POLLIN, 0}, {errorsFd_ ? errorsFd_.get() : -1, POLLIN, 0}};
+    if (::poll(p, 2, sliceUntil(deadline)) > 0 && fd >= 0 && fd == signalFd &&
+        (p[0].revents & POLLIN))
+      drainChildSignals(fd);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 //  - A file is replaced only by a complete new one: a uniquely named temporary file beside
 //    it, written, synced, given the old file's permissions and renamed over it, then the
 //    directory synced. A failure part way removes that temporary file and nothing else.
+//    Its system calls go through one table (SystemCalls), where a test can make each fail.
 //  - A write to a pipe, a FIFO or a device never waits for ever: it gives up after a time
 //    in which not one byte was taken.
 #include <sys/types.h>
@@ -14,8 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks::posix {
 
@@ -78,9 +81,16 @@ struct Patience {
   std::function<bool()> peerGone;
 };
 
+// The variable that sets the print time limit, and what it may hold; both commands refuse
+// any other value with kPrintTimeoutRule rather than carry on with a limit nobody asked for.
+inline constexpr char kPrintTimeoutVariable[] = "KEYSTRIP_PRINT_TIMEOUT";
+inline constexpr char kPrintTimeoutRule[] =
+    "KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 (without it the limit is 30)";
+
 // The time limit a KEYSTRIP_PRINT_TIMEOUT value names: a whole number of seconds from 1 to
-// 3600. `fallback` for no value or any other one.
-std::chrono::milliseconds timeLimitSetting(const char* value, std::chrono::milliseconds fallback);
+// 3600. `fallback` when the variable is not set (a null `value`); nothing for any other
+// value, the empty one included.
+std::optional<std::chrono::milliseconds> timeLimitSetting(const char* value, std::chrono::milliseconds fallback);
 
 // What readFile does with a name that is no regular file nor a directory.
 enum class ReadNonRegular {
@@ -113,17 +123,49 @@ struct ReplaceOptions {
   // The permissions of a file that did not exist before (the umask applies); an old file's
   // own permissions are kept.
   mode_t newFileMode = 0666;
-  // When set, an old file that this process may not write is refused (EACCES, EROFS) as a
-  // write into it would be, instead of being replaced by a rename.
-  bool refuseUnwritable = false;
   // For NonRegular::WriteInto.
   Patience patience;
+};
+
+// A new file being written in the place of the one a name stands for, beside it under a
+// hidden name of its own, and put in its place (renamed over it) only by commit, once it
+// is whole and on the disk. Gone without a commit, or after a step that failed, it is
+// removed again: the old file stays as it was and nothing is left behind.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement() { abandon(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Begins replacing the regular file that `path` finally names (see replaceFile), or
+  // creating it with `newFileMode`. 0, or the errno value: kNotRegularFile for a name
+  // that is there but no regular file (a FIFO, a socket, a device, a process's open file),
+  // EISDIR, ELOOP, and EACCES or EROFS for an old file this process may not write, which
+  // is refused as a write into it would be rather than renamed over.
+  int begin(const std::string& path, mode_t newFileMode);
+  // Adds bytes to the new file. A failure abandons it.
+  int write(std::string_view bytes);
+  // Syncs the new file, closes it, renames it over the old one and syncs the directory.
+  // A failure before the rename abandons it; one of the directory's sync comes after the
+  // new file is in place (it is then the file, whole, but perhaps not yet on the disk).
+  int commit();
+  // Removes the new file; the old one stays. Safe to call at any time.
+  void abandon() noexcept;
+  // Between a begin that worked and the commit or abandon.
+  bool pending() const { return static_cast<bool>(fd_); }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  UniqueFd fd_;
 };
 
 // Replaces the file at `path` by one holding `bytes`. A symbolic link (a chain of them) is
 // kept and the file it finally names is replaced; when that file does not exist it is
 // created (a dangling link is written through). A link loop gives ELOOP, a directory
-// EISDIR. A temporary file of an earlier run that was killed is never in the way.
+// EISDIR. An old file this process may not write is refused (EACCES, EROFS), as a write
+// into it would be. A temporary file of an earlier run that was killed is never in the way.
 // A name that is a process's open file (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is never
 // renamed over: with NonRegular::WriteInto the bytes go into this process's own descriptor
 // (at its offset, or appended, as its redirection says) or into a pipe or device as it is;
@@ -160,8 +202,24 @@ int writeAll(int fd, std::string_view bytes, const Patience& patience);
 // Syncs the directory that holds `path` (so that a rename in it is on the disk).
 int syncDirectoryOf(const std::string& path);
 
+// The system calls by which this layer opens, writes, syncs, renames and closes files, in
+// one table: the real calls, unless a test puts its own in, to make the Nth one of a kind
+// fail or to end the process between two of them. A call through it costs one indirect
+// jump. Nothing else of the program changes it.
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*close)(int fd);
+};
+SystemCalls& systemCalls();
+
 // A command run by /bin/sh -c with a pipe on its standard input, in its own process group
-// (so that ending it ends its whole pipeline), its output going to /dev/null.
+// (so that ending it ends its whole pipeline), its output going to /dev/null and its
+// standard error into a pipe of ours, of which the last few lines are kept to tell why it
+// failed. That pipe is emptied whenever a write or the wait for its end wakes up, so a
+// command that writes much there is held up a moment, never for good.
 class SpoolCommand {
  public:
   // How a wait for the command learns that it has ended, at once and without looking
@@ -191,9 +249,19 @@ class SpoolCommand {
   // reaps it. Safe to call when there is none.
   void terminate();
   bool running() const { return pid_ > 0; }
+  // The last lines (at most kErrorLinesKept, of at most kErrorBytesKept bytes in all) the
+  // command wrote to its standard error, each without its line end, as it wrote them.
+  std::vector<std::string> errorLines() const;
+
+  static constexpr std::size_t kErrorLinesKept = 10;
+  static constexpr std::size_t kErrorBytesKept = 4096;
 
  private:
   bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
+  void keepErrors();  // reads what its standard error holds now, keeping the end of it
+  UniqueFd errorsFd_;  // the read end of its standard error
+  std::string errors_;
+  bool errorsCut_ = false;  // errors_ has lost its beginning
   // Waits until the command has ended (0, and it is reaped), `stop` says so (kStopped) or
   // `deadline` has come (kStalled).
   int waitForEnd(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& stop);

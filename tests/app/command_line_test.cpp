@@ -79,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(Keystrip, CommandLine, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // The help says how to get the settings files a new folder needs.
+// A print time limit that is no setting is a usage error before the terminal is looked at
+// (standard input is no terminal here); a good one lets the start go on to that check, and
+// --help answers whatever it holds.
+TEST(CommandLineEnvironment, ABadPrintTimeoutIsAUsageError) {
+  TempDir dir;
+  for (const char* value : {"0", "-1", "99999", "abc", "1.5", ""}) {
+    SCOPED_TRACE(std::string("KEYSTRIP_PRINT_TIMEOUT=\"") + value + '"');
+    ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", value);
+    ToolRun r = runProgram(KEYSTRIP_PROGRAM, {}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "keystrip: KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 "
+                     "(without it the limit is 30)" + kTry);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(runProgram(KEYSTRIP_PROGRAM, {"--help"}, dir.path()).status, 0);
+  }
+  ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", "3600");
+  ToolRun r = runProgram(KEYSTRIP_PROGRAM, {}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, kNoTerminal.size()), kNoTerminal);
+}
+
 TEST(CommandLineHelp, SaysWhereTheShippedSettingsAre) {
   TempDir dir;
   ToolRun r = runProgram(KEYSTRIP_PROGRAM, {"--help"}, dir.path());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/render.h"
+#include "support/call_faults.h"
 #include "support/fixture.h"
 #include "support/golden.h"
 #include "ui/data_screen.h"
@@ -380,6 +381,37 @@ TEST_F(PrintTest, ADriveErrorOnTheDiskOutputAsksForTheFileAgain) {
     EXPECT_EQ(st.recovery.context(), ErrorContext::DiskPrint);
     EXPECT_EQ(con.pending(), 0u);
     fs::remove(dir.path() / "GOOD.PRN");
+  }
+}
+
+// A disk that fills up part way through a print over an earlier one (the third printed
+// line's write fails, before the start string, so the print again is a first one): the
+// drive error dialogue, and the earlier print stays whole with nothing left beside it;
+// after Y and the same name the print is whole.
+TEST_F(PrintTest, ADiskThatFillsUpPartWayLeavesTheEarlierPrintWhole) {
+  for (const char* answer : {"N", "Y"}) {
+    SCOPED_TRACE(answer);
+    ready(2);
+    st.lastPitchEntry = 0;
+    screens.clear();
+    dir.write("OUT.PRN", "an earlier print\r\n");
+    CallFaults faults;
+    faults.failNth(Call::Write, 3, ENOSPC);
+    con.type("y5a").press(kEnter).type("OUT.PRN").press(kEnter).type(answer);
+    if (std::string(answer) == "Y") con.type("a").press(kEnter).type("OUT.PRN").press(kEnter);
+    EXPECT_EQ(run(command('N')), std::string(answer) == "Y" ? Outcome::Returned : Outcome::Abandoned);
+    const std::size_t atAnswer = 5 + std::string("OUT.PRN").size();
+    ASSERT_GT(screens.size(), atAnswer);
+    EXPECT_EQ(lowerOf(screens[atAnswer])[1].substr(0, 40), row80("   A DRIVE ERROR HAS RESULTED,").substr(0, 40));
+    if (std::string(answer) == "N") {
+      EXPECT_EQ(dir.read("OUT.PRN"), "an earlier print\r\n");
+    } else {
+      EXPECT_TRUE(dir.read("OUT.PRN") == firstPrint());
+    }
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "left behind: " << e.path();
+    EXPECT_EQ(files.openOutputs, 0);
+    EXPECT_EQ(con.pending(), 0u);
   }
 }
 

@@ -400,8 +400,9 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   env["KEYSTRIP_LPT1"] = fifo;
   // The open of a FIFO without a reader goes on for the limit: the setting's second, or the
-  // 0.4 s given to the constructor for a value that is no setting (the values themselves
-  // are read as the POSIX file layer's table says), never the usual 30 s.
+  // 0.4 s given to the constructor for a value that is no setting (which the program has
+  // refused at its start; the values themselves are read as the POSIX file layer's table
+  // says), never the usual 30 s.
   struct Case {
     const char* value;
     double atLeast;

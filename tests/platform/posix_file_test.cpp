@@ -72,17 +72,25 @@ TEST(PosixUniqueFd, ClosesItsDescriptorOnceWhereverItWasMoved) {
   EXPECT_EQ(bad.close(), EBADF);
 }
 
+// A value that is no setting is refused (no limit), never taken for the usual one: the
+// commands say so rather than wait 30 s where 1 was asked for.
 TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
   constexpr std::chrono::milliseconds fallback{1234};
+  constexpr long long kRefused = -1;
   struct Case {
     const char* value;
     long long ms;
   } cases[] = {
-      {"1", 1000}, {"30", 30000}, {"3600", 3600000}, {"0", 1234}, {"3601", 1234}, {"-1", 1234},
-      {"1.5", 1234}, {" 5", 1234}, {"5s", 1234}, {"", 1234}, {"99999999999999999999", 1234},
+      {"1", 1000},        {"30", 30000},        {"3600", 3600000}, {"0", kRefused},
+      {"3601", kRefused}, {"-1", kRefused},     {"1.5", kRefused}, {" 5", kRefused},
+      {"5s", kRefused},   {"", kRefused},       {"abc", kRefused}, {"99999", kRefused},
+      {"99999999999999999999", kRefused},
   };
-  for (const Case& c : cases) EXPECT_EQ(posix::timeLimitSetting(c.value, fallback).count(), c.ms) << c.value;
-  EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback).count(), 1234);
+  for (const Case& c : cases) {
+    const auto limit = posix::timeLimitSetting(c.value, fallback);
+    EXPECT_EQ(limit ? limit->count() : kRefused, c.ms) << '"' << c.value << '"';
+  }
+  EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback), fallback);  // not set
 }
 
 TEST(PosixReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
@@ -594,6 +602,39 @@ TEST(PosixSpoolCommand, ACommandThatEndsAtOnceIsDoneAtOnce) {
 // A command that has been stopped (one that read the terminal from the background, say)
 // takes no SIGTERM until it is continued: ending it, or giving up on it at an end signal,
 // must not wait for the SIGKILL that follows a second later.
+// What a command writes to its standard error is kept, its last lines only: a command that
+// writes far more than a pipe holds, before and after it reads its input, is neither held
+// up for good nor kept whole.
+TEST(PosixSpoolCommand, KeepsTheLastLinesOfItsStandardError) {
+  struct Case {
+    const char* name;
+    std::string command;
+    int finishError;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"two lines, status 3", "cat >/dev/null; printf 'one\\ntwo\\n' >&2; exit 3", EIO, {"one", "two"}},
+      {"a last line without its end, CR LF", "cat >/dev/null; printf 'a\\r\\nb' >&2; exit 1", EIO, {"a", "b"}},
+      {"nothing", "cat >/dev/null; exit 1", EIO, {}},
+      {"status 0, something said", "cat >/dev/null; echo note >&2", 0, {"note"}},
+      // 20000 numbered lines, 108894 bytes, before it reads a byte and as much after.
+      {"far more than a pipe holds", "seq 1 20000 >&2; cat >/dev/null; seq 1 20000 >&2; exit 1", EIO,
+       {"19991", "19992", "19993", "19994", "19995", "19996", "19997", "19998", "19999", "20000"}},
+      // Over 4096 bytes in the last ten lines: those whose beginning is lost are left out.
+      {"long lines", "cat >/dev/null; for i in 1 2 3; do printf '%02000d\\n' $i >&2; done; exit 1", EIO,
+       {std::string(1999, '0') + "2", std::string(1999, '0') + "3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = Clock::now();
+    posix::SpoolCommand cmd;
+    ASSERT_EQ(cmd.start(c.command), 0);
+    EXPECT_EQ(cmd.write(std::string(200000, 'p'), within(10s)), 0);
+    EXPECT_EQ(cmd.finish(within(10s)), c.finishError);
+    EXPECT_EQ(cmd.errorLines(), c.lines);
+    EXPECT_LT(secondsSince(t), kWaitedTooLong);
+  }
+}
+
 TEST(PosixSpoolCommand, AStoppedCommandIsEndedAtOnce) {
   TempDir dir;
   const std::string marker = (dir.path() / "stopping").string();

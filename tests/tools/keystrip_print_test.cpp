@@ -113,6 +113,46 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   EXPECT_EQ(pngOut.str(), "");
 }
 
+// A print time limit that is no setting is refused before anything is read or written,
+// saying what the variable may hold; a FIFO that nobody opens is named for what happened.
+TEST(KeystripPrint, ABadPrintTimeoutIsRefusedAndAStalledOutputSaysSo) {
+  TempDir dir;
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  dir.write("OLD.TXT", "old");
+  for (const char* value : {"0", "-1", "99999", "abc", "1.5", ""}) {
+    SCOPED_TRACE(std::string("KEYSTRIP_PRINT_TIMEOUT=\"") + value + '"');
+    ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", value);
+    ToolRun r = runKeystripPrint({"-f", "text", "-o", "OLD.TXT", "KEYS.TPL"}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "keystrip-print: KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 "
+              "(without it the limit is 30)\nTry 'keystrip-print --help' for more information.\n");
+    EXPECT_EQ(dir.read("OLD.TXT"), "old");
+  }
+  ASSERT_EQ(::mkfifo((dir.path() / "FIFO").c_str(), 0644), 0);
+  ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", "1");
+  ToolRun stalled = runKeystripPrint({"-f", "text", "-o", "FIFO", "KEYS.TPL"}, dir.path());
+  EXPECT_EQ(stalled.status, 1);
+  EXPECT_EQ(stalled.err, "keystrip-print: FIFO: nothing took the output for 1 second (KEYSTRIP_PRINT_TIMEOUT)\n");
+}
+
+// An output file that may not be written is refused, as the program's own stores refuse
+// it, not renamed over (run as someone else than root, whom no permission stops).
+TEST(KeystripPrint, AReadOnlyOutputFileIsRefused) {
+  TempDir dir;
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  dir.write("OUT.TXT", "read-only");
+  ::chmod((dir.path() / "OUT.TXT").c_str(), 0444);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.path().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+  }
+  ToolRun r = runKeystripPrint({"-f", "text", "-o", "OUT.TXT", "KEYS.TPL"}, dir.path(), "", /*unprivileged=*/true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "keystrip-print: OUT.TXT: Permission denied\n");
+  EXPECT_EQ(dir.read("OUT.TXT"), "read-only");
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"KEYS.TPL", "OUT.TXT"}));
+}
+
 TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
   TemplateData wide = sampleTemplate(2);
   wide.legend[3] = std::string(200, 'W');  // only a data file can hold a legend this long

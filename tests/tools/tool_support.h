@@ -2,6 +2,7 @@
 // Shared pieces for the keystrip-print tests: running the built binary, writing template
 // data files in the documented form, and reading a PDF back with poppler's tools.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -38,9 +40,15 @@ inline std::string slurp(std::FILE* f) {
   return s;
 }
 
+// The user and group a run as someone who may not write other people's files takes when
+// the tests run as root ("nobody" on Debian), for whom a file's permissions mean nothing.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
 // Runs `program args...` in `cwd` with `input` on its standard input; waits for its end.
+// `unprivileged`: as kUnprivilegedId when the tests run as root.
 inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& cwd, const std::string& input = "") {
+                          const std::filesystem::path& cwd, const std::string& input = "",
+                          bool unprivileged = false) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -54,6 +62,9 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
     ::dup2(fileno(out), 1);
     ::dup2(fileno(err), 2);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    if (unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0))
+      ::_exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,9 +85,35 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
 }
 
 inline ToolRun runKeystripPrint(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                                const std::string& input = "") {
-  return runProgram(KEYSTRIP_PRINT_BINARY, args, cwd, input);
+                                const std::string& input = "", bool unprivileged = false) {
+  return runProgram(KEYSTRIP_PRINT_BINARY, args, cwd, input, unprivileged);
 }
+
+// An environment variable set (or, with a null value, unset) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
 
 inline bool haveProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,13 @@
 namespace ks::tool {
 
 namespace {
+
+// How long a FIFO or a device given as the output may take no byte at all.
+std::chrono::milliseconds printTimeLimit() {
+  // A value that is no setting was refused before any output was made.
+  return posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit)
+      .value_or(posix::kPrintTimeLimit);
+}
 
 // A file's bytes, or why they could not be read: the host's error number, or a failure
 // of no error number worded here.
@@ -126,7 +134,16 @@ int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::strin
     if (!io.out.flush()) return fileError(io, "standard output", "write error");
     return kExitOk;
   }
-  if (int e = replaceFile(opt.output, bytes)) return fileError(io, opt.output, std::strerror(e));
+  if (int e = replaceFile(opt.output, bytes)) {
+    // A FIFO or a device that took nothing within the time limit: not the host's "timed out".
+    if (e == posix::kStalled) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(printTimeLimit()).count();
+      return fileError(io, opt.output,
+                       "nothing took the output for " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                           " (" + posix::kPrintTimeoutVariable + ")");
+    }
+    return fileError(io, opt.output, std::strerror(e));
+  }
   return kExitOk;
 }
 
@@ -370,12 +387,13 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
 }  // namespace
 
 int replaceFile(const std::string& path, std::string_view bytes) {
-  // A regular file is replaced whole; a device or a pipe (/dev/stdout, a printer) has
-  // nothing to rename over and is written into as it is, within the layer's time limit.
+  // A regular file is replaced whole, and refused as the program's own stores refuse it
+  // when it may not be written; a device or a pipe (/dev/stdout, a printer) has nothing to
+  // rename over and is written into as it is, within the time limit.
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
-  options.patience.limit = posix::timeLimitSetting(std::getenv("KEYSTRIP_PRINT_TIMEOUT"), options.patience.limit);
+  options.patience.limit = printTimeLimit();
   return posix::replaceFile(path, bytes, options);
 }
 
@@ -384,6 +402,8 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
   if (auto status = helpOrVersion(opt, io)) return *status;
+  if (!posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
+    return usageError(io, posix::kPrintTimeoutRule);
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
   if (opt.input == Input::Stream) return printStream(opt, io);
   return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);

@@ -1,0 +1,42 @@
+// keystrip-print's -o under every failing system call of the file layer and a kill at every
+// step (see support/call_faults.h): each failure is the tool's message and status 1.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "support/call_faults.h"
+#include "support/fixture.h"
+#include "tools/tool_support.h"
+#include "keystrip_print/run.h"
+
+namespace ks::test {
+namespace {
+
+TEST(ToolFaultSweep, WritingTheOutputFile) {
+  TempDir dir;
+  // The input is read through the same layer, so its open and close are in the sweep too.
+  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  const std::string input = (dir.path() / "KEYS.TPL").string();
+  const std::string output = (dir.path() / "OUT.TXT").string();
+  FaultPath p{"keystrip-print -o", dir.path(), "OUT.TXT", "an earlier preview\n",
+              [&] {
+                std::ostringstream out, err;
+                std::istringstream in;
+                const int status = tool::runPrintTool({"-f", "text", "-o", output, input}, {out, err, in, false});
+                return PathOutcome{status == 0, status, err.str()};
+              },
+              [](const PathOutcome& o, int error) {
+                EXPECT_EQ(o.reported, 1);
+                EXPECT_NE(o.message.find(std::string(": ") + std::strerror(error) + "\n"), std::string::npos)
+                    << o.message;
+                EXPECT_TRUE(o.message.starts_with("keystrip-print: ")) << o.message;
+              }};
+  std::cout << sweepPath(p) << "\n";
+}
+
+}  // namespace
+}  // namespace ks::test
