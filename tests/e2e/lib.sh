@@ -262,6 +262,19 @@ e2e_expect_screen_file() {
 # Waits for the main menu's prompt.
 e2e_at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 
+# From the title of a program just started to a print on printer port N: past the title,
+# the print command, yes to its question and the port's number typed.
+e2e_print_from_title() {
+  e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+  e2e_keys Space
+  e2e_at_menu
+  e2e_type "n"
+  e2e_wait_for "*** PRINT TEMPLATE ***"
+  e2e_type "y"
+  e2e_wait_for "NUMBER (1 to 5)"
+  e2e_type "$1"
+}
+
 # Answers the file name prompt: drive letter, file name and, if given, a path.
 e2e_name_file() {
   e2e_wait_for "DRIVE LETTER (A TO Z):"

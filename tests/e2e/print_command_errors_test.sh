@@ -10,14 +10,7 @@ printf '#!/bin/sh\ncat >/dev/null\necho "lp: warming up" >&2\nprintf "lp: \\033[
   > "$E2E_DIR/failing-lp"
 chmod +x "$E2E_DIR/failing-lp"
 e2e_start "KEYSTRIP_LPT2='|$E2E_DIR/failing-lp'"
-e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
-e2e_keys Space
-e2e_at_menu
-e2e_type "n"
-e2e_wait_for "*** PRINT TEMPLATE ***"
-e2e_type "y"
-e2e_wait_for "NUMBER (1 to 5)"
-e2e_type "2"
+e2e_print_from_title 2
 e2e_wait_for "CHECK PRINTER AND PRESS" 20
 e2e_type "n"
 e2e_at_menu

@@ -11,14 +11,7 @@ print_to_stalled_port() {
   local port="$1"
   shift
   e2e_start "KEYSTRIP_LPT2=$port" "$@"
-  e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
-  e2e_keys Space
-  e2e_at_menu
-  e2e_type "n"
-  e2e_wait_for "*** PRINT TEMPLATE ***"
-  e2e_type "y"
-  e2e_wait_for "NUMBER (1 to 5)"
-  e2e_type "2"
+  e2e_print_from_title 2
 }
 
 # The limit: the printer dialogue, then back to the menu.

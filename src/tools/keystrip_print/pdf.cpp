@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
+#include "keystrip_print/glyph_table.h"
 #include "keystrip_print/options.h"
 
 namespace ks::tool {
@@ -89,30 +90,23 @@ double advancePerPoint(cairo_t* cr) {
 
 void drawPlacedLine(cairo_t* cr, const PlacedLine& line) {
   fitFontToCell(cr, line.cellWidth, line.widthScale);
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  const Cp437Glyphs* table = nullptr;  // looked up at the first character that shows
   std::vector<cairo_glyph_t> glyphs;
   std::string text;
   std::vector<cairo_text_cluster_t> clusters;
   for (std::size_t col = 0; col < line.text.size(); ++col) {
     if (line.text[col] == ' ') continue;
-    std::string ch = cp437ToUtf8(static_cast<std::uint8_t>(line.text[col]));
-    if (ch == " ") continue;  // a byte that shows as a blank
-    cairo_glyph_t* found = nullptr;
-    int count = 0;
-    double x = line.left + line.cellWidth * static_cast<double>(col);
-    check(cairo_scaled_font_text_to_glyphs(font, x, line.baseline, ch.data(), static_cast<int>(ch.size()), &found,
-                                           &count, nullptr, nullptr, nullptr),
-          "glyph lookup");
-    std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> hold(found, cairo_glyph_free);
-    // The glyph starts at its own column, whatever the face's advances say.
-    for (int g = 0; g < count; ++g) {
-      cairo_glyph_t glyph = found[g];
-      if (g == 0) glyph.x = x;
+    if (!table) table = &cp437Glyphs(cairo_get_scaled_font(cr));
+    const Cp437Glyph& ch = (*table)[static_cast<std::uint8_t>(line.text[col])];
+    if (ch.text.empty()) continue;  // a byte that shows as a blank
+    const double x = line.left + line.cellWidth * static_cast<double>(col);
+    for (cairo_glyph_t glyph : ch.glyphs) {
+      glyph.x += x;
       glyph.y = line.baseline;
       glyphs.push_back(glyph);
     }
-    text += ch;
-    clusters.push_back({static_cast<int>(ch.size()), count});
+    text += ch.text;
+    clusters.push_back({static_cast<int>(ch.text.size()), static_cast<int>(ch.glyphs.size())});
   }
   if (glyphs.empty()) return;
   cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(), static_cast<int>(glyphs.size()),

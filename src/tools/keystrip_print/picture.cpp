@@ -8,7 +8,7 @@
 
 #include "core/strip_layout.h"
 #include "keystrip_print/pdf.h"
-#include "keystrip_print/png_resolution.h"
+#include "keystrip_print/png_writer.h"
 
 namespace ks::tool {
 
@@ -30,7 +30,7 @@ void check(cairo_status_t status, Format f, const char* what) { checkCairo(statu
 }  // namespace
 
 std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
-                         const std::function<void(cairo_t*)>& draw) {
+                         const std::function<void(cairo_t*)>& draw, Ink ink) {
   std::string out;
   Surface surface(nullptr, cairo_surface_destroy);
   double scale = 1;
@@ -44,7 +44,8 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
       break;
     case Format::Png:
       scale = dpi / kPointsPerInch;
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
+      surface.reset(cairo_image_surface_create(ink == Ink::Black ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_RGB24,
+                                               static_cast<int>(std::lround(width * scale)),
                                                static_cast<int>(std::lround(height * scale))));
       break;
     default:
@@ -56,7 +57,8 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
   {
     Context cr(cairo_create(surface.get()), cairo_destroy);
     check(cairo_status(cr.get()), f, "drawing context");
-    if (f == Format::Png) {
+    // The grey picture starts as paper without ink; the RGB one is painted white.
+    if (f == Format::Png && ink == Ink::Colour) {
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());
     }
@@ -68,9 +70,7 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
     check(cairo_status(cr.get()), f, "drawing");
   }
   if (f == Format::Png) {
-    cairo_surface_flush(surface.get());
-    check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &out), f, "writing");
-    out = withResolution(std::move(out), dpi);
+    out = pngBytes(surface.get(), dpi);
   } else {
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), f, "finishing");
@@ -87,10 +87,13 @@ double faceAdvancePerPoint() {
 
 std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
                              const std::optional<ScaleBar>& bar) {
-  return pictureBytes(format, page.width, page.height, dpi, "", [&](cairo_t* cr) {
-    for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
-    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
-  });
+  return pictureBytes(
+      format, page.width, page.height, dpi, "",
+      [&](cairo_t* cr) {
+        for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+        if (bar) drawScaleBarOnPage(cr, *bar, page.height);
+      },
+      Ink::Black);
 }
 
 }  // namespace ks::tool

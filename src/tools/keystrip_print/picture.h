@@ -13,11 +13,16 @@
 
 namespace ks::tool {
 
-// Draws `draw` (in points) on a picture `width` x `height` points large in the format (pdf,
-// svg or png; the PNG at `dpi`, recording it, the PDF with `title`, UTF-8). Throws
-// std::runtime_error when cairo fails.
+// What a picture puts on the white paper. A PNG of black ink alone is drawn as the ink's
+// coverage and written in grey, a third of the memory and the time of RGB with the same
+// pixels; a drawing that sets any other colour must say so, or it comes out black.
+enum class Ink { Black, Colour };
+
+// Draws `draw` (in points, black set as the colour) on a picture `width` x `height` points
+// large in the format (pdf, svg or png; the PNG at `dpi`, recorded in it, the PDF with
+// `title`, UTF-8). Throws std::runtime_error when cairo or libpng fails.
 std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
-                         const std::function<void(cairo_t*)>& draw);
+                         const std::function<void(cairo_t*)>& draw, Ink ink = Ink::Colour);
 
 // The width of one character of the drawing's face at one point, as cairo sets it.
 double faceAdvancePerPoint();

@@ -14,9 +14,10 @@ namespace ks::tool {
 
 SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
+  const Ink ink = stripInk(strip, colours);
   return {box,
           [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
-          esc};
+          esc, ink};
 }
 
 SheetPiece classicPiece(std::vector<PlacedLine> lines) {
@@ -98,8 +99,11 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
                       std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
               true};
     }
-    return {pictureBytes(o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
-                         [&](cairo_t* cr) { drawPage(cr, 0); }),
+    const bool colour =
+        std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
+    return {pictureBytes(
+                o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
+                [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
             "", false};
   }
   std::string out;

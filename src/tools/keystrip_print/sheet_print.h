@@ -12,6 +12,7 @@
 #include "core/strip_layout.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/picture.h"
 
 namespace ks::tool {
 
@@ -21,6 +22,7 @@ struct SheetPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
   bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
+  Ink ink = Ink::Black;  // a sheet with any piece in colour is a picture in colour
 };
 
 SheetPiece stripPiece(StripLayout strip, bool esc, bool colours);

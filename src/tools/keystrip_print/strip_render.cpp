@@ -82,6 +82,11 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool 
   setLineColour(cr, 0, false);
 }
 
+Ink stripInk(const StripLayout& s, bool colours) {
+  const bool tinted = std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
+  return colours || tinted ? Ink::Colour : Ink::Black;
+}
+
 StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
   StripMeasures m = stripMeasuresFor(kKeyboards[0], o.keyPitchMm, o.groupGapMm);
   m.esc = esc;
@@ -136,11 +141,13 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
   const double below = bar ? kScaleBarRoom : 0;
-  return pictureBytes(o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
-                 [&](cairo_t* cr) {
-                   drawStrip(cr, s, margin, margin, o.colourModifiers);
-                   if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
-                 });
+  return pictureBytes(
+      o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
+      [&](cairo_t* cr) {
+        drawStrip(cr, s, margin, margin, o.colourModifiers);
+        if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
+      },
+      stripInk(s, o.colourModifiers));
 }
 
 std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {

@@ -12,6 +12,7 @@
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/picture.h"
 #include "keystrip_print/scale_bar.h"
 
 namespace ks::tool {
@@ -33,6 +34,8 @@ StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o);
 // Draws the strip with its cut line's top left corner at (left, top), in points; with
 // `colours` each line's legends, label and part of the order line in its colour.
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool colours = false);
+// What the strip puts on paper: colour with the lines' colours or a tinted key, else black.
+Ink stripInk(const StripLayout& s, bool colours);
 
 // Why the template's strip cannot be drawn (a character no installed font has, naming the
 // key), or nothing.
