@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "core/long_option.h"
+#include "core/shown_name.h"
+#include "platform/files.h"
 #include "platform/posix_file.h"
 
 #ifndef KEYSTRIP_VERSION
@@ -26,10 +30,18 @@ CommandLine usage(const std::string& message) {
   return cl;
 }
 
+// The data folder of this keystrip's installation, where the settings search finds the
+// shipped copies, written without its "bin/..".
+std::optional<std::string> installedDataFolder() {
+  const std::string folder = placesOfThisProgram(nullptr).settings.dataDir;
+  if (folder.empty()) return std::nullopt;
+  return std::filesystem::path(folder).lexically_normal().string();
+}
+
 CommandLine answer(CommandLine::Action action) {
   CommandLine cl;
   cl.action = action;
-  cl.text = action == CommandLine::Action::Help ? helpText() : versionText();
+  cl.text = action == CommandLine::Action::Help ? helpText(installedDataFolder()) : versionText();
   cl.status = kExitQuit;
   return cl;
 }
@@ -68,15 +80,49 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     // A cluster of short options, "-hV": the first one decides.
     if (a[1] == 'h') return answer(CommandLine::Action::Help);
     if (a[1] == 'V') return answer(CommandLine::Action::Version);
-    return usage(std::string("invalid option -- '") + a[1] + "'");
+    return usage("invalid option -- '" + shownName(a.substr(1, 1)) + "'");
   }
-  if (operands.size() > 1) return usage("extra operand '" + operands[1] + "'");
+  if (operands.size() > 1) return usage("extra operand '" + shownName(operands[1]) + "'");
   CommandLine cl;
   if (!operands.empty()) cl.dir = operands[0];
   return cl;
 }
 
-std::string helpText() {
+namespace {
+
+// A folder as a shell word of the cp line: quoted when it holds more than letters, digits
+// and the few marks a shell takes as they are.
+std::string shellWord(const std::string& folder) {
+  const bool plain = std::all_of(folder.begin(), folder.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
+  });
+  if (plain) return folder;
+  std::string quoted = "'";
+  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Where the shipped settings are: the data folder of this keystrip, or how an installed
+// one finds its own; then how to give DIR copies of them.
+std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
+  const std::string saves =
+      "A save goes back where the file was read from; one read from the shipped\n"
+      "copies is saved into the configuration folder (2). A keystrip run from its\n"
+      "build folder has no shipped copies beside it and reads them from DIR alone.\n";
+  if (!dataFolder)
+    return "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
+           "     installed keystrip (this one is not installed: it has none)\n" +
+           saves + "To give DIR settings of its own, copy them into it from share/ of the source.\n";
+  const std::string folder = shownName(*dataFolder);
+  return "  3. the shipped copies in " + folder + "\n" + saves +
+         "To give DIR settings of its own:\n"
+         "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
+}
+
+}  // namespace
+
+std::string helpText(const std::optional<std::string>& dataFolder) {
   return "Usage: keystrip [OPTION]... [DIR]\n"
          "Make printed function-key templates: a full-screen program for a terminal of at\n"
          "least 80 x 25. It starts in DIR (default: the current directory), and every\n"
@@ -89,13 +135,7 @@ std::string helpText() {
          "has them:\n"
          "  1. DIR\n"
          "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n"
-         "  3. the shipped copies in ../share/keystrip from the keystrip binary\n"
-         "     (/usr/share/keystrip when installed from the package)\n"
-         "A save goes back where the file was read from; one read from the shipped\n"
-         "copies is saved into the configuration folder (2). A keystrip run from its\n"
-         "build folder has no shipped copies beside it and reads them from DIR alone.\n"
-         "To give DIR settings of its own:\n"
-         "  cp /usr/share/keystrip/SETUP.* DIR\n"
+         + shippedSettingsText(dataFolder) +
          "\n"
          "The printer ports LPT1 to LPT4 are the devices /dev/lp0 to /dev/lp3, unless\n"
          "KEYSTRIP_LPT1 to KEYSTRIP_LPT4 says otherwise:\n"
@@ -127,22 +167,32 @@ CommandLine checkEnvironment(CommandLine cl, const std::function<const char*(con
 
 std::string versionText() { return "keystrip " KEYSTRIP_VERSION "\n"; }
 
+bool writeAll(std::FILE* to, const std::string& text) {
+  errno = 0;
+  std::fputs(text.c_str(), to);
+  if (std::fflush(to) == 0 && !std::ferror(to)) return true;
+  const int e = errno;
+  if (e != 0) std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  else std::fputs("keystrip: write error\n", stderr);
+  return false;
+}
+
+std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints) {
+  std::string text;
+  for (const auto& print : prints) text += "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
+  return text;
+}
+
 int answerCommandLine(const CommandLine& cl) {
   std::FILE* to = cl.action == CommandLine::Action::Usage ? stderr : stdout;
-  std::fputs(cl.text.c_str(), to);
-  if (std::fflush(to) != 0 || std::ferror(to)) {
-    int e = errno;
-    std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
-    return kExitCannotStart;
-  }
-  return cl.status;
+  return writeAll(to, cl.text) ? cl.status : kExitCannotStart;
 }
 
 bool enterStartDirectory(const std::optional<std::string>& dir) {
   if (!dir) return true;
   if (::chdir(dir->c_str()) == 0) return true;
   int e = errno;
-  std::fprintf(stderr, "keystrip: cannot start in '%s': %s\n", dir->c_str(), std::strerror(e));
+  std::fprintf(stderr, "keystrip: cannot start in '%s': %s\n", shownName(*dir).c_str(), std::strerror(e));
   return false;
 }
 

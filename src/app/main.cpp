@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/session.h"
@@ -14,12 +15,12 @@
 
 namespace {
 
-// What the run has to tell, now that the user can read it: where the emulator's prints went
-// (standard output), and why print commands failed (standard error).
-void tellEndOfRun(ks::HostFiles& files) {
-  for (const auto& print : files.emulatedPrints())
-    std::printf("keystrip: %s printed to %s\n", print.port.c_str(), print.path.c_str());
-  std::fflush(stdout);
+// What the run has to tell, now that the user can read it: the screen it ends with when
+// that is kept, where the emulator's prints went (standard output), and why print
+// commands failed (standard error).
+void tellEndOfRun(ks::HostFiles& files, const std::string& screen) {
+  if (const std::string out = screen + ks::emulatedPrintsText(files.emulatedPrints()); !out.empty())
+    ks::writeAll(stdout, out);
   files.endOfRun().writeTo(stderr);
 }
 
@@ -57,13 +58,12 @@ int main(int argc, char** argv) {
   } catch (const ks::EndProgram& e) {
     console->restore();
     // The start-up message and the fatal report stay readable once the terminal is back.
-    if (e.keepScreen) std::fputs(console->screenText().c_str(), stdout);
-    tellEndOfRun(files);
+    tellEndOfRun(files, e.keepScreen ? console->screenText() : std::string());
     return e.status;
   } catch (...) {
     // Whatever else ends the program, the terminal goes back as it was first.
     console->restore();
-    tellEndOfRun(files);
+    tellEndOfRun(files, "");
     throw;
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/shown_name.h"
+
 namespace ks {
 
 // "--name=VALUE" taken apart (the two dashes already dropped from `body`).
@@ -46,8 +48,8 @@ constexpr LongOptionMatch<Option> findLongOption(const Option (&options)[N], std
 // programs use ("unrecognized option '--x'", "option '--p' is ambiguous"); empty when it
 // matched exactly one.
 inline std::string longOptionProblem(const LongOptionWord& word, int matches) {
-  if (matches == 0) return "unrecognized option '--" + std::string(word.name) + "'";
-  if (matches > 1) return "option '--" + std::string(word.name) + "' is ambiguous";
+  if (matches == 0) return "unrecognized option '--" + shownName(word.name) + "'";
+  if (matches > 1) return "option '--" + shownName(word.name) + "' is ambiguous";
   return "";
 }
 

@@ -1,9 +1,9 @@
 #include "core/record.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -103,14 +103,30 @@ double toSingle(double v) {
 }
 
 double parseLeadingNumber(std::string_view s, std::size_t* used) {
+  // The digits are read here and converted by std::from_chars, which reads a point as the
+  // decimal point whatever the locale: under a decimal-comma locale strtod stopped at it.
   std::size_t i = 0;
   std::string num;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (negative) num += '-';
   std::size_t digits = 0;
-  while (i < s.size() && isDigit(s[i])) num += s[i++], ++digits;
+  // The number's order of magnitude (its decimal exponent, roughly), to tell a number too
+  // large for a double from one too small when the conversion says it is out of range.
+  long order = 0;
+  bool significant = false;
+  while (i < s.size() && isDigit(s[i])) {
+    if (s[i] != '0') significant = true;
+    if (significant) ++order;
+    num += s[i++], ++digits;
+  }
   if (i < s.size() && s[i] == '.') {
     num += s[i++];
-    while (i < s.size() && isDigit(s[i])) num += s[i++], ++digits;
+    while (i < s.size() && isDigit(s[i])) {
+      if (!significant && s[i] != '0') significant = true;
+      if (!significant) --order;
+      num += s[i++], ++digits;
+    }
   }
   if (digits == 0) {
     if (used) *used = 0;
@@ -119,16 +135,30 @@ double parseLeadingNumber(std::string_view s, std::size_t* used) {
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     std::size_t j = i + 1;
     std::string exp = "e";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    long expValue = 0;
+    bool expNegative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j] == '-', exp += s[j++];
     std::size_t expDigits = 0;
-    while (j < s.size() && isDigit(s[j])) exp += s[j++], ++expDigits;
+    while (j < s.size() && isDigit(s[j])) {
+      if (expValue < 100000) expValue = expValue * 10 + (s[j] - '0');
+      exp += s[j++], ++expDigits;
+    }
     if (expDigits > 0) {  // a dangling "E" or "E+" is not part of the number
       num += exp;
+      order += expNegative ? -expValue : expValue;
       i = j;
     }
   }
   if (used) *used = i;
-  return std::strtod(num.c_str(), nullptr);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
+    // As strtod gives it: an infinity for a number too large, a zero for one too small.
+    v = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -v : v;
+  }
+  return v;
 }
 
 std::string shortestNumber(double v) {
@@ -139,14 +169,42 @@ std::string shortestNumber(double v) {
   if (std::isinf(v)) return v > 0 ? "1E+39" : "-1E+39";
   // The program holds single-precision numbers: the fewest digits that read back as the
   // same single-precision value, or as the same double for a value that is not one.
+  // std::to_chars and std::from_chars write and read a point in every locale.
   const bool single = static_cast<double>(static_cast<float>(v)) == v;
   char buf[64];
+  std::size_t length = 0;
   for (int prec = 1; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*G", prec, v);
-    double back = std::strtod(buf, nullptr);
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, prec);
+    length = static_cast<std::size_t>(written.ptr - buf);
+    double back = 0;
+    std::from_chars(buf, buf + length, back);
     if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
   }
-  return buf;
+  std::string out(buf, length);
+  // The exponent form that the fewest digits take is not always the shortest: 10 is
+  // "10", not "1E+01". A number of up to seven whole digits is written plain when that is
+  // no longer; larger ones keep the exponent ("1.2345679E+08").
+  if (const std::size_t e = out.find('e'); e != std::string::npos) {
+    int exponent = 0;
+    std::from_chars(out.data() + e + (out[e + 1] == '+' ? 2 : 1), out.data() + out.size(), exponent);
+    if (exponent >= 0 && exponent < 7) {
+      const auto mantissaDigits = std::count_if(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(e),
+                                                [](char c) { return isDigit(c); });
+      const int decimals = std::max(0, static_cast<int>(mantissaDigits) - 1 - exponent);
+      const auto plain = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+      if (static_cast<std::size_t>(plain.ptr - buf) <= out.size()) return std::string(buf, plain.ptr);
+    }
+  }
+  for (char& c : out)
+    if (c == 'e') c = 'E';  // the exponent as the program has always written it: "1E+39"
+  return out;
+}
+
+std::string fixedNumber(double v, int decimals) {
+  char buf[400];  // the longest double in full, with its decimals
+  const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  if (written.ec != std::errc()) return std::isnan(v) ? "nan" : "inf";
+  return std::string(buf, written.ptr);
 }
 
 void RecordWriter::separate() {

@@ -72,4 +72,8 @@ class RecordWriter {
 // A number in its shortest decimal form: "48", "-1", "2.5".
 std::string shortestNumber(double v);
 
+// A number with `decimals` digits after its point ("11.690000" for 6), as printf's %f
+// writes it in the C locale, in every locale.
+std::string fixedNumber(double v, int decimals);
+
 }  // namespace ks

@@ -16,7 +16,7 @@ class EndOfRunReport {
   void set(const std::string& subject, std::vector<std::string> lines);
   bool empty() const { return entries_.empty(); }
   // Every line in the order the subjects came, each ended by a line feed, each control
-  // character shown escaped (a command's output must not drive the terminal).
+  // character shown escaped by shownName (a command's output must not drive the terminal).
   std::string text() const;
   // Writes the text to `to`; false when that failed.
   bool writeTo(std::FILE* to) const;
@@ -28,10 +28,5 @@ class EndOfRunReport {
   };
   std::vector<Entry> entries_;
 };
-
-// `text` with its control characters shown escaped: tab, line feed and carriage return as
-// \t, \n and \r, every other C0 byte, DEL, the C1 range (U+0080 to U+009F) and every byte
-// that is not part of a well-formed UTF-8 character as \xHH. Other characters stay.
-std::string shownEscaped(std::string_view text);
 
 }  // namespace ks

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/shown_name.h"
 #include "platform/end_signal.h"
 #include "platform/flow.h"
 #include "platform/key_decoder.h"
@@ -44,9 +45,11 @@ int msUntil(std::chrono::steady_clock::time_point t) {
   return static_cast<int>(std::max<long long>(0, left));
 }
 
-// Takes the user's locale and tells whether its terminal speaks UTF-8.
+// Takes the character set of the user's locale, the terminal's encoding, and tells whether
+// it is UTF-8. Nothing else comes from the locale: numbers are read and written with a
+// point in every locale, and the messages stay as written.
 bool enterUserLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   return codeset && std::strcmp(codeset, "UTF-8") == 0;
 }
@@ -74,19 +77,19 @@ TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), parts_(std::make_
   // Look the type up first: a failed newterm leaves memory behind, setupterm does not.
   int lookup = 0;
   if (setupterm(term, fileno(out_.get()), &lookup) != OK) {
-    throw TerminalUnavailable(std::string("the terminal type '") + term +
+    throw TerminalUnavailable("the terminal type '" + shownName(term) +
                               "' (TERM) is not known to the terminal database");
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
   const bool canPlaceCursor = cup && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
   if (!canPlaceCursor) {
-    throw TerminalUnavailable(std::string("the terminal type '") + term +
+    throw TerminalUnavailable("the terminal type '" + shownName(term) +
                               "' (TERM) cannot place the cursor, which a full-screen program needs");
   }
   term_ = newterm(term, out_.get(), stdin);
   if (!term_) {
-    throw TerminalUnavailable(std::string("cannot set up the terminal of type '") + term + "'");
+    throw TerminalUnavailable("cannot set up the terminal of type '" + shownName(term) + "'");
   }
   set_term(term_);
   active_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
 
@@ -57,6 +58,12 @@ const Case kCases[] = {
     {"UsableFolder", {"templates"}, 1, Stream::Err, kNoTerminal},
     {"FolderAfterDashes", {"--", "-d"}, 1, Stream::Err, kNoTerminal},
     {"DashesThenTwoFolders", {"--", "-d", "templates"}, 2, Stream::Err, "keystrip: extra operand 'templates'" + kTry},
+    // A name the message echoes never reaches the terminal with its control characters.
+    {"FolderWithAnEscapeSequence", {"a\x1B]0;x\x07"}, 1, Stream::Err,
+     "keystrip: cannot start in 'a\\x1b]0;x\\x07': No such file or directory\n"},
+    {"OperandWithALineFeed", {"templates", "x\ny"}, 2, Stream::Err, "keystrip: extra operand 'x\\ny'" + kTry},
+    {"LongOptionWithAnEscape", {"--\x1B[2J"}, 2, Stream::Err, "keystrip: unrecognized option '--\\x1b[2J'" + kTry},
+    {"ShortOptionThatIsAControl", {"-\x1B"}, 2, Stream::Err, "keystrip: invalid option -- '\\x1b'" + kTry},
 };
 
 class CommandLine : public ::testing::TestWithParam<Case> {};
@@ -78,7 +85,6 @@ TEST_P(CommandLine, AnswersWithoutATerminal) {
 INSTANTIATE_TEST_SUITE_P(Keystrip, CommandLine, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
-// The help says how to get the settings files a new folder needs.
 // A print time limit that is no setting is a usage error before the terminal is looked at
 // (standard input is no terminal here); a good one lets the start go on to that check, and
 // --help answers whatever it holds.
@@ -100,22 +106,63 @@ TEST(CommandLineEnvironment, ABadPrintTimeoutIsAUsageError) {
   EXPECT_EQ(r.err.substr(0, kNoTerminal.size()), kNoTerminal);
 }
 
+// The help says how to get the settings files a new folder needs: from the data folder of
+// the prefix the binary is installed under, whichever it is.
 TEST(CommandLineHelp, SaysWhereTheShippedSettingsAre) {
-  TempDir dir;
-  ToolRun r = runProgram(KEYSTRIP_PROGRAM, {"--help"}, dir.path());
-  EXPECT_NE(r.out.find("  cp /usr/share/keystrip/SETUP.* DIR\n"), std::string::npos) << r.out;
+  struct Case {
+    const char* prefix;  // under the test's folder; the binary goes into its bin/
+    bool dataFolder;     // whether PREFIX/share/keystrip is there
+    std::string installed;
+    std::string copy;
+  } cases[] = {
+      {"usr", true, "  3. the shipped copies in @/usr/share/keystrip\n", "  cp @/usr/share/keystrip/SETUP.* DIR\n"},
+      {"home/u/.local", true, "  3. the shipped copies in @/home/u/.local/share/keystrip\n",
+       "  cp @/home/u/.local/share/keystrip/SETUP.* DIR\n"},
+      {"it's mine", true, "  3. the shipped copies in @/it's mine/share/keystrip\n",
+       "  cp '@/it'\\''s mine/share/keystrip'/SETUP.* DIR\n"},
+      {"build", false, "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
+                       "     installed keystrip (this one is not installed: it has none)\n",
+       "copy them into it from share/ of the source.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    TempDir dir;
+    const fs::path prefix = dir.path() / c.prefix;
+    fs::create_directories(prefix / "bin");
+    if (c.dataFolder) fs::create_directories(prefix / "share" / "keystrip");
+    fs::copy_file(KEYSTRIP_PROGRAM, prefix / "bin" / "keystrip");
+    ToolRun r = runProgram((prefix / "bin" / "keystrip").string(), {"--help"}, dir.path());
+    auto at = [&](std::string s) {
+      if (auto p = s.find('@'); p != std::string::npos) s.replace(p, 1, dir.path().string());
+      return s;
+    };
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(at(c.installed)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(at(c.copy)), std::string::npos) << r.out;
+    if (c.prefix != std::string("usr")) {
+      EXPECT_EQ(r.out.find("/usr/share"), std::string::npos) << r.out;
+    }
+  }
 }
 
 // An answer that cannot be written is a failure, not a success.
 TEST(CommandLineHelp, AWriteErrorIsAFailure) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
-    std::string command = std::string("'") + KEYSTRIP_PROGRAM + "' " + option + " >/dev/full 2>/dev/null";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ToolRun r = runProgram("sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", KEYSTRIP_PROGRAM, option}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "keystrip: write error: No space left on device\n");
   }
+}
+
+// The prints named at the end: a working folder's name reaches the terminal escaped.
+TEST(EndOfRun, ThePrintsAreNamedWithTheirFolderShownEscaped) {
+  EXPECT_EQ(emulatedPrintsText({}), "");
+  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"}, {"LPT2", "/tmp/a\x1B]0;x\x07" "b/LPT2-001.PDF"}}),
+            "keystrip: LPT1 printed to /home/u/t/LPT1-001.PDF\n"
+            "keystrip: LPT2 printed to /tmp/a\\x1b]0;x\\x07b/LPT2-001.PDF\n");
 }
 
 }  // namespace

@@ -123,7 +123,10 @@ TEST(RecordForm, SinglePrecisionNumbersRoundTripInTheirShortestForm) {
   } cases[] = {{0, "0"},        {1, "1"},           {-1, "-1"},          {48, "48"},
                {72, "72"},      {toSingle(0.1), "0.1"}, {toSingle(1e20), "1E+20"}, {-3.75, "-3.75"},
                {toSingle(123456789), "1.2345679E+08"}, {toSingle(1e-7), "1E-07"},
-               {INFINITY, "1E+39"}, {-INFINITY, "-1E+39"}};
+               {INFINITY, "1E+39"}, {-INFINITY, "-1E+39"},
+               // Whole numbers of up to seven digits are plain when that is no longer.
+               {10, "10"}, {-20, "-20"}, {1500, "1500"}, {10000, "10000"}, {100000, "1E+05"},
+               {toSingle(1.5e6), "1500000"}, {toSingle(2e7), "2E+07"}};
   for (const Case& c : cases) {
     RecordWriter w;
     w.number(c.v).endRecord();

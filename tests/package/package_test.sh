@@ -61,7 +61,14 @@ bin="$work/root/usr/bin"
   fail "keystrip --version: $("$bin/keystrip" --version)"
 [ "$("$bin/keystrip-print" --version)" = "keystrip-print (keystrip) $(field Version)" ] ||
   fail "keystrip-print --version: $("$bin/keystrip-print" --version)"
-"$bin/keystrip" --help | grep -qF "cp /usr/share/keystrip/SETUP.* DIR" || fail "keystrip --help does not say where the settings are"
+# The help names the data folder of the prefix the binary is in: here the unpacked /usr.
+"$bin/keystrip" --help | grep -qF "cp $work/root/usr/share/keystrip/SETUP.* DIR" ||
+  fail "keystrip --help does not say where the settings are: $("$bin/keystrip" --help)"
+# And of an install by hand under another prefix.
+cmake --install "$dir" --prefix "$work/local" >/dev/null
+"$work/local/bin/keystrip" --help | grep -qF "cp $work/local/share/keystrip/SETUP.* DIR" ||
+  fail "keystrip --help after cmake --install does not name its data folder: $("$work/local/bin/keystrip" --help)"
+[ -f "$work/local/share/keystrip/SETUP.PRT" ] || fail "cmake --install put no SETUP.PRT in share/keystrip"
 status=0
 "$bin/keystrip" "$work" </dev/null 2>"$work/err" || status=$?
 [ "$status" = 1 ] && grep -q "standard input is not a terminal" "$work/err" || fail "keystrip without a terminal: status $status, $(cat "$work/err")"

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/shown_name.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "support/fixture.h"
@@ -13,7 +14,7 @@
 namespace ks::test {
 namespace {
 
-TEST(ShownEscaped, ControlCharactersAndBrokenBytesAreShownEscaped) {
+TEST(ShownName, ACommandsOutputHasItsControlCharactersAndBrokenBytesShownEscaped) {
   struct Case {
     std::string text;
     std::string shown;
@@ -30,7 +31,7 @@ TEST(ShownEscaped, ControlCharactersAndBrokenBytesAreShownEscaped) {
       {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
       {"back\\slash", "back\\slash"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shownEscaped(c.text), c.shown) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(shownName(c.text), c.shown) << c.text;
 }
 
 TEST(EndOfRunReport, ASubjectsNewerLinesTakeThePlaceOfItsOlderOnes) {

@@ -64,7 +64,7 @@ TEST_F(PdfLayer, EveryCharacterStandsInItsOwnCell) {
 
 TEST_F(PdfLayer, SetInTheEmbeddedMonospaceFontWithTheLegendsAsText) {
   std::filesystem::path pdf = dir.path() / "font.pdf";
-  std::ofstream(pdf, std::ios::binary) << pdfBytes({{"  Caf\x82 \x1b", 18, 100, 4.8}}, pageSizeOf(Paper::A4), "Caf\x82");
+  std::ofstream(pdf, std::ios::binary) << pdfBytes({{"  Caf\x82 \x1b", 18, 100, 4.8}}, pageSizeOf(Paper::A4), "Caf\u00e9");
   ks::test::ToolRun fonts = ks::test::runProgram("pdffonts", {pdf.string()}, dir.path());
   EXPECT_NE(fonts.out.find("DejaVuSansMono"), std::string::npos) << fonts.out;
   PdfText t = readPdfText(pdf);

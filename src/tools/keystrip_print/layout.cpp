@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/cp437.h"
+#include "core/record.h"
 #include "core/template_data.h"
 
 namespace ks::tool {
@@ -48,7 +49,7 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
   const double rightLimit = page.width - 0.25 * kPointsPerInch;
   const double bottomLimit = page.height - 0.5 * kPointsPerInch;
   auto inches = [](double pt) {
-    std::string s = std::to_string(pt / kPointsPerInch);
+    std::string s = fixedNumber(pt / kPointsPerInch, 6);
     return s.substr(0, s.find('.') + 3);
   };
   for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -1,12 +1,13 @@
 #include "keystrip_print/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "core/long_option.h"
+#include "core/record.h"
+#include "core/shown_name.h"
 #include "core/strip_layout.h"
 #include "keystrip_print/output_name.h"
 
@@ -52,7 +53,9 @@ constexpr ShortOption kShortOptions[] = {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // The option words are ASCII: the letters A to Z alone, in every locale.
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return out;
 }
 
@@ -100,7 +103,7 @@ std::string limitBelow(double limit, double given) {
 
 // "invalid page length '0.5' (choose 1 inch up to the paper's height)"
 std::string invalid(const char* what, const std::string& value, const std::string& hint) {
-  return "invalid " + std::string(what) + " '" + value + "' (" + hint + ")";
+  return "invalid " + std::string(what) + " '" + shownName(value) + "' (" + hint + ")";
 }
 
 template <typename T>
@@ -282,7 +285,7 @@ std::string readShortOptions(const std::string& arg, Arguments& rest, PrintOptio
     const ShortOption* so = nullptr;
     for (const ShortOption& s : kShortOptions)
       if (s.letter == arg[k]) so = &s;
-    if (!so) return std::string("invalid option -- '") + arg[k] + "'";
+    if (!so) return "invalid option -- '" + shownName(arg.substr(k, 1)) + "'";
     std::string value;
     if (so->takesValue) {
       if (k + 1 < arg.size()) {
@@ -290,7 +293,7 @@ std::string readShortOptions(const std::string& arg, Arguments& rest, PrintOptio
       } else if (rest.more()) {
         value = rest.take();
       } else {
-        return std::string("option requires an argument -- '") + arg[k] + "'";
+        return "option requires an argument -- '" + shownName(arg.substr(k, 1)) + "'";
       }
       k = arg.size();
     }
@@ -350,7 +353,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool ou
     // Several templates make a sheet: pages or a picture of a page, or the text of each.
     const bool sheet = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
                                                       o.format == Format::Png || o.format == Format::Text);
-    if (r.error.empty() && read.operands.size() > 1 && !sheet) r.error = "extra operand '" + read.operands[1] + "'";
+    if (r.error.empty() && read.operands.size() > 1 && !sheet) r.error = "extra operand '" + shownName(read.operands[1]) + "'";
     if (r.error.empty()) r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
   }
   return r;

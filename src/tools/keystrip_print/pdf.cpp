@@ -74,8 +74,6 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
-void setPdfMetadata(cairo_surface_t* surface, const std::string& title) { setPdfMetadataUtf8(surface, utf8Of(title)); }
-
 void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title) {
   const std::string version = versionText();
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -181,7 +179,7 @@ PdfDocument::PdfDocument(const std::string& title)
                cairo_surface_destroy),
       cr_(nullptr, cairo_destroy) {
   check(cairo_surface_status(surface_.get()), "surface");
-  setPdfMetadata(surface_.get(), title);
+  setPdfMetadataUtf8(surface_.get(), title);
   cr_.reset(cairo_create(surface_.get()));
   check(cairo_status(cr_.get()), "drawing context");
   setDrawingFont(cr_.get());

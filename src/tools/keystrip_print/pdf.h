@@ -24,9 +24,8 @@ inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
 void checkCairo(cairo_status_t status, const char* document, const char* what);
 // cairo's write function: appends the bytes to the std::string `closure` points to.
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length);
-// A PDF's title (code page 437 text, shown as its glyphs) and this program as its maker.
-void setPdfMetadata(cairo_surface_t* surface, const std::string& title);
-// The same with a title in UTF-8.
+// A PDF's title (UTF-8: a template's program name as the screen shows it, or a file name
+// as the user's locale writes it) and this program as its maker.
 void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title);
 
 // Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.

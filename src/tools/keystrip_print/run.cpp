@@ -16,9 +16,11 @@
 #include <sstream>
 #include <variant>
 
+#include "core/cp437.h"
 #include "core/print_size.h"
 #include "core/printer_codes.h"
 #include "core/render.h"
+#include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
 #include "platform/posix_file.h"
@@ -89,13 +91,17 @@ int usageError(const ToolStreams& io, const std::string& message) {
 }
 
 int fileError(const ToolStreams& io, const std::string& name, const std::string& message) {
-  io.err << "keystrip-print: " << name << ": " << message << "\n";
+  io.err << "keystrip-print: " << shownName(name) << ": " << message << "\n";
   return kExitBadFile;
 }
 
 // SETUP.PRT of the current directory, found as the program finds it: a name that differs
 // only in letter case will do when the exact one is missing.
 std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
+
+// A document's title from the name of its input file: the name as the user's locale
+// writes it (UTF-8), without its folders.
+std::string titleOfFile(const std::string& path) { return utf8Name(std::filesystem::path(path).filename().string()); }
 
 // The run ends with this status; what went wrong has been written to standard error.
 struct Exit {
@@ -127,13 +133,20 @@ OrExit<std::string> drawn(const ToolStreams& io, Make make) {
   }
 }
 
+// Writes `bytes` to standard output; a failure (a full disk, a closed descriptor) is said
+// as keystrip says it, with the reason the system gave.
+int writeStandardOutput(const ToolStreams& io, std::string_view bytes) {
+  errno = 0;
+  io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (io.out.flush()) return kExitOk;
+  const int e = errno;
+  io.err << "keystrip-print: write error" << (e != 0 ? std::string(": ") + std::strerror(e) : std::string()) << "\n";
+  return kExitBadFile;
+}
+
 // Writes the output bytes where the options say: standard output or a file replaced whole.
 int writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
-  if (opt.output.empty() || opt.output == "-") {
-    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!io.out.flush()) return fileError(io, "standard output", "write error");
-    return kExitOk;
-  }
+  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io, bytes);
   if (int e = replaceFile(opt.output, bytes)) {
     // A FIFO or a device that took nothing within the time limit: not the host's "timed out".
     if (e == posix::kStalled) {
@@ -168,7 +181,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
   // A printer that is sent nothing to print (a print declined at the elite question sends
   // no byte) leaves the paper as it was: an output file of an earlier print stays.
   if (summary.pages == 0) {
-    io.err << "keystrip-print: " << input.name << ": the stream prints nothing; nothing written\n";
+    io.err << "keystrip-print: " << shownName(input.name) << ": the stream prints nothing; nothing written\n";
     return kExitOk;
   }
   // Then each sheet is written as the printer lets it go, and let go in turn.
@@ -178,8 +191,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
     return writeOutput(io, opt, text);
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
-  const std::string title =
-      input.fromStdin ? "keystrip printer stream" : std::filesystem::path(input.name).filename().string();
+  const std::string title = input.fromStdin ? "keystrip printer stream" : titleOfFile(input.name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
   return writeOutput(io, opt, drawn(io, [&] {
                        PdfDocument pdf(title);
@@ -197,8 +209,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
 // --help and --version, or nothing when neither is asked for.
 std::optional<int> helpOrVersion(const PrintOptions& opt, const ToolStreams& io) {
   if (!opt.help && !opt.version) return std::nullopt;
-  io.out << (opt.help ? helpText() : versionText());
-  return io.out.flush() ? kExitOk : kExitBadFile;
+  return writeStandardOutput(io, opt.help ? helpText() : versionText());
 }
 
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
@@ -215,7 +226,7 @@ std::optional<std::string> outputRefusal(const PrintOptions& opt, const ToolStre
 // The template of the input file, a data file or a text form.
 OrExit<TemplateInput> readTemplate(const InputFile& input, const PrintOptions& opt, const ToolStreams& io) {
   if (input.file.failed()) return Exit{fileError(io, input.name, input.file.why())};
-  TemplateInputResult read = readTemplateInput(input.file.bytes, input.name, isTextFormName(opt.templateFile));
+  TemplateInputResult read = readTemplateInput(input.file.bytes, shownName(input.name), isTextFormName(opt.templateFile));
   if (!read.input) {
     io.err << "keystrip-print: " << read.error << "\n";
     return Exit{kExitBadFile};
@@ -362,8 +373,7 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   const OrExit<TemplateInput> read = readTemplate(input, opt, io);
   if (const Exit* e = std::get_if<Exit>(&read)) return e->status;
   const TemplateInput& template_ = std::get<TemplateInput>(read);
-  const std::string fileTitle =
-      input.fromStdin ? "keystrip template" : std::filesystem::path(opt.templateFile).filename().string();
+  const std::string fileTitle = input.fromStdin ? "keystrip template" : titleOfFile(opt.templateFile);
   // The text form and the strip take the whole template; the classic drawing and the data
   // file only one that fits them.
   if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(template_.keys));
@@ -379,7 +389,8 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   const OrExit<PrinterCodes> codes = readPrinterSettings(opt, t, io);
   if (const Exit* e = std::get_if<Exit>(&codes)) return e->status;
 
-  std::string title = trimmed(t.programName);
+  // The program name is a template text, code page 437; a file name is the user's, UTF-8.
+  std::string title = utf8Of(trimmed(t.programName));
   if (title.empty()) title = fileTitle;
   return writeOutput(io, opt, classicOutput(opt, t, std::get<PrinterCodes>(codes), input.name, title, io));
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/cp437.h"
+#include "core/record.h"
 #include "core/text.h"
 #include "core/utf8.h"
 #include "keystrip_print/pdf.h"
@@ -107,7 +108,7 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
   PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
   const double width = stripWidth(stripMeasuresOf(o));
   if (pageForStrip(width, stripHeight(), portrait.width, portrait.height)) return std::nullopt;
-  std::string mm = std::to_string(width / kPointsPerMm);
+  std::string mm = fixedNumber(width / kPointsPerMm, 6);
   return "the strip is " + mm.substr(0, mm.find('.') + 2) + " mm wide and does not fit across a landscape " +
          (o.paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)";
 }
@@ -126,7 +127,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
                                                          kEscSideMarginMm * kPointsPerMm)
                                           : pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) {
-      std::string mm = std::to_string(s.width / kPointsPerMm);
+      std::string mm = fixedNumber(s.width / kPointsPerMm, 6);
       throw std::runtime_error("the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
                                " mm wide and does not fit across a landscape " +
                                (o.paper == Paper::Letter ? "letter" : "A4") +
