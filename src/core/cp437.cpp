@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/utf8.h"
+
 namespace ks {
 namespace {
 
@@ -38,21 +40,7 @@ char32_t cp437ToUnicode(std::uint8_t b) {
   return kHigh[b - 128];
 }
 
-std::string cp437ToUtf8(std::uint8_t b) {
-  char32_t cp = cp437ToUnicode(b);
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
+std::string cp437ToUtf8(std::uint8_t b) { return utf8OfCharacter(cp437ToUnicode(b)); }
 
 std::string utf8Of(std::string_view cp437) {
   std::string out;
