@@ -62,6 +62,15 @@ namespace {
   diskFailure(e, fullName);
 }
 
+// Replaces a template or settings file by a complete new one (a new file 0644 before the
+// umask); a name that is no regular file is refused. 0 or an errno value.
+int replaceRegularFile(const std::string& path, std::string_view bytes) {
+  posix::ReplaceOptions options;
+  options.nonRegular = posix::NonRegular::Refuse;
+  options.newFileMode = 0644;
+  return posix::replaceFile(path, bytes, options);
+}
+
 // The bounds of a print's blocking steps: the time limit, and the first end signal.
 posix::Patience printPatience(std::chrono::milliseconds limit) {
   return {limit, [] { return pendingEndSignal() != 0; }, {}};
@@ -326,10 +335,7 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
   // A symbolic link stays and the file it names is replaced (created, when the link
   // dangles). A directory, a FIFO, a device and a link loop are refused (75); a file that
   // may not be written is refused as a write into it would be.
-  posix::ReplaceOptions options;
-  options.nonRegular = posix::NonRegular::Refuse;
-  options.newFileMode = 0644;
-  int e = posix::replaceFile(path, bytes, options);
+  int e = replaceRegularFile(path, bytes);
   // Creating a file fails for want of a name only when its directory is missing.
   if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
   if (e != 0) diskFailure(e, fullName);
@@ -428,10 +434,7 @@ void HostFiles::replaceSetting(std::string_view name, std::string_view bytes) {
   }
   const std::string& path = at->second;
   if (int e = makeFolders(path.substr(0, path.rfind('/')))) diskFailure(e, name);
-  posix::ReplaceOptions options;
-  options.nonRegular = posix::NonRegular::Refuse;
-  options.newFileMode = 0644;
-  if (int e = posix::replaceFile(path, bytes, options)) diskFailure(e, name);
+  if (int e = replaceRegularFile(path, bytes)) diskFailure(e, name);
 }
 
 std::string HostFiles::namedFromAnywhere(const std::string& path) const {
