@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "core/text.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,10 +99,7 @@ std::string shellWord(const std::string& folder) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
   });
-  if (plain) return folder;
-  std::string quoted = "'";
-  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+  return plain ? folder : shellQuoted(folder);
 }
 
 // Where the shipped settings are: the data folder of this keystrip, or how an installed

@@ -23,4 +23,13 @@ std::string centreText(std::string_view text, int width) {
   return out;
 }
 
+std::string shellQuoted(std::string_view word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
 }  // namespace ks

@@ -9,6 +9,7 @@
 #include <climits>
 #include <string_view>
 
+#include "core/text.h"
 #include "platform/posix_file.h"
 
 namespace ks {
@@ -65,15 +66,6 @@ PortRoute portRoute(int port, const char* variable, bool deviceExists, const std
 }
 
 bool emulatorTakesTemplate(int port) { return port == 2; }
-
-std::string shellQuoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
 
 std::string emulatorCommand(int port, const std::string& emulator, const std::string& outputPath) {
   // The strip needs no settings file; the stream is drawn as a 9-pin printer with pica at

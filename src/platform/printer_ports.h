@@ -43,9 +43,6 @@ bool emulatorTakesTemplate(int port);
 // The command that makes the port's PDF `outputPath` with the emulator at `emulator`.
 std::string emulatorCommand(int port, const std::string& emulator, const std::string& outputPath);
 
-// The word in single quotes for /bin/sh, whatever it holds.
-std::string shellQuoted(const std::string& word);
-
 // keystrip-print, where this program finds it: in `programDir` (the folder of its own
 // binary) or else in the first folder of `path` (the PATH variable) that has it.
 std::optional<std::string> findEmulator(const std::string& programDir, const char* path);
