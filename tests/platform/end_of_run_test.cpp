@@ -48,10 +48,7 @@ TEST(EndOfRunReport, ASubjectsNewerLinesTakeThePlaceOfItsOlderOnes) {
 TEST(EndOfRunReport, AFailedSpoolCommandLeavesWhatItSaid) {
   TempDir dir;
   std::map<std::string, std::string> env;
-  HostFiles files(dir.path().string(), [&](const char* n) -> const char* {
-    auto it = env.find(n);
-    return it == env.end() ? nullptr : it->second.c_str();
-  });
+  HostFiles files(dir.path().string(), environmentOf(env));
   struct Case {
     const char* name;
     std::string command;
