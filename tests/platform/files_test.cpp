@@ -27,17 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The error number a call raises, or 0 when it raises none.
-template <class F>
-int errorOf(F&& f) {
-  try {
-    f();
-  } catch (const DeviceError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
 using namespace std::chrono_literals;
 
 class HostFilesTest : public ::testing::Test {

@@ -46,6 +46,17 @@ inline std::function<const char*(const char*)> environmentOf(const std::map<std:
   };
 }
 
+// The error number a call raises, or 0 when it raises none.
+template <class F>
+int errorOf(F&& f) {
+  try {
+    f();
+  } catch (const DeviceError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
 // The host files, counting the outputs opened for a print that are not closed yet; a
 // write can be made to fail with a given number, as a printer that reports a fault.
 class TrackedFiles : public Files {
