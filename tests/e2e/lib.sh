@@ -259,6 +259,36 @@ e2e_expect_screen_file() {
   e2e_expect_screen <"$file"
 }
 
+# Waits for a text, then types the answer.
+e2e_answer() {
+  e2e_wait_for "$1"
+  e2e_type "$2"
+}
+
+# Waits for a text, then types a printer code entry and Enter.
+e2e_code_line() {
+  e2e_answer "$1" "$2"
+  e2e_keys Enter
+}
+
+# From the main menu to the printer driver settings' first pitch question: the command,
+# yes to its question and the line spacing (1 or 2) chosen.
+e2e_driver_settings() {
+  e2e_answer "PICK A NUMBER (0 - 9)" "p"
+  e2e_answer "*** SET PRINTER DRIVER SETTINGS ***" "y"
+  e2e_answer "PICK A NUMBER (1-2)" "$1"
+}
+
+# FILE WANT WHAT: the file FILE holds exactly the bytes of the file WANT; if not, both
+# are shown with od -c and the test fails with WHAT.
+e2e_expect_bytes() {
+  if ! cmp -s "$2" "$1"; then
+    echo "expected:" >&2; od -c "$2" >&2
+    echo "got:" >&2; od -c "$1" >&2
+    e2e_fail "$3"
+  fi
+}
+
 # Waits for the main menu's prompt.
 e2e_at_menu() { e2e_wait_for "PICK A NUMBER (0 - 9)"; }
 

@@ -48,10 +48,7 @@ TEST(EndOfRunReport, ASubjectsNewerLinesTakeThePlaceOfItsOlderOnes) {
 TEST(EndOfRunReport, AFailedSpoolCommandLeavesWhatItSaid) {
   TempDir dir;
   std::map<std::string, std::string> env;
-  HostFiles files(dir.path().string(), [&](const char* n) -> const char* {
-    auto it = env.find(n);
-    return it == env.end() ? nullptr : it->second.c_str();
-  });
+  HostFiles files(dir.path().string(), environmentOf(env));
   struct Case {
     const char* name;
     std::string command;
@@ -68,15 +65,12 @@ TEST(EndOfRunReport, AFailedSpoolCommandLeavesWhatItSaid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     env["KEYSTRIP_LPT1"] = c.command;
-    int number = 0;
-    try {
-      auto out = files.openPrinterPort(1);
-      for (int i = 0; i < 100; ++i) out->write(std::string(10000, 'x'));
-      out->close();
-    } catch (const DeviceError& e) {
-      number = e.number;
-    }
-    EXPECT_EQ(number, err::DeviceFault);
+    EXPECT_EQ(errorOf([&] {
+                auto out = files.openPrinterPort(1);
+                for (int i = 0; i < 100; ++i) out->write(std::string(10000, 'x'));
+                out->close();
+              }),
+              err::DeviceFault);
     EXPECT_EQ(files.endOfRun().text(), c.report);
   }
   // A print that goes well adds nothing.

@@ -27,17 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The error number a call raises, or 0 when it raises none.
-template <class F>
-int errorOf(F&& f) {
-  try {
-    f();
-  } catch (const DeviceError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
 using namespace std::chrono_literals;
 
 class HostFilesTest : public ::testing::Test {
@@ -46,10 +35,7 @@ class HostFilesTest : public ::testing::Test {
   HostFilesTest()
       : files(
             dir.path().string() + "/",
-            [this](const char* name) -> const char* {
-              auto it = env.find(name);
-              return it == env.end() ? nullptr : it->second.c_str();
-            },
+            environmentOf(env),
             400ms) {}
   std::string root() const { return dir.path().string(); }
 
@@ -427,10 +413,7 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
 TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
   TempDir dir;
   std::map<std::string, std::string> env;
-  HostFiles files(dir.path().string(), [&](const char* n) -> const char* {
-    auto it = env.find(n);
-    return it == env.end() ? nullptr : it->second.c_str();
-  }, 60s);
+  HostFiles files(dir.path().string(), environmentOf(env), 60s);
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   // As the terminal backend does: the handler notes the signal, without SA_RESTART.
@@ -512,10 +495,7 @@ TEST_F(HostFilesTest, ASpoolCommandLeftByAnExceptionIsEndedWithinTheLimit) {
   env["KEYSTRIP_LPT3"] = "|sleep 1000";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HostFiles limited(root(), [this](const char* name) -> const char* {
-      auto it = env.find(name);
-      return it == env.end() ? nullptr : it->second.c_str();
-    }, c.limit);
+    HostFiles limited(root(), environmentOf(env), c.limit);
     const auto t = Clock::now();
     {
       auto port = limited.openPrinterPort(3);

@@ -145,10 +145,7 @@ class EmulatedPorts : public ::testing::Test {
       : emulator((tools.path() / "keystrip-print").string()),
         files(
             dir.path().string(),
-            [this](const char* name) -> const char* {
-              auto it = env.find(name);
-              return it == env.end() ? nullptr : it->second.c_str();
-            },
+            environmentOf(env),
             posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
     writeScript(emulator,
                 "out=\"\"; prev=\"\"\n"

@@ -30,12 +30,7 @@ class SettingsTree : public ::testing::Test {
   fs::path bin() const { return root.path() / "prefix" / "bin"; }
   fs::path data() const { return root.path() / "prefix" / "share" / "keystrip"; }
   fs::path config() const { return root.path() / "home" / ".config" / "keystrip"; }
-  std::function<const char*(const char*)> environment() {
-    return [this](const char* name) -> const char* {
-      auto it = env.find(name);
-      return it == env.end() ? nullptr : it->second.c_str();
-    };
-  }
+  std::function<const char*(const char*)> environment() { return environmentOf(env); }
   HostFiles host() { return HostFiles(work().string(), environment(), posix::kPrintTimeLimit, {"", settingsPlaces(bin().string(), environment())}); }
   static std::string contents(const fs::path& p) {
     if (!fs::exists(p)) return "(missing)";

@@ -78,10 +78,7 @@ std::unique_ptr<OutputChannel> TrackedFiles::tracked(std::unique_ptr<OutputChann
 
 ProgramTest::ProgramTest()
     : host(dir.path().string(),
-            [this](const char* name) -> const char* {
-              auto it = env.find(name);
-              return it == env.end() ? nullptr : it->second.c_str();
-            }),
+            environmentOf(env)),
       st(con, files) {}
 
 void ProgramTest::ready(double displayMode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -35,6 +36,26 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// An environment read from `env`, as the host files take one: a name not in the map is
+// unset. The map is read at each look-up and must outlive what is given it.
+inline std::function<const char*(const char*)> environmentOf(const std::map<std::string, std::string>& env) {
+  return [&env](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+}
+
+// The error number a call raises, or 0 when it raises none.
+template <class F>
+int errorOf(F&& f) {
+  try {
+    f();
+  } catch (const DeviceError& e) {
+    return e.number;
+  }
+  return 0;
+}
 
 // The host files, counting the outputs opened for a print that are not closed yet; a
 // write can be made to fail with a given number, as a printer that reports a fault.

@@ -398,8 +398,7 @@ TEST(KeystripPrint, TextPreviewShowsTheDrawingWithoutSettings) {
 class PdfReadBack : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pdftotext", "pdftoppm"})
-      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+    if (std::string why = missingPoppler({"pdftotext", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   }
   TempDir dir;
 };

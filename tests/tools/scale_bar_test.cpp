@@ -71,8 +71,7 @@ struct BarCase {
 };
 
 TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
-  for (const char* p : {"pdftotext", "pdftoppm"})
-    if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+  if (std::string why = missingPoppler({"pdftotext", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   dir.write("PRINT.PRN", "Alpha\r\n\x0c" "Bravo\r\n");

@@ -13,8 +13,7 @@ constexpr double kPtPerMm = 72 / 25.4;
 class Sheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pdftotext", "pdfinfo"})
-      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+    if (std::string why = missingPoppler({"pdftotext", "pdfinfo"}); !why.empty()) GTEST_SKIP() << why;
   }
   TempDir dir;
 };

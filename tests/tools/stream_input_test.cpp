@@ -27,8 +27,7 @@ constexpr double kNear = 0.01;
 class StreamPdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pdftotext", "pdfinfo"})
-      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+    if (std::string why = missingPoppler({"pdftotext", "pdfinfo"}); !why.empty()) GTEST_SKIP() << why;
   }
   // Runs the tool on the stream (from standard input) into out.pdf; its pages' words.
   PdfText pdfOf(const std::string& stream, std::vector<std::string> options = {}) {
@@ -307,8 +306,7 @@ TEST(StreamInput, AStreamThatPrintsNothingLeavesAnEarlierOutputAsItWas) {
 // A form feed alone prints nothing but feeds a sheet out, as the printer does: one blank
 // page replaces the earlier output.
 TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
-  for (const char* p : {"pdfinfo", "pdftotext"})
-    if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+  if (std::string why = missingPoppler({"pdfinfo", "pdftotext"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("LPT1.PDF", "the last print");
   ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");

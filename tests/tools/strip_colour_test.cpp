@@ -94,8 +94,7 @@ TEST(StripColours, EachLinesLegendsInItsColourAndATintedKeyHoldsItsColour) {
 }
 
 TEST(StripColours, TheLabelColumnNamesTheLinesBesideThem) {
-  for (const char* p : {"pdftotext"})
-    if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+  if (std::string why = missingPoppler({"pdftotext"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   // Left of F1, and in the gap before F1 on a strip with an Esc cell.
   struct Case {

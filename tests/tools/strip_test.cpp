@@ -69,8 +69,7 @@ std::vector<double> darkRunsAlong(const GreyImage& img, int dpi, double yPt, dou
 class StripPdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pdftotext", "pdfinfo", "pdftoppm"})
-      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+    if (std::string why = missingPoppler({"pdftotext", "pdfinfo", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   }
   TempDir dir;
 };

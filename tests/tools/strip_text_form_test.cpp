@@ -15,8 +15,7 @@ constexpr double kPtPerMm = 72 / 25.4;
 class StripTextForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* p : {"pdftotext", "pdfinfo", "pdffonts"})
-      if (!haveProgram(p)) GTEST_SKIP() << p << " is not installed (./test installs poppler-utils)";
+    if (std::string why = missingPoppler({"pdftotext", "pdfinfo", "pdffonts"}); !why.empty()) GTEST_SKIP() << why;
   }
   TempDir dir;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <regex>
@@ -117,6 +118,14 @@ class ScopedEnv {
 
 inline bool haveProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Why a test that reads a PDF back cannot run: the first of these poppler tools that is
+// not installed, named; empty when all are.
+inline std::string missingPoppler(std::initializer_list<const char*> programs) {
+  for (const char* p : programs)
+    if (!haveProgram(p)) return std::string(p) + " is not installed (./test installs poppler-utils)";
+  return "";
 }
 
 // A template data file as the program stores it: the name, the print size code and both
