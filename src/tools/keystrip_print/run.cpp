@@ -313,8 +313,10 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
 
 int printTemplate(const PrintOptions& opt, const ToolStreams& io);
 
-// One template of a sheet as its piece: its strip, or its classic drawing's lines.
-OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
+// One template of a sheet as its piece: its strip, or its classic drawing's lines. The
+// printer settings are read for the first classic drawing and kept in `settings` for the
+// others.
+OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io, std::optional<PrinterCodes>& settings) {
   const InputFile input = readInput(opt, io, kTemplateFileLimit);
   const OrExit<TemplateInput> read = readTemplate(input, opt, io);
   if (const Exit* e = std::get_if<Exit>(&read)) return *e;
@@ -325,12 +327,15 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
-  const OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
-  if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
-  const PrinterCodes& settings = std::get<PrinterCodes>(codes);
-  const std::vector<PrintedLine> lines = renderLines(*fit.data, settings, 0);
+  if (!settings) {
+    // A sheet is never a stream: the settings do not depend on the template read.
+    OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
+    if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
+    settings = std::move(std::get<PrinterCodes>(codes));
+  }
+  const std::vector<PrintedLine> lines = renderLines(*fit.data, *settings, 0);
   OrExit<std::vector<PlacedLine>> placed =
-      placedOnPage(lines, *fit.data, settings, pageSizeOf(opt.paper.value_or(Paper::A4)), input.name, io);
+      placedOnPage(lines, *fit.data, *settings, pageSizeOf(opt.paper.value_or(Paper::A4)), input.name, io);
   if (const Exit* e = std::get_if<Exit>(&placed)) return *e;
   return classicPiece(std::move(std::get<std::vector<PlacedLine>>(placed)));
 }
@@ -356,10 +361,11 @@ int printSheet(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
   std::vector<SheetPiece> pieces;
+  std::optional<PrinterCodes> settings;
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;
-    OrExit<SheetPiece> piece = sheetPiece(one, io);
+    OrExit<SheetPiece> piece = sheetPiece(one, io, settings);
     if (const Exit* e = std::get_if<Exit>(&piece)) return e->status;
     pieces.push_back(std::move(std::get<SheetPiece>(piece)));
   }
