@@ -197,8 +197,8 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
                        PdfDocument pdf(title);
                        emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
-                         pdf.addPage(size, [&](cairo_t* cr, const GlyphTable& glyphs) {
-                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run, glyphs);
+                         pdf.addPage(size, [&](cairo_t* cr) {
+                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
                            if (bar) drawScaleBarOnPage(cr, *bar, size.height);
                          });
                        });

@@ -104,7 +104,7 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
             "", false};
   }
   PdfDocument pdf(title);
-  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr, const GlyphTable&) { drawPage(cr, p); });
+  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
   return {pdf.finish(), "", false};
 }
 
