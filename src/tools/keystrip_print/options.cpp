@@ -435,4 +435,10 @@ std::string helpText() {
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }
 
+std::string_view formatName(Format f) {
+  for (const Choice<Format>& c : kFormats)
+    if (c.value == f) return c.word;
+  return kFormats[0].word;
+}
+
 }  // namespace ks::tool

@@ -2,12 +2,15 @@
 // The command line of keystrip-print: GNU-style options, read into one plain struct.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ks::tool {
 
 // Toml: the text form of the template; Tpl: the program's data file.
 enum class Format { Stream, Text, Pdf, Svg, Png, Toml, Tpl };
+// The format as --format names it: "stream", "text", "pdf", ...
+std::string_view formatName(Format f);
 enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };

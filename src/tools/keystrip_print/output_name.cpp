@@ -33,19 +33,6 @@ std::optional<Format> formatOfOutputName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view formatName(Format f) {
-  switch (f) {
-    case Format::Stream: return "stream";
-    case Format::Text: return "text";
-    case Format::Pdf: return "pdf";
-    case Format::Svg: return "svg";
-    case Format::Png: return "png";
-    case Format::Toml: return "toml";
-    case Format::Tpl: return "tpl";
-  }
-  return "stream";
-}
-
 std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
   const bool toStdout = o.output.empty() || o.output == "-";
   const std::optional<Format> named = toStdout ? std::nullopt : formatOfOutputName(o.output);

@@ -14,9 +14,6 @@ namespace ks::tool {
 // or nothing: any other name receives the byte stream.
 std::optional<Format> formatOfOutputName(std::string_view name);
 
-// The format as --format names it: "stream", "text", "pdf", ...
-std::string_view formatName(Format f);
-
 // Settles o.format once the whole command line is read: a --format that contradicts the
 // output name's extension is a usage error (returned, worded for "keystrip-print: ...");
 // without --format the extension decides, then a terminal on standard output gets the

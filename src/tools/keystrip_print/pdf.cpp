@@ -128,28 +128,9 @@ void setDrawingFont(cairo_t* cr) {
   cairo_set_font_options(cr, options.get());
 }
 
-GlyphTable::GlyphTable(cairo_t* cr) {
-  // At a size of one point: a character's later glyphs (if the face has any) are placed
-  // from its first in units of the size.
-  cairo_set_font_size(cr, 1);
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  for (int b = 0; b < 256; ++b) {
-    std::string ch = cp437ToUtf8(static_cast<std::uint8_t>(b));
-    if (ch == " ") continue;  // blank and the bytes that show as one
-    cairo_glyph_t* found = nullptr;
-    int count = 0;
-    check(cairo_scaled_font_text_to_glyphs(font, 0, 0, ch.data(), static_cast<int>(ch.size()), &found, &count,
-                                           nullptr, nullptr, nullptr),
-          "glyph lookup");
-    std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> hold(found, cairo_glyph_free);
-    Entry& e = entries_[static_cast<std::size_t>(b)];
-    e.utf8 = std::move(ch);
-    for (int g = 0; g < count; ++g) e.glyphs.push_back({found[g].index, g == 0 ? 0 : found[g].x - found[0].x, 0});
-  }
-}
-
-void drawPlacedRun(cairo_t* cr, const PlacedRun& run, const GlyphTable& table) {
-  const double size = fitFontToCell(cr, run.cellWidth, run.widthScale);
+void drawPlacedRun(cairo_t* cr, const PlacedRun& run) {
+  fitFontToCell(cr, run.cellWidth, run.widthScale);
+  const Cp437Glyphs& table = cp437Glyphs(cairo_get_scaled_font(cr));
   constexpr std::size_t kBatch = 4096;
   std::vector<cairo_glyph_t> glyphs;
   std::string text;
@@ -164,11 +145,11 @@ void drawPlacedRun(cairo_t* cr, const PlacedRun& run, const GlyphTable& table) {
     clusters.clear();
   };
   for (const PlacedRun::Glyph& g : run.glyphs) {
-    const GlyphTable::Entry& e = table[g.byte];
+    const Cp437Glyph& e = table[g.byte];
     if (e.glyphs.empty()) continue;
-    for (const cairo_glyph_t& glyph : e.glyphs) glyphs.push_back({glyph.index, g.left + glyph.x * size, run.baseline});
-    text += e.utf8;
-    clusters.push_back({static_cast<int>(e.utf8.size()), static_cast<int>(e.glyphs.size())});
+    for (const cairo_glyph_t& glyph : e.glyphs) glyphs.push_back({glyph.index, g.left + glyph.x, run.baseline});
+    text += e.text;
+    clusters.push_back({static_cast<int>(e.text.size()), static_cast<int>(e.glyphs.size())});
     if (clusters.size() == kBatch) show();
   }
   show();
@@ -184,14 +165,13 @@ PdfDocument::PdfDocument(const std::string& title)
   check(cairo_status(cr_.get()), "drawing context");
   setDrawingFont(cr_.get());
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-  glyphs_ = std::make_unique<GlyphTable>(cr_.get());
 }
 
 PdfDocument::~PdfDocument() = default;
 
-void PdfDocument::addPage(PageSize size, const std::function<void(cairo_t*, const GlyphTable&)>& draw) {
+void PdfDocument::addPage(PageSize size, const std::function<void(cairo_t*)>& draw) {
   cairo_pdf_surface_set_size(surface_.get(), size.width, size.height);
-  draw(cr_.get(), *glyphs_);
+  draw(cr_.get());
   cairo_show_page(cr_.get());
   check(cairo_status(cr_.get()), "drawing");
   pageMade_ = true;
@@ -214,7 +194,7 @@ std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const 
 std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title, const std::optional<ScaleBar>& bar) {
   PdfDocument pdf(title);
   for (const PdfPage& page : pages)
-    pdf.addPage(page.size, [&](cairo_t* cr, const GlyphTable&) {
+    pdf.addPage(page.size, [&](cairo_t* cr) {
       for (const PlacedLine& line : page.lines) drawPlacedLine(cr, line);
       if (bar) drawScaleBarOnPage(cr, *bar, page.size.height);
     });

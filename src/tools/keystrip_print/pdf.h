@@ -3,7 +3,6 @@
 // every character in its own cell.
 #include <cairo.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,24 +34,9 @@ double advancePerPoint(cairo_t* cr);
 // Draws one placed line on `cr` (in points) in the face setDrawingFont set.
 void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 
-// The glyphs of the drawing's face for every code page 437 byte, looked up once.
-class GlyphTable {
- public:
-  struct Entry {
-    std::string utf8;                   // the character; empty for a byte that shows as a blank
-    std::vector<cairo_glyph_t> glyphs;  // the face's glyphs for it, x from its own left edge, y 0
-  };
-  // For the face set on `cr` (setDrawingFont). Throws std::runtime_error when cairo fails.
-  explicit GlyphTable(cairo_t* cr);
-  const Entry& operator[](std::uint8_t byte) const { return entries_[byte]; }
-
- private:
-  std::array<Entry, 256> entries_;
-};
-
-// Draws one run on `cr` (in points) in the face of `table`: each glyph at its own left edge,
-// a few thousand a time, so that a run of any length costs cairo little memory.
-void drawPlacedRun(cairo_t* cr, const PlacedRun& run, const GlyphTable& table);
+// Draws one run on `cr` (in points) in the face setDrawingFont set: each glyph at its own
+// left edge, a few thousand a time, so that a run of any length costs cairo little memory.
+void drawPlacedRun(cairo_t* cr, const PlacedRun& run);
 
 // A PDF made a page at a time: each page is drawn and written out before the next one is
 // made, so a document of any length holds one page besides its bytes.
@@ -65,7 +49,7 @@ class PdfDocument {
   ~PdfDocument();
 
   // A page of this size, drawn by `draw` (in points, black, in the drawing's face).
-  void addPage(PageSize size, const std::function<void(cairo_t*, const GlyphTable&)>& draw);
+  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw);
   // The document's bytes (a document given no page has one empty page of an inch square).
   std::string finish();
 
@@ -73,7 +57,6 @@ class PdfDocument {
   std::string out_;
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
-  std::unique_ptr<GlyphTable> glyphs_;
   bool pageMade_ = false;
 };
 

@@ -197,8 +197,8 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
                        PdfDocument pdf(title);
                        emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
-                         pdf.addPage(size, [&](cairo_t* cr, const GlyphTable& glyphs) {
-                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run, glyphs);
+                         pdf.addPage(size, [&](cairo_t* cr) {
+                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
                            if (bar) drawScaleBarOnPage(cr, *bar, size.height);
                          });
                        });
@@ -275,6 +275,17 @@ OrExit<PrinterCodes> readPrinterSettings(const PrintOptions& opt, const Template
   return codes;
 }
 
+// The classic drawing's lines placed at true scale, or the end of the run when they do not
+// fit the page.
+OrExit<std::vector<PlacedLine>> placedOnPage(const std::vector<PrintedLine>& lines, const TemplateData& tpl,
+                                             const PrinterCodes& codes, PageSize page, const std::string& inputName,
+                                             const ToolStreams& io) {
+  std::vector<PlacedLine> placed =
+      placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
+  if (auto problem = fitProblem(placed, page)) return Exit{fileError(io, inputName, *problem)};
+  return placed;
+}
+
 // The classic drawing in the options' format.
 OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& tpl, const PrinterCodes& codes,
                                   const std::string& inputName, const std::string& title, const ToolStreams& io) {
@@ -290,20 +301,22 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
     case Format::Png: break;
   }
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
-  const std::vector<PlacedLine> placed =
-      placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
-  if (auto problem = fitProblem(placed, page)) return Exit{fileError(io, inputName, *problem)};
+  const OrExit<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, page, inputName, io);
+  if (const Exit* e = std::get_if<Exit>(&placed)) return *e;
+  const std::vector<PlacedLine>& onPage = std::get<std::vector<PlacedLine>>(placed);
   return drawn(io, [&] {
     return opt.format == Format::Pdf
-               ? pdfBytes(placed, page, title, scaleBarOf(opt))
-               : pagePictureBytes(placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
+               ? pdfBytes(onPage, page, title, scaleBarOf(opt))
+               : pagePictureBytes(onPage, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
   });
 }
 
 int printTemplate(const PrintOptions& opt, const ToolStreams& io);
 
-// One template of a sheet as its piece: its strip, or its classic drawing's lines.
-OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
+// One template of a sheet as its piece: its strip, or its classic drawing's lines. The
+// printer settings are read for the first classic drawing and kept in `settings` for the
+// others.
+OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io, std::optional<PrinterCodes>& settings) {
   const InputFile input = readInput(opt, io, kTemplateFileLimit);
   const OrExit<TemplateInput> read = readTemplate(input, opt, io);
   if (const Exit* e = std::get_if<Exit>(&read)) return *e;
@@ -314,14 +327,17 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io) {
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
-  const OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
-  if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
-  const std::vector<PrintedLine> lines = renderLines(*fit.data, std::get<PrinterCodes>(codes), 0);
-  std::vector<PlacedLine> placed = placeLines(lines, charsPerInchOf(fit.data->printSizeCode),
-                                              linesPerInchOf(std::get<PrinterCodes>(codes).lineSpacing));
-  if (auto problem = fitProblem(placed, pageSizeOf(opt.paper.value_or(Paper::A4))))
-    return Exit{fileError(io, input.name, *problem)};
-  return classicPiece(std::move(placed));
+  if (!settings) {
+    // A sheet is never a stream: the settings do not depend on the template read.
+    OrExit<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io);
+    if (const Exit* e = std::get_if<Exit>(&codes)) return *e;
+    settings = std::move(std::get<PrinterCodes>(codes));
+  }
+  const std::vector<PrintedLine> lines = renderLines(*fit.data, *settings, 0);
+  OrExit<std::vector<PlacedLine>> placed =
+      placedOnPage(lines, *fit.data, *settings, pageSizeOf(opt.paper.value_or(Paper::A4)), input.name, io);
+  if (const Exit* e = std::get_if<Exit>(&placed)) return *e;
+  return classicPiece(std::move(std::get<std::vector<PlacedLine>>(placed)));
 }
 
 // Several templates: the text of each under its name, or a sheet of them.
@@ -345,10 +361,11 @@ int printSheet(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageError(io, *problem);
   std::vector<SheetPiece> pieces;
+  std::optional<PrinterCodes> settings;
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;
-    OrExit<SheetPiece> piece = sheetPiece(one, io);
+    OrExit<SheetPiece> piece = sheetPiece(one, io, settings);
     if (const Exit* e = std::get_if<Exit>(&piece)) return e->status;
     pieces.push_back(std::move(std::get<SheetPiece>(piece)));
   }

@@ -1,9 +1,6 @@
 #include "keystrip_print/sheet_print.h"
 
-#include <cairo-pdf.h>
-
 #include <algorithm>
-#include <memory>
 
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
@@ -106,25 +103,9 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
                 [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
             "", false};
   }
-  std::string out;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_pdf_surface_create_for_stream(appendToString, &out, page.width, page.height), cairo_surface_destroy);
-  checkCairo(cairo_surface_status(surface.get()), "PDF", "surface");
-  setPdfMetadataUtf8(surface.get(), title);
-  {
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    checkCairo(cairo_status(cr.get()), "PDF", "drawing context");
-    setDrawingFont(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (int p = 0; p < pages; ++p) {
-      drawPage(cr.get(), p);
-      cairo_show_page(cr.get());
-    }
-    checkCairo(cairo_status(cr.get()), "PDF", "drawing");
-  }
-  cairo_surface_finish(surface.get());
-  checkCairo(cairo_surface_status(surface.get()), "PDF", "finishing");
-  return {out, "", false};
+  PdfDocument pdf(title);
+  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
+  return {pdf.finish(), "", false};
 }
 
 }  // namespace ks::tool
