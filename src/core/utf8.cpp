@@ -2,28 +2,46 @@
 
 namespace ks {
 
+std::size_t utf8CharacterLength(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b = byte(0);
+  if (b < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
 std::u32string utf8Characters(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1f) : extra == 2 ? (b & 0x0f) : (b & 0x07);
-    bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; good && k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((n >> 6) != 2) good = false;
-      else c = c << 6 | (n & 0x3f);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (good && (c < kLeast[static_cast<std::size_t>(extra)] || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)) good = false;
-    if (!good) {
+    const std::size_t length = utf8CharacterLength(text.substr(i));
+    if (length == 0) {
       out += U'\uFFFD';
       ++i;
       continue;
     }
+    const auto b = static_cast<unsigned char>(text[i]);
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1f) : length == 3 ? (b & 0x0f) : (b & 0x07);
+    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
     out += c;
-    i += static_cast<std::size_t>(extra) + 1;
+    i += length;
   }
   return out;
 }
