@@ -152,11 +152,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
 
 std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {
   std::string out;
-  std::size_t a = k.programName.find_first_not_of(' ');
-  if (a != std::string::npos) {
-    out += k.programName.substr(a, k.programName.find_last_not_of(' ') - a + 1);
-    out += '\n';
-  }
+  if (const std::string name = trimmed(k.programName); !name.empty()) out += name + "\n";
   for (std::string_view line : kExplanationLines) out += std::string(line) + "\n";
 
   // Every cell as wide as the longest legend used, or the longest a data file's print size
