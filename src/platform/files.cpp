@@ -16,7 +16,10 @@
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
-#include "platform/posix_file.h"
+#include "platform/bounded_io.h"
+#include "platform/file_replacement.h"
+#include "platform/paths.h"
+#include "platform/spool_command.h"
 #include "platform/printer_ports.h"
 
 namespace ks {
@@ -68,7 +71,7 @@ int replaceRegularFile(const std::string& path, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  return posix::replaceFile(path, bytes, options);
+  return posix::replaceWholeFile(path, bytes, options);
 }
 
 // The bounds of a print's blocking steps: the time limit, and the first end signal.
@@ -317,8 +320,7 @@ std::string HostFiles::hostPath(std::string_view fullName) const {
 
 std::chrono::milliseconds HostFiles::printTimeLimit() const {
   // A value that is no setting has been refused at start; here it leaves the limit given.
-  return posix::timeLimitSetting(env_ ? env_(posix::kPrintTimeoutVariable) : nullptr, printerTimeLimit_)
-      .value_or(printerTimeLimit_);
+  return posix::printTimeLimitOf(env_, printerTimeLimit_).value_or(printerTimeLimit_);
 }
 
 std::string HostFiles::read(std::string_view fullName, std::size_t limit) {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/end_of_run.h"
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 #include "platform/settings_places.h"
 
 namespace ks {

@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "core/text.h"
-#include "platform/posix_file.h"
+#include "platform/file_descriptor.h"
+#include "platform/paths.h"
 
 namespace ks {
 
