@@ -63,5 +63,18 @@ TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
   }
 }
 
+// The folder of a name, as the replacement syncs it and a missing file is told from a
+// missing folder by it.
+TEST(PosixParentFolder, BareNamesRootAndDeeperNames) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"FILE.KEY", "."}, {"/FILE.KEY", "/"}, {"/a/FILE.KEY", "/a"}, {"a/b/FILE.KEY", "a/b"},
+      {"./FILE.KEY", "."}, {"/a/b/", "/a/b"}, {"", "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(posix::parentFolder(c.path), c.folder) << '"' << c.path << '"';
+}
+
 }  // namespace
 }  // namespace ks::test

@@ -51,5 +51,25 @@ TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
   EXPECT_EQ(posix::timeLimitSetting(nullptr, fallback), fallback);  // not set
 }
 
+// Both commands refuse a bad value with these words and read a good one the same way.
+TEST(PosixPrintTimeLimit, TheRuleAndTheEnvironment) {
+  EXPECT_EQ(posix::printTimeoutRule(),
+            "KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 (without it the limit is 30)");
+  EXPECT_EQ(posix::kPrintTimeLimit, std::chrono::milliseconds(30000));
+  struct Case {
+    const char* value;  // of KEYSTRIP_PRINT_TIMEOUT; null: not set
+    long long ms;       // -1: refused
+  } cases[] = {{nullptr, 30000}, {"7", 7000}, {"0", -1}, {"", -1}};
+  for (const Case& c : cases) {
+    const auto env = [&](const char* name) -> const char* {
+      return std::string(name) == "KEYSTRIP_PRINT_TIMEOUT" ? c.value : "5";
+    };
+    const auto limit = posix::printTimeLimitOf(env);
+    EXPECT_EQ(limit ? limit->count() : -1, c.ms) << (c.value ? c.value : "(not set)");
+  }
+  // No environment at all sets nothing, and the fallback given stands.
+  EXPECT_EQ(posix::printTimeLimitOf({}, std::chrono::milliseconds(1234)), std::chrono::milliseconds(1234));
+}
+
 }  // namespace
 }  // namespace ks::test
