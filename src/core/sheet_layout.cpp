@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/strip_layout.h"
-
 namespace ks {
 
 std::optional<std::vector<SheetSpot>> layOutSheet(const std::vector<SheetBox>& boxes, double pageWidth,
@@ -43,5 +41,35 @@ std::optional<std::vector<SheetSpot>> layOutSheet(const std::vector<SheetBox>& b
 }
 
 int pagesOf(const std::vector<SheetSpot>& spots) { return spots.empty() ? 0 : spots.back().page + 1; }
+
+SheetMargins marginsAllRound(double points) { return {points, points, points, points}; }
+
+SheetMargins widerOf(const SheetMargins& a, const SheetMargins& b) {
+  return {std::max(a.left, b.left), std::max(a.right, b.right), std::max(a.top, b.top), std::max(a.bottom, b.bottom)};
+}
+
+std::optional<StripSheet> cutStripsForSheet(const std::vector<StripMeasures>& strips, double portraitWidth,
+                                            double portraitHeight, const SheetMargins& margins) {
+  constexpr double kSlack = 1e-6;
+  const double height = stripHeight();
+  auto fitsDown = [&](double pageHeight) { return height <= pageHeight - margins.top - margins.bottom + kSlack; };
+  const double portraitRoom = portraitWidth - margins.left - margins.right;
+  const bool portrait = fitsDown(portraitHeight) && std::all_of(strips.begin(), strips.end(), [&](const StripMeasures& m) {
+                          return stripWidth(m) <= portraitRoom + kSlack;
+                        });
+  StripSheet sheet{!portrait, {}};
+  if (portrait) {
+    for (const StripMeasures& m : strips) sheet.pieces.push_back({wholeStrip(m)});
+    return sheet;
+  }
+  if (!fitsDown(portraitWidth)) return std::nullopt;
+  const double landscapeRoom = portraitHeight - margins.left - margins.right;
+  for (const StripMeasures& m : strips) {
+    std::optional<std::vector<StripPiece>> pieces = cutStrip(m, landscapeRoom);
+    if (!pieces) return std::nullopt;
+    sheet.pieces.push_back(std::move(*pieces));
+  }
+  return sheet;
+}
 
 }  // namespace ks

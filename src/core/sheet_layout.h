@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/strip_layout.h"
+
 namespace ks {
 
 inline constexpr double kSheetGapMm = 5;
@@ -17,6 +19,18 @@ struct SheetBox {
 struct SheetMargins {
   double left, right, top, bottom;
 };
+
+// The same on every side.
+SheetMargins marginsAllRound(double points);
+// The wider of the two at each side: what a drawing keeps clear of its own accord, and the
+// edges the printer cannot print on.
+SheetMargins widerOf(const SheetMargins& a, const SheetMargins& b);
+
+// Where nothing is printed unless the printer says otherwise: 5 mm at every edge; what the
+// command line may ask for instead.
+inline constexpr double kDefaultUnprintableMm = 5;
+inline constexpr double kMinUnprintableMm = 0;
+inline constexpr double kMaxUnprintableMm = 25;
 
 struct SheetSpot {
   int page;  // 0, 1, ...
@@ -31,5 +45,15 @@ std::optional<std::vector<SheetSpot>> layOutSheet(const std::vector<SheetBox>& b
 
 // How many pages the spots take.
 int pagesOf(const std::vector<SheetSpot>& spots);
+
+// How the strips of a sheet lie: on portrait pages when each fits across one whole between
+// the margins, else on landscape pages, each strip too wide for them cut into pieces.
+struct StripSheet {
+  bool landscape;
+  std::vector<std::vector<StripPiece>> pieces;  // each strip's, in order; one for a whole strip
+};
+// Nothing when a group of keys alone is wider than a landscape page's room.
+std::optional<StripSheet> cutStripsForSheet(const std::vector<StripMeasures>& strips, double portraitWidth,
+                                            double portraitHeight, const SheetMargins& margins);
 
 }  // namespace ks

@@ -40,11 +40,21 @@ double advanceWithin(const std::string& text, double standard, double room) {
 
 double endMargin(const StripMeasures& m) { return m.esc ? kEscEndMarginMm * kPointsPerMm : kCutMargin; }
 
-// From the strip's left end to the left of F1: the Esc key and its gap when there is one.
-double escRoom(const StripMeasures& m) { return m.esc ? 2 * m.keyPitchMm * kPointsPerMm : 0; }
+int firstKeyOf(const StripMeasures& m) { return m.esc ? kEscKey : 1; }
 
-// The label column's own width on the strip: none with an Esc cell, whose gap holds it.
-double labelRoom(const StripMeasures& m) { return m.labels && !m.esc ? kLabelColumnMm * kPointsPerMm : 0; }
+// Whether the piece holds the Esc key and F1 with the gap between them.
+bool escBeforeF1(const StripMeasures& m, StripPiece p) { return m.esc && p.firstKey == kEscKey && p.lastKey >= 1; }
+
+// From the piece's left end to the left of its first function key: the Esc key and its
+// gap when it has both.
+double escRoom(const StripMeasures& m, StripPiece p) { return escBeforeF1(m, p) ? 2 * m.keyPitchMm * kPointsPerMm : 0; }
+
+// The label column's own width on the piece: none when the gap after Esc holds it.
+double labelRoom(const StripMeasures& m, StripPiece p) {
+  return m.labels && !escBeforeF1(m, p) ? kLabelColumnMm * kPointsPerMm : 0;
+}
+
+int groupOf(const StripMeasures& m, int key) { return key == kEscKey ? -1 : (key - 1) / m.keysPerGroup; }
 
 }  // namespace
 
@@ -83,9 +93,45 @@ int longestAllowedLegend(const TemplateData& t) {
   return std::max(size.oddMax, size.evenMax);
 }
 
-double stripWidth(const StripMeasures& m) {
-  int groups = (m.keys + m.keysPerGroup - 1) / m.keysPerGroup;
-  return 2 * endMargin(m) + escRoom(m) + labelRoom(m) + (m.keys * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
+StripPiece wholeStrip(const StripMeasures& m) { return {firstKeyOf(m), m.keys}; }
+
+double stripPieceWidth(const StripMeasures& m, StripPiece p) {
+  const StripPiece keys{std::max(p.firstKey, 1), p.lastKey};
+  const int count = keys.lastKey >= keys.firstKey ? keys.lastKey - keys.firstKey + 1 : 0;
+  const int groups = count > 0 ? groupOf(m, keys.lastKey) - groupOf(m, keys.firstKey) + 1 : 0;
+  // Esc alone: its one cell after the label column.
+  if (count == 0) return 2 * endMargin(m) + labelRoom(m, p) + m.keyPitchMm * kPointsPerMm;
+  return 2 * endMargin(m) + escRoom(m, p) + labelRoom(m, p) +
+         (count * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
+}
+
+double stripWidth(const StripMeasures& m) { return stripPieceWidth(m, wholeStrip(m)); }
+
+std::optional<std::vector<StripPiece>> cutStrip(const StripMeasures& m, double roomWidth) {
+  // A tiny allowance, so that a strip exactly as wide as the room fits it.
+  constexpr double kSlack = 1e-6;
+  // From the right end leftwards, each piece as long as fits: the fewest pieces, and the
+  // cuts as far left as they can be.
+  std::vector<StripPiece> pieces;
+  int last = m.keys;
+  while (last >= firstKeyOf(m)) {
+    int first = last == kEscKey ? kEscKey : groupOf(m, last) * m.keysPerGroup + 1;
+    if (stripPieceWidth(m, {first, last}) > roomWidth + kSlack) return std::nullopt;
+    for (;;) {
+      const int before = first == 1 ? (m.esc ? kEscKey : -1) : first - m.keysPerGroup;
+      if (before < firstKeyOf(m) || stripPieceWidth(m, {before, last}) > roomWidth + kSlack) break;
+      first = before;
+    }
+    pieces.insert(pieces.begin(), {first, last});
+    last = first == kEscKey ? kEscKey - 1 : first - 1;
+  }
+  return pieces;
+}
+
+double widestFittingKeyPitchMm(const StripMeasures& m, double roomWidth) {
+  // The widest piece at any pitch is a full group of function keys behind its label column.
+  const double fixed = 2 * endMargin(m) + (m.labels ? kLabelColumnMm * kPointsPerMm : 0);
+  return (roomWidth - fixed) / kPointsPerMm / std::min(m.keysPerGroup, m.keys);
 }
 
 double stripHeight() { return kCellsTop + kCellHeight + kCutMargin; }
@@ -96,26 +142,34 @@ StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double ad
 
 StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
                         std::optional<int> lengthLimit) {
+  return layOutStripPiece(k, m, advancePerPoint, lengthLimit, wholeStrip(m));
+}
+
+StripLayout layOutStripPiece(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
+                             std::optional<int> lengthLimit, StripPiece piece) {
   StripLayout s;
-  s.width = stripWidth(m);
+  s.width = stripPieceWidth(m, piece);
   s.height = stripHeight();
   const double pitch = m.keyPitchMm * kPointsPerMm;
   const double gap = m.groupGapMm * kPointsPerMm;
   const double left = endMargin(m);
   const double innerWidth = s.width - 2 * left;
 
-  // The header, at the left end of the keys.
-  std::string name = trimmed(k.programName);
-  if (!name.empty())
-    s.texts.push_back({name, left, baselineOf(kCutMargin, kNameRow),
-                       advanceWithin(name, kNameSizeMax * advancePerPoint, innerWidth)});
-  std::string explanation;
-  for (std::string_view line : kExplanationLines) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
-  s.texts.push_back({explanation, left, baselineOf(kCutMargin + kNameRow, kExplanationRow),
-                     advanceWithin(explanation, kExplanationSizeMax * advancePerPoint, innerWidth)});
+  // The header, at the left end of the keys, on the piece that begins them.
+  if (piece.firstKey <= 1 && piece.lastKey >= 1) {
+    std::string name = trimmed(k.programName);
+    if (!name.empty())
+      s.texts.push_back({name, left, baselineOf(kCutMargin, kNameRow),
+                         advanceWithin(name, kNameSizeMax * advancePerPoint, innerWidth)});
+    std::string explanation;
+    for (std::string_view line : kExplanationLines) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
+    s.texts.push_back({explanation, left, baselineOf(kCutMargin + kNameRow, kExplanationRow),
+                       advanceWithin(explanation, kExplanationSizeMax * advancePerPoint, innerWidth)});
+  }
 
-  // One text size for every legend, from the longest one used.
-  const int first = m.esc ? kEscKey : 1;
+  // One text size for every legend, from the longest one used on the whole strip, so that
+  // the pieces of one strip match.
+  const int first = firstKeyOf(m);
   double longest = 1;
   for (int key = first; key <= m.keys; ++key)
     for (const std::string& legend : legendsOfKey(k, key)) longest = std::max(longest, lengthOf(legend));
@@ -130,9 +184,15 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
     double advance = advanceWithin(text, standard, room);
     s.texts.push_back({text, box.centreX() - advance * lengthOf(text) / 2, baseline, advance});
   };
-  for (int key = first; key <= m.keys; ++key) {
+  // The piece's first function key and its group stand where F1 and its group stand on
+  // the whole strip.
+  const int firstF = std::max(piece.firstKey, 1);
+  const int firstGroup = groupOf(m, firstF);
+  for (int key = piece.firstKey; key <= piece.lastKey; ++key) {
     const int group = key == kEscKey ? 0 : (key - 1) / m.keysPerGroup;
-    const double x = key == kEscKey ? left : left + escRoom(m) + labelRoom(m) + (key - 1) * pitch + group * gap;
+    const double x = key == kEscKey ? left + labelRoom(m, piece)
+                                    : left + escRoom(m, piece) + labelRoom(m, piece) + (key - firstF) * pitch +
+                                          (group - firstGroup) * gap;
     StripBox box{x, kCellsTop, pitch, kCellHeight};
     s.cells.push_back({key, box, k.keys[static_cast<std::size_t>(key)].background});
     double rowTop = box.top + kCellTopPad;
@@ -151,7 +211,7 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
   if (m.labels) {
     // Beside the legend rows, at the column's left, in the key names' size.
     const double column = kLabelColumnMm * kPointsPerMm;
-    const double x = m.esc ? left + 2 * pitch - column : left;
+    const double x = escBeforeF1(m, piece) ? left + 2 * pitch - column : left;
     double rowTop = kCellsTop + kCellTopPad + kKeyNameRow;
     for (int line = 0; line < 4; ++line) {
       const std::string label = kLineLabels[static_cast<std::size_t>(line)];
@@ -164,13 +224,10 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
 }
 
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
-                                      double portraitHeightPt, double sideMargin) {
-  // A quarter inch clear at either side and half an inch at the top and bottom, as most
-  // printers need.
-  constexpr double kTopBottom = 36;
+                                      double portraitHeightPt, double sideMargin, double topMargin) {
   auto place = [&](double w, double h, bool landscape) -> std::optional<StripPage> {
-    if (stripWidthPt > w - 2 * sideMargin || stripHeightPt > h - 2 * kTopBottom) return std::nullopt;
-    return StripPage{w, h, landscape, (w - stripWidthPt) / 2, kTopBottom};
+    if (stripWidthPt > w - 2 * sideMargin || stripHeightPt > h - 2 * topMargin) return std::nullopt;
+    return StripPage{w, h, landscape, (w - stripWidthPt) / 2, topMargin};
   };
   if (auto portrait = place(portraitWidthPt, portraitHeightPt, false)) return portrait;
   return place(portraitHeightPt, portraitWidthPt, true);

@@ -121,6 +121,35 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
 StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double advancePerPoint);
 inline constexpr double kLegendSizeLeast = 4;
 
+// A piece of a strip too wide for the paper: the keys from firstKey to lastKey (0 is Esc),
+// cut at the gaps between the key groups, Esc being a group of its own. Each piece is a
+// strip of its own: its cut line, its label column, its keys.
+struct StripPiece {
+  int firstKey;
+  int lastKey;
+  bool operator==(const StripPiece&) const = default;
+};
+
+// The strip in one piece.
+StripPiece wholeStrip(const StripMeasures& m);
+// The piece's cut line rectangle's width in points; the whole strip's is stripWidth's.
+double stripPieceWidth(const StripMeasures& m, StripPiece piece);
+
+// The strip in as few pieces as are each at most `roomWidth` points wide, cut as near its
+// left end as they can be (an Esc strip is first cut between Esc and F1); nothing when one
+// group alone is wider.
+std::optional<std::vector<StripPiece>> cutStrip(const StripMeasures& m, double roomWidth);
+
+// The widest key pitch, in millimetres, at which each group of the strip fits `roomWidth`
+// points as a piece of its own (the group gap does not matter there); below
+// kMinKeyPitchMm when no pitch the options take fits.
+double widestFittingKeyPitchMm(const StripMeasures& m, double roomWidth);
+
+// One piece of the strip laid out as layOutStrip lays out the whole: its legends in the
+// size the whole strip's are, the header on the piece that holds F1.
+StripLayout layOutStripPiece(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
+                             std::optional<int> lengthLimit, StripPiece piece);
+
 // Whether the template gives Esc a legend (so that its strip has an Esc cell).
 bool hasEscCell(const KeyTemplate& k);
 
@@ -136,9 +165,10 @@ struct StripPage {
   bool landscape;
   double left, top;      // the strip's cut line rectangle on the page
 };
-// `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm).
+// `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm),
+// `topMargin` at the top and bottom.
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
-                                      double portraitHeightPt, double sideMargin = 18);
+                                      double portraitHeightPt, double sideMargin = 18, double topMargin = 36);
 inline constexpr double kEscSideMarginMm = 4;
 
 }  // namespace ks

@@ -61,5 +61,63 @@ TEST(SheetLayout, RowsThenPagesWithFiveMillimetresBetween) {
   EXPECT_EQ(pagesOf({}), 0);
 }
 
+TEST(SheetMargins, EachSideKeepsTheWiderOfTwo) {
+  const SheetMargins a{18, 18, 36, 36};
+  const SheetMargins got = widerOf(a, {20, 10, 40, 5});
+  EXPECT_DOUBLE_EQ(got.left, 20);
+  EXPECT_DOUBLE_EQ(got.right, 18);
+  EXPECT_DOUBLE_EQ(got.top, 40);
+  EXPECT_DOUBLE_EQ(got.bottom, 36);
+  const SheetMargins round = marginsAllRound(14);
+  EXPECT_DOUBLE_EQ(round.left + round.right + round.top + round.bottom, 56);
+}
+
+StripMeasures stripOf(bool esc, double pitch = 19.05, double gap = 9.525) {
+  StripMeasures m{pitch, gap, 12, 4};
+  m.esc = esc;
+  m.labels = true;
+  return m;
+}
+
+TEST(StripSheet, PortraitWhenEveryStripFitsAcrossElseLandscapeWithPieces) {
+  constexpr double kMm = 72 / 25.4;
+  const double a4w = 210 * kMm, a4h = 297 * kMm;
+  const double a6w = 105 * kMm, a6h = 148 * kMm;
+  struct Case {
+    const char* name;
+    std::vector<StripMeasures> strips;
+    double portraitWidth, portraitHeight;
+    SheetMargins margins;
+    bool fits, landscape;
+    std::vector<std::vector<StripPiece>> want;
+  };
+  const SheetMargins fiveMm = marginsAllRound(5 * kMm);
+  const Case cases[] = {
+      // 3 + 7 + 12 x 15 + 3 = 193 mm within 210 less a quarter inch each side.
+      {"15 mm keys without gaps across portrait A4", {stripOf(false, 15, 0)}, a4w, a4h, {18, 18, 36, 36}, true,
+       false, {{{1, 12}}}},
+      {"the full-size strip across landscape A4", {stripOf(false)}, a4w, a4h, {18, 18, 36, 36}, true, true,
+       {{{1, 12}}}},
+      {"a sheet of a plain strip and an Esc strip within 5 mm", {stripOf(false), stripOf(true)}, a4w, a4h, fiveMm,
+       true, true, {{{1, 12}}, {{0, 0}, {1, 12}}}},
+      {"one narrow strip does not keep the sheet portrait", {stripOf(false, 15, 0), stripOf(false)}, a4w, a4h,
+       fiveMm, true, true, {{{1, 12}}, {{1, 12}}}},
+      // 148 mm less 50 leaves 98 mm: a group of four 19.05 mm keys takes 89.2 mm.
+      {"A6 within 25 mm in a piece a group", {stripOf(false)}, a6w, a6h, marginsAllRound(25 * kMm), true, true,
+       {{{1, 4}, {5, 8}, {9, 12}}}},
+      {"A6 within 25 mm has no room for 30 mm keys", {stripOf(false, 30, 30)}, a6w, a6h, marginsAllRound(25 * kMm),
+       false, false, {}},
+      {"a page too short for the strip", {stripOf(false)}, a4w, 100, fiveMm, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<StripSheet> sheet = cutStripsForSheet(c.strips, c.portraitWidth, c.portraitHeight, c.margins);
+    ASSERT_EQ(sheet.has_value(), c.fits);
+    if (!sheet) continue;
+    EXPECT_EQ(sheet->landscape, c.landscape);
+    EXPECT_EQ(sheet->pieces, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace ks

@@ -177,6 +177,110 @@ TEST(StripLayout, TheHeaderNamesTheProgramAndTheOrderOfTheLines) {
   EXPECT_EQ(layOutStrip(templateAt(0), {19.05, 9.525, 12, 4}, kAdvance).texts.size(), 1u + 12u);
 }
 
+// The full-size keyboard's strip, with the label column, with or without an Esc cell.
+StripMeasures fullSize(bool esc, double pitch = 19.05, double gap = 9.525) {
+  StripMeasures m{pitch, gap, 12, 4};
+  m.esc = esc;
+  m.labels = true;
+  return m;
+}
+
+TEST(StripPieces, AStripTooWideIsCutAtTheGapsIntoTheFewestPieces) {
+  struct Case {
+    const char* name;
+    StripMeasures m;
+    double roomMm;
+    std::vector<StripPiece> want;  // empty: no way
+    std::vector<double> widthsMm;
+  };
+  const Case cases[] = {
+      // 1 + 7 + 19.05 + 1: Esc alone after its label column; 1 + 7 + 12 x 19.05 + 2 x 9.525 + 1.
+      {"the Esc strip on A4 within 5 mm", fullSize(true), 287, {{0, 0}, {1, 12}}, {28.05, 256.65}},
+      {"the Esc strip on letter within 5 mm", fullSize(true), 269.4, {{0, 0}, {1, 12}}, {28.05, 256.65}},
+      {"the Esc strip on A4 within 4 mm", fullSize(true), 289, {{0, 12}}, {287.75}},
+      {"a strip exactly as wide as the room", fullSize(false), 260.65, {{1, 12}}, {260.65}},
+      // 3 + 7 + 4 x 30 + 3 for a group; 3 + 7 + 8 x 30 + 30 + 3 for two.
+      {"30 mm keys and gaps in two pieces", fullSize(false, 30, 30), 287, {{1, 4}, {5, 12}}, {133, 283}},
+      {"30 mm keys and gaps in three pieces", fullSize(false, 30, 30), 140, {{1, 4}, {5, 8}, {9, 12}},
+       {133, 133, 133}},
+      {"30 mm keys with Esc in four pieces", fullSize(true, 30, 30), 140, {{0, 0}, {1, 4}, {5, 8}, {9, 12}},
+       {39, 129, 129, 129}},
+      {"Esc and F1 to F4 stay together when they fit", fullSize(true, 30, 30), 190, {{0, 4}, {5, 8}, {9, 12}},
+       {182, 129, 129}},
+      {"a group wider than the room", fullSize(false, 30, 30), 130, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::vector<StripPiece>> pieces = cutStrip(c.m, c.roomMm * kMm);
+    if (c.want.empty()) {
+      EXPECT_FALSE(pieces);
+      continue;
+    }
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(*pieces, c.want);
+    for (std::size_t i = 0; i < c.want.size() && i < pieces->size(); ++i)
+      EXPECT_NEAR(stripPieceWidth(c.m, (*pieces)[i]), c.widthsMm[i] * kMm, 1e-9) << i;
+  }
+}
+
+TEST(StripPieces, TheWidestKeyPitchThatFitsIsAGroupOfFourBehindItsLabels) {
+  // (room - 3 - 7 - 3) / 4 without Esc; the 1 mm ends of an Esc strip leave 2 mm more.
+  EXPECT_NEAR(widestFittingKeyPitchMm(fullSize(false), 130 * kMm), 29.25, 1e-9);
+  EXPECT_NEAR(widestFittingKeyPitchMm(fullSize(true), 130 * kMm), 30.25, 1e-9);
+  EXPECT_NEAR(widestFittingKeyPitchMm(fullSize(false), 98 * kMm), 21.25, 1e-9);
+}
+
+TEST(StripPieces, EachPieceHasItsCutLineLabelsAndKeysTheHeaderGoesWithF1) {
+  KeyTemplate k;
+  k.programName = "Editor";
+  k.keys[kEscKey].legends[0] = "Menu";
+  k.keys[1].legends[0] = "A much longer legend";
+  k.keys[5].legends[3] = "Alt5";
+  const StripMeasures m = fullSize(true);
+  const StripLayout whole = layOutStrip(k, m, kAdvance);
+  const StripLayout esc = layOutStripPiece(k, m, kAdvance, std::nullopt, {0, 0});
+  const StripLayout keys = layOutStripPiece(k, m, kAdvance, std::nullopt, {1, 12});
+
+  // Esc alone: its cell after the label column, 1 + 7 mm inside the cut line.
+  EXPECT_NEAR(esc.width, 28.05 * kMm, 1e-9);
+  ASSERT_EQ(esc.cells.size(), 1u);
+  EXPECT_EQ(esc.cells[0].key, kEscKey);
+  EXPECT_NEAR(esc.cells[0].box.left, 8 * kMm, 1e-9);
+  // F1 to F12 as a strip of their own: F1 past the label column, F5 past a group and a gap.
+  EXPECT_NEAR(keys.width, 256.65 * kMm, 1e-9);
+  ASSERT_EQ(keys.cells.size(), 12u);
+  EXPECT_EQ(keys.cells[0].key, 1);
+  EXPECT_NEAR(keys.cells[0].box.left, 8 * kMm, 1e-9);
+  EXPECT_NEAR(keys.cells[4].box.left, 93.725 * kMm, 1e-9);
+  EXPECT_NEAR(keys.cells[11].box.right(), 255.65 * kMm, 1e-9);
+  EXPECT_DOUBLE_EQ(esc.height, whole.height);
+  EXPECT_DOUBLE_EQ(keys.height, whole.height);
+
+  // Both pieces name the four lines at their left end.
+  for (const StripLayout* piece : {&esc, &keys})
+    for (const char* label : kLineLabels) {
+      SCOPED_TRACE(label);
+      ASSERT_EQ(textsOf(*piece, label).size(), 1u);
+      EXPECT_NEAR(textsOf(*piece, label)[0].left, 1.5 * kMm, 1e-9);
+    }
+  // The program name stands on the piece with F1 only.
+  EXPECT_TRUE(textsOf(esc, "Editor").empty());
+  ASSERT_EQ(textsOf(keys, "Editor").size(), 1u);
+  EXPECT_NEAR(textsOf(keys, "Editor")[0].left, 1 * kMm, 1e-9);
+  // The legends keep the whole strip's one size.
+  ASSERT_EQ(textsOf(esc, "Menu").size(), 1u);
+  ASSERT_EQ(textsOf(whole, "Menu").size(), 1u);
+  EXPECT_DOUBLE_EQ(textsOf(esc, "Menu")[0].advance, textsOf(whole, "Menu")[0].advance);
+  ASSERT_EQ(textsOf(keys, "Alt5").size(), 1u);
+  EXPECT_DOUBLE_EQ(textsOf(keys, "Alt5")[0].advance, textsOf(whole, "Alt5")[0].advance);
+  EXPECT_EQ(textsOf(keys, "Alt5")[0].line, 3);
+
+  // The whole strip is the piece from its first key to its last.
+  EXPECT_EQ(wholeStrip(m), (StripPiece{0, 12}));
+  EXPECT_EQ(wholeStrip(fullSize(false)), (StripPiece{1, 12}));
+  EXPECT_NEAR(stripPieceWidth(m, wholeStrip(m)), 287.75 * kMm, 1e-9);
+}
+
 TEST(StripPage, PortraitWhenTheStripFitsAcrossElseLandscape) {
   struct Case {
     const char* name;
