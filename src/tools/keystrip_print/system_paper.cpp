@@ -1,0 +1,132 @@
+#include "keystrip_print/system_paper.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <paper.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "core/strip_layout.h"
+
+namespace ks::tool {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// libpaper's table gives points rounded to a millionth: a size of whole millimetres is
+// taken at its exact millimetres, so that A4 is 210 x 297 mm to the last digit.
+PaperSize paperOfPoints(const char* name, double widthPt, double heightPt) {
+  const double widthMm = widthPt / 72 * kMmPerInch, heightMm = heightPt / 72 * kMmPerInch;
+  const bool metric =
+      std::abs(widthMm - std::round(widthMm)) < 0.01 && std::abs(heightMm - std::round(heightMm)) < 0.01;
+  if (metric) return {name, std::round(widthMm) / kMmPerInch, std::round(heightMm) / kMmPerInch, true};
+  return {name, widthPt / 72, heightPt / 72, false};
+}
+
+// libpaper's table is read after paperinit and let go with paperdone.
+class PaperTable {
+ public:
+  PaperTable() { paperinit(); }
+  ~PaperTable() { paperdone(); }
+  PaperTable(const PaperTable&) = delete;
+  PaperTable& operator=(const PaperTable&) = delete;
+};
+
+// Millimetres to points.
+double points(double mm) { return mm * kPointsPerMm; }
+
+}  // namespace
+
+PaperSize a4Paper() { return {"a4", 210 / kMmPerInch, 297 / kMmPerInch, true}; }
+PaperSize letterPaper() { return {"letter", 8.5, 11, false}; }
+
+std::string shownPaperName(const PaperSize& paper) {
+  // The ISO papers are written with a capital: A4, B5, C6.
+  std::string shown = paper.name;
+  if (shown.size() >= 2 && (shown[0] == 'a' || shown[0] == 'b' || shown[0] == 'c') &&
+      shown.find_first_not_of("0123456789", 1) == std::string::npos)
+    shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+  return shown;
+}
+
+std::optional<PaperSize> paperNamed(std::string_view name) {
+  const PaperTable table;
+  const std::string wanted(name);
+  if (wanted.empty()) return std::nullopt;
+  const struct paper* p = paperinfo(wanted.c_str());
+  if (p == nullptr) return std::nullopt;
+  return paperOfPoints(papername(p), paperpswidth(p), paperpsheight(p));
+}
+
+PaperSize paperOfMillimetres(int widthMm, int heightMm) {
+  const PaperTable table;
+  for (const struct paper* p = paperfirst(); p != nullptr; p = papernext(p))
+    if (std::lround(paperpswidth(p) / 72 * kMmPerInch) == widthMm &&
+        std::lround(paperpsheight(p) / 72 * kMmPerInch) == heightMm)
+      return paperOfPoints(papername(p), paperpswidth(p), paperpsheight(p));
+  return {std::to_string(widthMm) + "x" + std::to_string(heightMm) + "mm", widthMm / kMmPerInch,
+          heightMm / kMmPerInch, true};
+}
+
+SystemPaperSetting systemPaperSetting() {
+  SystemPaperSetting s;
+  {
+    const PaperTable table;
+    const std::unique_ptr<char, decltype(&std::free)> name(systempapername(), &std::free);
+    if (name && *name) {
+      s.configured = name.get();
+      const char* fromEnvironment = std::getenv("PAPERSIZE");
+      const char* file = std::getenv("PAPERCONF");
+      s.configuredBy = fromEnvironment && *fromEnvironment ? "PAPERSIZE" : file && *file ? file : systempapersizefile();
+    }
+  }
+  // The locale's paper, without leaving the locale changed for the rest of the program.
+  const char* before = setlocale(LC_PAPER, nullptr);
+  const std::string old = before ? before : "C";
+  if (setlocale(LC_PAPER, "") != nullptr) {
+    const auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+    const auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+    if (width > 0 && height > 0) s.localeMm = std::pair{width, height};
+    setlocale(LC_PAPER, old.c_str());
+  }
+  return s;
+}
+
+PaperChoice choosePaper(const std::optional<PaperSize>& given, std::optional<double> marginMm,
+                        const std::optional<Destination>& destination, const SystemPaperSetting& system) {
+  PaperChoice c{a4Paper(), marginsAllRound(points(marginMm.value_or(kDefaultUnprintableMm))), ""};
+  if (given) {
+    c.paper = *given;
+  } else if (destination) {
+    const DestinationSheet& d = destination->defaultSheet;
+    c.paper = paperOfMillimetres(static_cast<int>(std::lround(d.widthMm)), static_cast<int>(std::lround(d.heightMm)));
+  } else if (!system.configured.empty()) {
+    if (std::optional<PaperSize> named = paperNamed(system.configured)) {
+      c.paper = *named;
+    } else {
+      c.note = "the system's paper size '" + system.configured + "' (" + system.configuredBy +
+               ") is not one libpaper knows; the pages are A4";
+    }
+  } else if (system.localeMm) {
+    c.paper = paperOfMillimetres(system.localeMm->first, system.localeMm->second);
+  }
+  if (destination) {
+    // The destination's sheet of this size, else its default one, says what it cannot print.
+    const double widthMm = c.paper.widthInches * kMmPerInch, heightMm = c.paper.heightInches * kMmPerInch;
+    const DestinationSheet* sheet = &destination->defaultSheet;
+    for (const DestinationSheet& s : destination->sheets)
+      if (std::abs(s.widthMm - widthMm) < 1 && std::abs(s.heightMm - heightMm) < 1) sheet = &s;
+    if (sheet->unprintableMm) {
+      const SheetMargins& mm = *sheet->unprintableMm;
+      const SheetMargins own{points(mm.left), points(mm.right), points(mm.top), points(mm.bottom)};
+      c.printable = marginMm ? widerOf(c.printable, own) : own;
+    }
+  }
+  return c;
+}
+
+}  // namespace ks::tool
