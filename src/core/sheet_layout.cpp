@@ -44,26 +44,34 @@ int pagesOf(const std::vector<SheetSpot>& spots) { return spots.empty() ? 0 : sp
 
 SheetMargins marginsAllRound(double points) { return {points, points, points, points}; }
 
+SheetMargins turnedMargins(const SheetMargins& upright) {
+  const double ends = std::max(upright.top, upright.bottom), sides = std::max(upright.left, upright.right);
+  return {ends, ends, sides, sides};
+}
+
 SheetMargins widerOf(const SheetMargins& a, const SheetMargins& b) {
   return {std::max(a.left, b.left), std::max(a.right, b.right), std::max(a.top, b.top), std::max(a.bottom, b.bottom)};
 }
 
 std::optional<StripSheet> cutStripsForSheet(const std::vector<StripMeasures>& strips, double portraitWidth,
-                                            double portraitHeight, const SheetMargins& margins) {
+                                            double portraitHeight, const SheetMargins& portraitMargins,
+                                            const SheetMargins& landscapeMargins) {
   constexpr double kSlack = 1e-6;
   const double height = stripHeight();
-  auto fitsDown = [&](double pageHeight) { return height <= pageHeight - margins.top - margins.bottom + kSlack; };
-  const double portraitRoom = portraitWidth - margins.left - margins.right;
-  const bool portrait = fitsDown(portraitHeight) && std::all_of(strips.begin(), strips.end(), [&](const StripMeasures& m) {
-                          return stripWidth(m) <= portraitRoom + kSlack;
-                        });
+  auto fitsDown = [&](double pageHeight, const SheetMargins& m) {
+    return height <= pageHeight - m.top - m.bottom + kSlack;
+  };
+  const double portraitRoom = portraitWidth - portraitMargins.left - portraitMargins.right;
+  const bool portrait = fitsDown(portraitHeight, portraitMargins) &&
+                        std::all_of(strips.begin(), strips.end(),
+                                    [&](const StripMeasures& m) { return stripWidth(m) <= portraitRoom + kSlack; });
   StripSheet sheet{!portrait, {}};
   if (portrait) {
     for (const StripMeasures& m : strips) sheet.pieces.push_back({wholeStrip(m)});
     return sheet;
   }
-  if (!fitsDown(portraitWidth)) return std::nullopt;
-  const double landscapeRoom = portraitHeight - margins.left - margins.right;
+  if (!fitsDown(portraitWidth, landscapeMargins)) return std::nullopt;
+  const double landscapeRoom = portraitHeight - landscapeMargins.left - landscapeMargins.right;
   for (const StripMeasures& m : strips) {
     std::optional<std::vector<StripPiece>> pieces = cutStrip(m, landscapeRoom);
     if (!pieces) return std::nullopt;

@@ -52,8 +52,15 @@ struct StripSheet {
   bool landscape;
   std::vector<std::vector<StripPiece>> pieces;  // each strip's, in order; one for a whole strip
 };
-// Nothing when a group of keys alone is wider than a landscape page's room.
+// The margins of each page as it stands: `portrait` for the sheet upright, `landscape`
+// for it turned. Nothing when a group of keys alone is wider than a landscape page's room
+// or the strips are taller than its room.
 std::optional<StripSheet> cutStripsForSheet(const std::vector<StripMeasures>& strips, double portraitWidth,
-                                            double portraitHeight, const SheetMargins& margins);
+                                            double portraitHeight, const SheetMargins& portrait,
+                                            const SheetMargins& landscape);
+
+// The margins of a sheet turned a quarter, either way: what was kept clear at the top or
+// the bottom is kept at both sides, what was kept at a side at the top and the bottom.
+SheetMargins turnedMargins(const SheetMargins& upright);
 
 }  // namespace ks

@@ -70,6 +70,12 @@ TEST(SheetMargins, EachSideKeepsTheWiderOfTwo) {
   EXPECT_DOUBLE_EQ(got.bottom, 36);
   const SheetMargins round = marginsAllRound(14);
   EXPECT_DOUBLE_EQ(round.left + round.right + round.top + round.bottom, 56);
+  // A printer that cannot print 12.7 mm at the sheet's bottom, turned either way.
+  const SheetMargins turned = turnedMargins({3, 4, 5, 36});
+  EXPECT_DOUBLE_EQ(turned.left, 36);
+  EXPECT_DOUBLE_EQ(turned.right, 36);
+  EXPECT_DOUBLE_EQ(turned.top, 4);
+  EXPECT_DOUBLE_EQ(turned.bottom, 4);
 }
 
 StripMeasures stripOf(bool esc, double pitch = 19.05, double gap = 9.525) {
@@ -111,7 +117,8 @@ TEST(StripSheet, PortraitWhenEveryStripFitsAcrossElseLandscapeWithPieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<StripSheet> sheet = cutStripsForSheet(c.strips, c.portraitWidth, c.portraitHeight, c.margins);
+    std::optional<StripSheet> sheet =
+        cutStripsForSheet(c.strips, c.portraitWidth, c.portraitHeight, c.margins, c.margins);
     ASSERT_EQ(sheet.has_value(), c.fits);
     if (!sheet) continue;
     EXPECT_EQ(sheet->landscape, c.landscape);

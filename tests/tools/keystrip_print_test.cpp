@@ -81,11 +81,14 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
        "keystrip-print: invalid layout 'sideways' (choose classic or top-row)\n"},
       {{"-f", "png", "--dpi=10", "-o", "k.png", "KEYS.TPL"},
        "keystrip-print: invalid resolution '10' (choose 50 to 600 dots per inch)\n"},
-      // 12 keys of 30 mm and two gaps of 30 mm (with the label column's 7 mm) are wider
-      // than a landscape A4 page.
-      {{"--layout=top-row", "-f", "pdf", "--key-pitch=30", "--group-gap=30", "-o", "k.pdf", "KEYS.TPL"},
-       "keystrip-print: the strip is 433.0 mm wide and does not fit across a landscape A4 page (choose a smaller "
-       "--key-pitch or --group-gap)\n"},
+      // A strip too wide for the page is cut into pieces at the gaps between its groups;
+      // within 25 mm margins a landscape A6 page leaves 98 mm (97.6 with room for the cut
+      // line's dots at either end), and a group of four keys of 30 mm with the label
+      // column's 7 mm takes 3 + 7 + 120 + 3 mm.
+      {{"--layout=top-row", "-f", "pdf", "--paper=a6", "--margin=25", "--key-pitch=30", "--group-gap=30", "-o",
+        "k.pdf", "KEYS.TPL"},
+       "keystrip-print: four keys of the strip are 133.0 mm wide and do not fit across a landscape A6 page within "
+       "its margins (97.6 mm; choose a --key-pitch of 21.1 mm or less)\n"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);

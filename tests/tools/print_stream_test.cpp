@@ -113,7 +113,7 @@ TEST(StreamPages, ThePrinterTheOptionsDescribe) {
   EXPECT_DOUBLE_EQ(s.pageLengthInches, 297 / 25.4);  // an A4 sheet
   o.pins = 24;
   o.panelPitch = 12;
-  o.paper = Paper::Letter;
+  o.page.paper = Paper::Letter;
   s = printerSetupOf(o);
   EXPECT_EQ(s.head, PrintHead::TwentyFourPin);
   EXPECT_EQ(s.panelPitch, 12);

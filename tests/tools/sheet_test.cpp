@@ -41,7 +41,9 @@ TEST_F(Sheet, ThreeStripsStackedEachLegendInItsOwnCellOnItsOwnStrip) {
     c.legend[static_cast<std::size_t>(i)] = "CF" + std::to_string((i - 1) % 10 + 1) + "acsA"[(i - 1) / 10];
   c.legend[10] = "CF10a";  // "CF10a" is 5 long: every one within the 17's maxima of 7 and 11
   dir.write("C.TPL", templateFileBytes(c));
-  ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "sheet.pdf", "a.toml", "b.toml", "C.TPL"}, dir.path());
+  // Within 4 mm margins the strip with Esc goes across the page whole.
+  ToolRun r = runKeystripPrint({"--layout=top-row", "--margin=4", "-o", "sheet.pdf", "a.toml", "b.toml", "C.TPL"},
+                               dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   PdfText pdf = readPdfText(dir.path() / "sheet.pdf");
   ASSERT_EQ(pdf.pages, 1);

@@ -112,7 +112,8 @@ TEST(StripColours, TheLabelColumnNamesTheLinesBesideThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.write("keys.toml", c.text);
-    ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
+    // Within 4 mm margins the strip with Esc goes across the page whole.
+    ToolRun r = runKeystripPrint({"--layout=top-row", "--margin=4", "-o", "strip.pdf", "keys.toml"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     PdfText pdf = readPdfText(dir.path() / "strip.pdf");
     const auto w = wordsWithText(pdf, "WWWWWW");

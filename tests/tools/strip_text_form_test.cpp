@@ -35,7 +35,8 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
     for (int s = 0; s < 4; ++s) text += std::string(kStates[s]) + " = \"" + legendOf(key, s) + "\"\n";
   }
   dir.write("keys.toml", text);
-  ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
+  // Within 4 mm margins the strip with Esc goes across the page whole.
+  ToolRun r = runKeystripPrint({"--layout=top-row", "--margin=4", "-o", "strip.pdf", "keys.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   PdfText pdf = readPdfText(dir.path() / "strip.pdf");
   ASSERT_EQ(pdf.pages, 1);
@@ -80,13 +81,16 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
   ASSERT_EQ(f11.size(), 1u);
   EXPECT_NEAR((f11[0].xMin + f11[0].xMax) / 2 / kPtPerMm, 28.175 + 10.5 * 19.05 + 2 * 9.525, 0.2);
 
-  // A strip with Esc is 287.75 mm long: wider than a landscape letter page.
+  // A strip with Esc is 287.75 mm long: wider than a landscape letter page, even without
+  // margins. It is printed in two pieces, Esc in one and F1 to F12 in the other.
   dir.write("keys.toml", "[Esc]\nalone = \"Menu\"\n");
-  r = runKeystripPrint({"--layout=top-row", "--paper=letter", "-o", "letter.pdf", "keys.toml"}, dir.path());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "keystrip-print: the strip with its Esc cell is 287.7 mm wide and does not fit across a landscape "
-                   "letter page (choose a smaller --key-pitch or --group-gap)\n");
-  EXPECT_FALSE(dir.exists("letter.pdf"));
+  r = runKeystripPrint({"--layout=top-row", "--paper=letter", "--margin=0", "-o", "letter.pdf", "keys.toml"},
+                       dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "keystrip-print: the strip is printed in two pieces, cut between Esc and F1\n");
+  pdf = readPdfText(dir.path() / "letter.pdf");
+  EXPECT_NEAR(pdf.width, 792, 0.01);
+  EXPECT_EQ(wordsWithText(pdf, "Menu").size(), 1u);
 }
 
 // The height of a word's box, the size its text is set in.

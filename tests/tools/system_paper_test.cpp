@@ -16,7 +16,7 @@ using test::ScopedEnv;
 
 constexpr double kMm = 72 / 25.4;
 
-TEST(PaperSizes, TheNamesLibpaperKnowsInAnyCaseWithTheirSizes) {
+TEST(Papers, TheNamesLibpaperKnowsInAnyCaseWithTheirSizes) {
   struct Case {
     const char* asked;
     const char* name;
@@ -35,7 +35,7 @@ TEST(PaperSizes, TheNamesLibpaperKnowsInAnyCaseWithTheirSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
-    const std::optional<PaperSize> p = paperNamed(c.asked);
+    const std::optional<Paper> p = paperNamed(c.asked);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->name, c.name);
     EXPECT_DOUBLE_EQ(p->widthInches, c.widthInches);
@@ -45,11 +45,11 @@ TEST(PaperSizes, TheNamesLibpaperKnowsInAnyCaseWithTheirSizes) {
   }
   for (const char* unknown : {"", "a99", "foolscap-ish", "a4 "}) EXPECT_FALSE(paperNamed(unknown)) << unknown;
   // A4 and letter as the pages have always had them, to the last digit.
-  EXPECT_EQ(paperNamed("a4"), a4Paper());
-  EXPECT_EQ(paperNamed("letter"), letterPaper());
+  EXPECT_EQ(paperNamed("a4"), Paper::A4);
+  EXPECT_EQ(paperNamed("letter"), Paper::Letter);
 }
 
-TEST(PaperSizes, TheLocalesMillimetresFindTheirPaper) {
+TEST(Papers, TheLocalesMillimetresFindTheirPaper) {
   struct Case {
     int widthMm, heightMm;
     const char* name;
@@ -63,7 +63,7 @@ TEST(PaperSizes, TheLocalesMillimetresFindTheirPaper) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PaperSize p = paperOfMillimetres(c.widthMm, c.heightMm);
+    const Paper p = paperOfMillimetres(c.widthMm, c.heightMm);
     EXPECT_EQ(p.name, c.name);
     EXPECT_DOUBLE_EQ(p.widthInches, c.widthInches);
     EXPECT_DOUBLE_EQ(p.heightInches, c.heightInches);
@@ -78,14 +78,14 @@ TEST(PaperChoice, AskedThenTheDestinationsThenTheSystemsThenTheLocalesThenA4) {
   const Destination legalPrinter{{215.9, 355.6, std::nullopt}, {}};
   struct Case {
     const char* name;
-    std::optional<PaperSize> given;
+    std::optional<Paper> given;
     std::optional<Destination> destination;
     SystemPaperSetting system;
     const char* want;
     const char* note;
   };
   const Case cases[] = {
-      {"--paper over everything", a4Paper(), legalPrinter, letterSystem, "a4", ""},
+      {"--paper over everything", Paper::A4, legalPrinter, letterSystem, "a4", ""},
       {"the destination's default sheet when printing", {}, legalPrinter, letterSystem, "legal", ""},
       {"libpaper's setting", {}, {}, letterSystem, "letter", ""},
       {"the locale when libpaper has none", {}, {}, localeOnly, "letter", ""},
@@ -110,7 +110,7 @@ TEST(PaperChoice, FiveMillimetresClearOrTheMarginAskedOrTheDestinationsOwn) {
     const char* name;
     std::optional<double> marginMm;
     std::optional<Destination> destination;
-    std::optional<PaperSize> given;
+    std::optional<Paper> given;
     SheetMargins wantMm;
   };
   const Case cases[] = {
@@ -120,7 +120,7 @@ TEST(PaperChoice, FiveMillimetresClearOrTheMarginAskedOrTheDestinationsOwn) {
       {"the destination's own", {}, Destination{a4Sheet, {a4Sheet}}, {}, {3, 3, 4.2, 12.7}},
       {"never less than the destination's", 4.0, Destination{a4Sheet, {a4Sheet}}, {}, {4, 4, 4.2, 12.7}},
       {"5 mm when the destination does not say", {}, Destination{silent, {silent}}, {}, {5, 5, 5, 5}},
-      {"the destination's sheet of the paper asked", {}, Destination{a4Sheet, {a4Sheet, letterSheet}}, letterPaper(),
+      {"the destination's sheet of the paper asked", {}, Destination{a4Sheet, {a4Sheet, letterSheet}}, Paper::Letter,
        {6.35, 6.35, 6.35, 6.35}},
   };
   for (const Case& c : cases) {

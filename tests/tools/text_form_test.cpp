@@ -224,12 +224,17 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
 // The README's and the manual's examples are text forms that the strip takes whole.
 TEST(TextForm, TheDocumentedExamplesMakeTheirStrips) {
   TempDir dir;
-  for (const char* example : {"file-manager.toml", "process-viewer.toml", "editor.toml"}) {
+  // Those with an Esc legend are too long for A4 within 5 mm margins: Esc gets a piece of
+  // its own.
+  const std::string pieces = "keystrip-print: the strip is printed in two pieces, cut between Esc and F1\n";
+  const std::pair<const char*, std::string> examples[] = {
+      {"file-manager.toml", pieces}, {"process-viewer.toml", ""}, {"editor.toml", pieces}};
+  for (const auto& [example, err] : examples) {
     SCOPED_TRACE(example);
     const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/docs/examples/" + example;
     ToolRun r = runKeystripPrint({"--layout=top-row", "--colour=modifiers", "-o", "strip.pdf", path}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, err);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "keystrip_print/layout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/cp437.h"
@@ -8,7 +9,7 @@
 
 namespace ks::tool {
 
-PageSize pageSizeOf(Paper paper) {
+PageSize pageSizeOf(const Paper& paper) {
   const PaperInches sheet = paperInchesOf(paper);
   return {sheet.width * kPointsPerInch, sheet.height * kPointsPerInch};
 }
@@ -45,9 +46,26 @@ std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double
   return placed;
 }
 
-std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, PageSize page) {
-  const double rightLimit = page.width - 0.25 * kPointsPerInch;
-  const double bottomLimit = page.height - 0.5 * kPointsPerInch;
+SheetMargins boxMargins(const SheetMargins& printable) {
+  constexpr double kHalfLine = 0.5;
+  return {printable.left + kHalfLine, printable.right + kHalfLine, printable.top + kHalfLine,
+          printable.bottom + kHalfLine};
+}
+
+void moveInsideMargins(std::vector<PlacedLine>& placed, double leftMargin, double topMargin) {
+  const double right = std::max(0.0, leftMargin - kLeftMargin);
+  const double down = std::max(0.0, topMargin - (kTopMargin - kCapitalsAboveFirstLine));
+  if (right == 0 && down == 0) return;
+  for (PlacedLine& p : placed) {
+    p.left += right;
+    p.baseline += down;
+  }
+}
+
+std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, PageSize page, double rightClear,
+                                      double bottomClear) {
+  const double rightLimit = page.width - rightClear;
+  const double bottomLimit = page.height - bottomClear;
   auto inches = [](double pt) {
     std::string s = fixedNumber(pt / kPointsPerInch, 6);
     return s.substr(0, s.find('.') + 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/printer_emulator.h"
+#include "core/sheet_layout.h"
 #include "core/render.h"
 #include "keystrip_print/options.h"
 
@@ -26,7 +27,7 @@ struct PageSize {
   double width;   // points
   double height;  // points
 };
-PageSize pageSizeOf(Paper paper);
+PageSize pageSizeOf(const Paper& paper);
 
 // The pitch the drawing of a template is printed at, as the printer makes it: 15, 120/7
 // (the "17 characters per inch" size is condensed pica) or 20 characters per inch.
@@ -48,8 +49,21 @@ std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double
                                    int linesPerInch);
 
 // Why the placed lines do not fit on the page (keeping a quarter inch clear at the right
-// and half an inch at the bottom), or nothing when they fit.
-std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, PageSize page);
+// and half an inch at the bottom, or more where `clear` says), or nothing when they fit.
+std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, PageSize page,
+                                      double rightClear = 0.25 * kPointsPerInch,
+                                      double bottomClear = 0.5 * kPointsPerInch);
+
+// The lines moved right and down as far as the printable area's left and top margins are
+// wider than the printer's own column 1 and the room above the first line's capitals.
+void moveInsideMargins(std::vector<PlacedLine>& placed, double leftMargin, double topMargin);
+// What the classic drawing keeps clear above its first line's baseline for the capitals.
+inline constexpr double kCapitalsAboveFirstLine = 12;
+
+// The margins the boxes of a page keep: the printable area's, with room for half the
+// widest line drawn along a box's edge (the cut line's dots, the ruler's ticks), whose ink
+// lies that far outside it.
+SheetMargins boxMargins(const SheetMargins& printable);
 
 // The drawing for a look in a terminal, as UTF-8: the cutting instructions, one empty line,
 // then every line of the drawing that is not empty (the empty and spacing lines only set

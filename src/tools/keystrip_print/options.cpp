@@ -20,7 +20,7 @@ namespace ks::tool {
 namespace {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
+  Input, Format, Output, Setup, Paper, Margin, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
   Version
 };
 
@@ -32,7 +32,7 @@ struct LongOption {
 
 constexpr LongOption kLongOptions[] = {
     {"format", Opt::Format, true},   {"output", Opt::Output, true}, {"setup", Opt::Setup, true},
-    {"paper", Opt::Paper, true},     {"spacing", Opt::Spacing, true},
+    {"paper", Opt::Paper, true},     {"margin", Opt::Margin, true},   {"spacing", Opt::Spacing, true},
     {"layout", Opt::Layout, true},   {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
     {"dpi", Opt::Dpi, true},         {"input", Opt::Input, true},   {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
@@ -116,7 +116,6 @@ constexpr Choice<Input> kInputs[] = {{"template", Input::Template}, {"stream", I
 constexpr Choice<Format> kFormats[] = {
     {"stream", Format::Stream}, {"text", Format::Text}, {"pdf", Format::Pdf}, {"svg", Format::Svg},
     {"png", Format::Png},       {"toml", Format::Toml}, {"tpl", Format::Tpl}};
-constexpr Choice<Paper> kPapers[] = {{"a4", Paper::A4}, {"letter", Paper::Letter}};
 constexpr Choice<Layout> kLayouts[] = {{"classic", Layout::Classic}, {"top-row", Layout::TopRow}};
 constexpr Choice<int> kPins[] = {{"9", 9}, {"24", 24}};
 constexpr Choice<int> kPanelPitches[] = {{"10", 10}, {"12", 12}};
@@ -167,7 +166,12 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
       return choose(o.format, value, kFormats, "format", "choose stream, text, pdf, svg, png, toml or tpl");
     case Opt::Output: return fileName(o.output, value, "output");
     case Opt::Setup: return fileName(o.setup, value, "settings");
-    case Opt::Paper: return choose(o.paper, value, kPapers, "paper", "choose a4 or letter");
+    case Opt::Paper:
+      o.paper = paperNamed(value);
+      return o.paper ? "" : invalid("paper", value, "choose a4, letter or another size libpaper knows, such as a5 or legal");
+    case Opt::Margin:
+      return measure(o.marginMm, value, kMinUnprintableMm, kMaxUnprintableMm, "margin",
+                     millimetres(kMinUnprintableMm, kMaxUnprintableMm));
     case Opt::Spacing: return choose(o.spacing, value, kSpacings, "line spacing", "choose 48 or 72");
     case Opt::Layout: return choose(o.layout, value, kLayouts, "layout", "choose classic or top-row");
     case Opt::KeyPitch:
@@ -200,21 +204,12 @@ std::string streamInputProblem(const PrintOptions& o) {
   if (o.format == Format::Toml || o.format == Format::Tpl)
     return "--format toml and tpl apply only to --input template (choose --format pdf or text)";
   if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
+  if (o.format != Format::Pdf && o.marginMm) return "--margin applies only to --format pdf";
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
   for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
                              {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
                              {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
-  // The text shows the same sheets as the PDF would: on a4, as it takes no --paper.
-  if (o.pageLengthInches) {
-    const double paper = paperInchesOf(o.paper.value_or(Paper::A4)).height;
-    if (*o.pageLengthInches > paper + 1e-9) {
-      return "the page length " + givenNumber(*o.pageLengthInches) + " inches is longer than the " +
-             (o.paper.value_or(Paper::A4) == Paper::Letter ? "letter" : "a4") + " paper (" +
-             limitBelow(paper, *o.pageLengthInches) +
-             " inches; choose --paper or a shorter --page-length)";
-    }
-  }
   return "";
 }
 
@@ -227,6 +222,7 @@ std::string templateInputProblem(const PrintOptions& o) {
   if (o.layout == Layout::Classic) {
     // The SVG and the PNG of the drawing are the PDF's page as a picture.
     if (!page && o.paper) return "--paper applies only to --format pdf, svg or png";
+    if (!page && o.marginMm) return "--margin applies only to --format pdf, svg or png";
     if (!page && o.spacing) return "--spacing applies only to --format pdf, svg or png";
     if (o.keyPitchMm) return "--key-pitch applies only to --layout top-row";
     if (o.groupGapMm) return "--group-gap applies only to --layout top-row";
@@ -239,6 +235,8 @@ std::string templateInputProblem(const PrintOptions& o) {
     const bool sheetPicture = o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
     if (o.format != Format::Pdf && o.paper && !sheetPicture)
       return "--paper applies only to --format pdf for the top-row strip";
+    if (o.format != Format::Pdf && o.marginMm && !sheetPicture)
+      return "--margin applies only to --format pdf for the top-row strip";
     if (o.spacing) return "--spacing applies only to --layout classic";
   }
   if (o.format != Format::Png && o.dpi) return "--dpi applies only to --format png";
@@ -327,12 +325,23 @@ ReadArguments readArguments(const std::vector<std::string>& args, PrintOptions& 
 
 }  // namespace
 
-PaperInches paperInchesOf(Paper paper) {
-  switch (paper) {
-    case Paper::Letter: return {8.5, 11};
-    case Paper::A4: break;
-  }
-  return {210 / 25.4, 297 / 25.4};
+PaperInches paperInchesOf(const Paper& paper) { return {paper.widthInches, paper.heightInches}; }
+
+bool makesPages(const PrintOptions& o) {
+  if (o.input == Input::Stream) return o.format == Format::Pdf || o.format == Format::Text;
+  const bool picture = o.format == Format::Svg || o.format == Format::Png;
+  if (o.layout == Layout::Classic) return o.format == Format::Pdf || picture;
+  // The SVG and the PNG of one strip are just the strip; of several, a page of them.
+  return o.format == Format::Pdf || (picture && o.templateFiles.size() > 1);
+}
+
+std::string pageProblem(const PrintOptions& o) {
+  // The text shows the same sheets as the PDF would, on the same paper.
+  if (o.input != Input::Stream || !o.pageLengthInches) return "";
+  const double paper = paperInchesOf(o.page.paper).height;
+  if (*o.pageLengthInches <= paper + 1e-9) return "";
+  return "the page length " + givenNumber(*o.pageLengthInches) + " inches is longer than the " + o.page.paper.name +
+         " paper (" + limitBelow(paper, *o.pageLengthInches) + " inches; choose --paper or a shorter --page-length)";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
@@ -389,7 +398,10 @@ std::string helpText() {
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
-         "      --paper=SIZE     page size: a4 (default) or letter\n"
+         "      --paper=SIZE     page size: a4, letter or another size libpaper knows\n"
+         "                         (default: the system's, see below)\n"
+         "      --margin=MM      what the printer cannot print at each edge of the\n"
+         "                         paper, 0 to 25 mm (default 5)\n"
          "      --spacing=N      line spacing: 48 or 72 lines per inch (default: the\n"
          "                         line spacing of the settings file)\n"
          "      --layout=LAYOUT  classic (default): the program's own drawing, for\n"

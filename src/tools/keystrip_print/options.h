@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "keystrip_print/system_paper.h"
+
 namespace ks::tool {
 
 // Toml: the text form of the template; Tpl: the program's data file.
 enum class Format { Stream, Text, Pdf, Svg, Png, Toml, Tpl };
 // The format as --format names it: "stream", "text", "pdf", ...
 std::string_view formatName(Format f);
-enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };
 // What the input file holds: a stored template data file, or the bytes a printer receives.
@@ -32,7 +33,8 @@ struct PrintOptions {
   bool formatGiven = false;       // --format was given; else the output's name decides
   std::string output;             // empty or "-": standard output
   std::string setup;              // empty: SETUP.PRT of the current directory
-  std::optional<Paper> paper;     // only for the PDF; A4 when not given
+  std::optional<Paper> paper;     // only for pages; else the system's (choosePaper)
+  std::optional<double> marginMm; // only for pages: kept clear at every edge; else 5 mm
   std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
@@ -49,6 +51,9 @@ struct PrintOptions {
   bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
+  // Settled once the command line is read, before anything is drawn: the paper the pages
+  // are laid out on and where on it the ink may go.
+  PaperChoice page{Paper::A4, marginsAllRound(kDefaultUnprintableMm * kPointsPerMm), ""};
 };
 
 // The sheet of each paper, in inches (A4 is 210 x 297 mm). Its height is also the stream
@@ -57,7 +62,14 @@ struct PaperInches {
   double width;
   double height;
 };
-PaperInches paperInchesOf(Paper paper);
+PaperInches paperInchesOf(const Paper& paper);
+
+// Whether the options make pages, on which the paper and the margins matter.
+bool makesPages(const PrintOptions& o);
+
+// Why the options do not go with the settled paper (a stream's page length longer than
+// it), or "".
+std::string pageProblem(const PrintOptions& o);
 
 struct ParsedCommandLine {
   PrintOptions options;

@@ -31,6 +31,7 @@
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/scale_bar.h"
 #include "keystrip_print/sheet_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
@@ -192,7 +193,7 @@ int printStream(const PrintOptions& opt, const ToolStreams& io) {
     emulatePrinter(input.file.bytes, setup, [&](const PrintedSheet& sheet) { text += sheetText(sheet); });
     return writeOutput(io, opt, text);
   }
-  const Paper paper = opt.paper.value_or(Paper::A4);
+  const Paper& paper = opt.page.paper;
   const std::string title = input.fromStdin ? "keystrip printer stream" : titleOfFile(input.name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
   return writeOutput(io, opt, drawn(io, [&] {
@@ -280,11 +281,16 @@ OrExit<PrinterCodes> readPrinterSettings(const PrintOptions& opt, const Template
 // The classic drawing's lines placed at true scale, or the end of the run when they do not
 // fit the page.
 OrExit<std::vector<PlacedLine>> placedOnPage(const std::vector<PrintedLine>& lines, const TemplateData& tpl,
-                                             const PrinterCodes& codes, PageSize page, const std::string& inputName,
-                                             const ToolStreams& io) {
+                                             const PrinterCodes& codes, const PaperChoice& paper,
+                                             const std::string& inputName, const ToolStreams& io) {
   std::vector<PlacedLine> placed =
       placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
-  if (auto problem = fitProblem(placed, page)) return Exit{fileError(io, inputName, *problem)};
+  // The printer's own margins, or the printable area's where they are wider.
+  const SheetMargins printable = boxMargins(paper.printable);
+  moveInsideMargins(placed, printable.left, printable.top);
+  if (auto problem = fitProblem(placed, pageSizeOf(paper.paper), std::max(0.25 * kPointsPerInch, printable.right),
+                                clearBelowDrawings(paper.printable)))
+    return Exit{fileError(io, inputName, *problem)};
   return placed;
 }
 
@@ -302,8 +308,8 @@ OrExit<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
     case Format::Svg:
     case Format::Png: break;
   }
-  const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
-  const OrExit<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, page, inputName, io);
+  const PageSize page = pageSizeOf(opt.page.paper);
+  const OrExit<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, opt.page, inputName, io);
   if (const Exit* e = std::get_if<Exit>(&placed)) return *e;
   const std::vector<PlacedLine>& onPage = std::get<std::vector<PlacedLine>>(placed);
   return drawn(io, [&] {
@@ -325,7 +331,7 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io, st
   const TemplateInput& template_ = std::get<TemplateInput>(read);
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return Exit{fileError(io, input.name, *problem)};
-    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
+    return stripPiece(template_, opt, shownName(input.name));
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
@@ -337,7 +343,7 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io, st
   }
   const std::vector<PrintedLine> lines = renderLines(*fit.data, *settings, 0);
   OrExit<std::vector<PlacedLine>> placed =
-      placedOnPage(lines, *fit.data, *settings, pageSizeOf(opt.paper.value_or(Paper::A4)), input.name, io);
+      placedOnPage(lines, *fit.data, *settings, opt.page, input.name, io);
   if (const Exit* e = std::get_if<Exit>(&placed)) return *e;
   return classicPiece(std::move(std::get<std::vector<PlacedLine>>(placed)));
 }
@@ -381,6 +387,7 @@ int printSheet(const PrintOptions& opt, const ToolStreams& io) {
     io.err << "keystrip-print: " << sheet.refusal << "\n";
     return kExitBadFile;
   }
+  for (const std::string& note : sheet.notes) io.err << "keystrip-print: " << note << "\n";
   return writeOutput(io, opt, made);
 }
 
@@ -398,7 +405,14 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(template_.keys));
   if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
     if (auto problem = stripDrawingProblem(template_.keys)) return fileError(io, input.name, *problem);
-    return writeOutput(io, opt, drawn(io, [&] { return stripOutput(template_, opt, fileTitle); }));
+    std::string note;
+    const OrExit<std::string> made = drawn(io, [&] {
+      StripOutput strip = stripOutput(template_, opt, fileTitle);
+      note = std::move(strip.note);
+      return std::move(strip.bytes);
+    });
+    if (!note.empty()) io.err << "keystrip-print: " << note << "\n";
+    return writeOutput(io, opt, made);
   }
   const DataTemplateResult fit =
       dataOf(template_, opt.format == Format::Tpl ? DataUse::DataFile : DataUse::ClassicDrawing);
@@ -427,6 +441,17 @@ int replaceFile(const std::string& path, std::string_view bytes) {
   return posix::replaceWholeFile(path, bytes, options);
 }
 
+PrintOptions withPaperSettled(const PrintOptions& opt, const std::optional<Destination>& destination,
+                              const ToolStreams& io) {
+  PrintOptions settled = opt;
+  if (!makesPages(opt)) return settled;
+  // The system is asked only when nothing else names the paper.
+  const SystemPaperSetting system = opt.paper || destination ? SystemPaperSetting{} : systemPaperSetting();
+  settled.page = choosePaper(opt.paper, opt.marginMm, destination, system);
+  if (!settled.page.note.empty()) io.err << "keystrip-print: note: " << settled.page.note << "\n";
+  return settled;
+}
+
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   const ParsedCommandLine cl = parseCommandLine(args, io.outIsTerminal);
   if (!cl.error.empty()) return usageError(io, cl.error);
@@ -434,8 +459,10 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (auto status = helpOrVersion(opt, io)) return *status;
   if (!posix::printTimeLimitOf(std::getenv)) return usageError(io, posix::printTimeoutRule());
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
-  if (opt.input == Input::Stream) return printStream(opt, io);
-  return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);
+  const PrintOptions settled = withPaperSettled(opt, std::nullopt, io);
+  if (std::string problem = pageProblem(settled); !problem.empty()) return usageError(io, problem);
+  if (settled.input == Input::Stream) return printStream(settled, io);
+  return settled.templateFiles.size() > 1 ? printSheet(settled, io) : printTemplate(settled, io);
 }
 
 }  // namespace ks::tool

@@ -3,9 +3,13 @@
 // the printer settings when they are needed), renders the template with the program's own
 // rendering, and writes the stream, the text preview or the PDF.
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "keystrip_print/options.h"
+#include "keystrip_print/system_paper.h"
 
 namespace ks::tool {
 
@@ -19,6 +23,13 @@ struct ToolStreams {
   std::istream& in;             // the template when its file is "-"
   bool outIsTerminal = false;   // a PDF is never written to a terminal
 };
+
+// The options with the paper and the printable area settled: for pages, the paper asked
+// for, else the destination's (when printing), else the system's; the destination's
+// margins, --margin, or 5 mm. A system paper setting that names no known paper is said on
+// `io.err`.
+PrintOptions withPaperSettled(const PrintOptions& opt, const std::optional<Destination>& destination,
+                              const ToolStreams& io);
 
 // Relative file names are taken from the current directory.
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io);

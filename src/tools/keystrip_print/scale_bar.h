@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/sheet_layout.h"
 #include "keystrip_print/options.h"
 
 namespace ks::tool {
@@ -15,11 +16,14 @@ struct ScaleBar {
   double length;     // points
   double tickEvery;  // points
   std::string words;
+  SheetMargins within{0, 0, 0, 0};  // the printable area's margins on the page as it lies
 };
 
-// The bar for the paper, or nothing with --no-scale-bar.
+// The bar for the paper, within its printable area, or nothing with --no-scale-bar.
 std::optional<ScaleBar> scaleBarOf(const PrintOptions& o);
-ScaleBar scaleBarFor(Paper paper);
+ScaleBar scaleBarFor(const Paper& paper);
+// The bar within the printable area of a page that lies another way than the sheet upright.
+ScaleBar withinPage(ScaleBar bar, const SheetMargins& printable);
 
 // The ticks stand up from the ruler line; the words follow it on the same baseline.
 inline constexpr double kScaleBarTick = 4;
@@ -33,7 +37,12 @@ inline constexpr double kScaleBarLineInRoom = 10;
 // setDrawingFont set.
 void drawScaleBar(cairo_t* cr, const ScaleBar& bar, double left, double lineY);
 
-// Where a page's bar stands: at the bottom left, in the half inch the drawings keep clear.
+// Where a page's bar stands: at the bottom left, in the half inch the drawings keep clear,
+// and inside the printable area when its margins are wider.
 void drawScaleBarOnPage(cairo_t* cr, const ScaleBar& bar, double pageHeight);
+
+// What the drawings of a page keep clear below them, in points: half an inch, and more
+// when the printable area's bottom margin lifts the bar.
+double clearBelowDrawings(const SheetMargins& printable);
 
 }  // namespace ks::tool

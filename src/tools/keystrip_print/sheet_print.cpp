@@ -5,16 +5,32 @@
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/scale_bar.h"
+#include "keystrip_print/strip_pages.h"
 #include "keystrip_print/strip_render.h"
+#include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
 
-SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
+namespace {
+
+// The drawing of one laid out strip or piece of one.
+std::function<void(cairo_t*, double, double)> stripDrawing(StripLayout strip, bool colours) {
+  return [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); };
+}
+
+}  // namespace
+
+SheetPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::string name) {
+  const bool esc = hasEscCell(input.keys);
+  StripLayout strip = stripLayoutOf(input, o);
   SheetBox box{strip.width, strip.height};
-  const Ink ink = stripInk(strip, colours);
+  const Ink ink = stripInk(strip, o.colourModifiers);
   return {box,
-          [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
-          esc, ink};
+          stripDrawing(std::move(strip), o.colourModifiers),
+          esc,
+          ink,
+          SheetStrip{input.keys, stripMeasuresOf(o, esc), stripLengthLimit(input), o.colourModifiers},
+          std::move(name)};
 }
 
 SheetPiece classicPiece(std::vector<PlacedLine> lines) {
@@ -48,25 +64,46 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
-  const Paper paper = o.paper.value_or(Paper::A4);
-  const PageSize portrait = pageSizeOf(paper);
+SheetResult sheetOutput(const std::vector<SheetPiece>& templates, const PrintOptions& o, const std::string& title) {
+  const PageSize portrait = pageSizeOf(o.page.paper);
   const bool strips = o.layout == Layout::TopRow;
-  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.esc; });
-  double widest = 0;
-  for (const SheetPiece& p : pieces) widest = std::max(widest, p.box.width);
-  // The strips lie as one of them would: landscape when the widest is too wide for a
-  // portrait page. The classic drawings keep the portrait page and its margins.
+  // The strips lie as one of them would: landscape when one is too wide for a portrait
+  // page, each one too wide for the landscape page cut into pieces. The classic drawings
+  // keep the portrait page and its margins.
   PageSize page = portrait;
-  SheetMargins margins{kLeftMargin, kLeftMargin, 0.5 * kPointsPerInch, 0.5 * kPointsPerInch};
+  SheetMargins printable = o.page.printable;
+  SheetMargins margins = widerOf({kLeftMargin, kLeftMargin, kTopMargin - kCapitalsAboveFirstLine, 0.5 * kPointsPerInch},
+                                 boxMargins(printable));
+  margins.bottom = std::max(margins.bottom, clearBelowDrawings(printable));
+  std::vector<SheetPiece> cut;
+  std::vector<std::string> notes;
   if (strips) {
-    const double side = esc ? kEscSideMarginMm * kPointsPerMm : 18;
-    if (auto placed = pageForStrip(widest, stripHeight(), portrait.width, portrait.height, side))
-      page = {placed->width, placed->height};
-    margins = {side, side, 36, 36};
+    std::vector<StripMeasures> measures;
+    for (const SheetPiece& t : templates) measures.push_back(t.strip->measures);
+    StripPagesResult planned = stripPages(measures, o);
+    if (!planned.pages) return {"", planned.problem, false, {}};
+    page = planned.pages->page;
+    margins = planned.pages->margins;
+    printable = planned.pages->printable;
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+      const std::vector<StripPiece>& pieces = planned.pages->pieces[i];
+      if (pieces.size() == 1) {
+        cut.push_back(templates[i]);
+        continue;
+      }
+      const SheetStrip& s = *templates[i].strip;
+      for (const StripPiece& piece : pieces) {
+        StripLayout layout = layOutStripPiece(s.keys, s.measures, faceAdvancePerPoint(), s.lengthLimit, piece);
+        SheetBox box{layout.width, layout.height};
+        cut.push_back({box, stripDrawing(std::move(layout), s.colours), templates[i].esc, templates[i].ink, {}, {}});
+      }
+      const std::string& name = templates[i].name;
+      notes.push_back((name.empty() ? "" : name + ": ") + piecesNote(pieces));
+    }
   } else {
-    margins.top = kTopMargin - 12;  // room for the cutting instructions' capitals
+    cut = templates;
   }
+  const std::vector<SheetPiece>& pieces = cut;
   const std::optional<std::vector<SheetSpot>> spots =
       layOutSheet(std::vector<SheetBox>([&] {
                     std::vector<SheetBox> boxes;
@@ -74,18 +111,15 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
                     return boxes;
                   }()),
                   page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
-  // Only a strip with an Esc cell can be wider than a page here: the others were measured
-  // against it before they were read.
-  if (!spots)
-    return {"", std::string("a strip with its Esc cell does not fit across a landscape ") +
-                    (paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)",
-            false};
+  // Every strip was measured against the page above; a classic drawing was refused when
+  // it does not fit its own page.
+  if (!spots) return {"", "the templates do not fit on a " + shownPaperName(o.page.paper) + " page", false, {}};
   const int pages = pagesOf(*spots);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   auto drawPage = [&](cairo_t* cr, int pageIndex) {
     for (std::size_t i = 0; i < pieces.size(); ++i)
       if ((*spots)[i].page == pageIndex) pieces[i].draw(cr, (*spots)[i].left, (*spots)[i].top);
-    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
+    if (bar) drawScaleBarOnPage(cr, withinPage(*bar, printable), page.height);
   };
   if (o.format != Format::Pdf) {
     if (pages > 1) {
@@ -94,18 +128,19 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
               std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
                       std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
                       std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
-              true};
+              true,
+              {}};
     }
     const bool colour =
         std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
     return {pictureBytes(
                 o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
                 [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
-            "", false};
+            "", false, notes};
   }
   PdfDocument pdf(title);
   for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return {pdf.finish(), "", false};
+  return {pdf.finish(), "", false, notes};
 }
 
 }  // namespace ks::tool

@@ -20,7 +20,7 @@ PrinterSetup printerSetupOf(const PrintOptions& o) {
   PrinterSetup s;
   s.head = o.pins.value_or(9) == 24 ? PrintHead::TwentyFourPin : PrintHead::NinePin;
   s.panelPitch = o.panelPitch.value_or(10);
-  s.pageLengthInches = o.pageLengthInches.value_or(paperInchesOf(o.paper.value_or(Paper::A4)).height);
+  s.pageLengthInches = o.pageLengthInches.value_or(paperInchesOf(o.page.paper).height);
   return s;
 }
 
@@ -37,7 +37,7 @@ std::vector<PlacedRun> placeSheet(const PrintedSheet& sheet) {
   return placed;
 }
 
-PageSize pdfPageSizeOf(const PrintedSheet& sheet, Paper paper) {
+PageSize pdfPageSizeOf(const PrintedSheet& sheet, const Paper& paper) {
   const PageSize paperSize = pageSizeOf(paper);
   return {paperSize.width, std::max(paperSize.height, points(sheet.length))};
 }

@@ -39,7 +39,7 @@ std::vector<PlacedRun> placeSheet(const PrintedSheet& sheet);
 
 // The PDF page of a sheet: the paper's width and height, taller where the stream set a
 // page length longer than the paper (ESC C), so that nothing printed is cut off.
-PageSize pdfPageSizeOf(const PrintedSheet& sheet, Paper paper);
+PageSize pdfPageSizeOf(const PrintedSheet& sheet, const Paper& paper);
 
 // What a sheet shows, as UTF-8 for a terminal: its lines top to bottom (the glyphs in
 // their columns, trailing blanks dropped, every byte as the program's screen shows it, so

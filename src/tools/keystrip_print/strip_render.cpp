@@ -11,6 +11,8 @@
 #include "core/utf8.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/strip_pages.h"
 #include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
@@ -104,50 +106,53 @@ std::optional<std::string> stripDrawingProblem(const KeyTemplate& k) {
 }
 
 std::optional<std::string> stripFitProblem(const PrintOptions& o) {
-  if (o.format != Format::Pdf) return std::nullopt;
-  PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
-  const double width = stripWidth(stripMeasuresOf(o));
-  if (pageForStrip(width, stripHeight(), portrait.width, portrait.height)) return std::nullopt;
-  std::string mm = fixedNumber(width / kPointsPerMm, 6);
-  return "the strip is " + mm.substr(0, mm.find('.') + 2) + " mm wide and does not fit across a landscape " +
-         (o.paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)";
+  if (!makesPages(o)) return std::nullopt;
+  // Measured without an Esc cell, before the template is read: a strip that has one is
+  // never cut into wider pieces.
+  StripPagesResult planned = stripPages({stripMeasuresOf(o)}, o);
+  if (planned.pages) return std::nullopt;
+  return planned.problem;
 }
 
-std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
+StripOutput stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
   const KeyTemplate& k = input.keys;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
-  if (o.format == Format::Text) return stripSketch(k, m, stripLengthLimit(input));
+  if (o.format == Format::Text) return {stripSketch(k, m, stripLengthLimit(input)), ""};
   const StripLayout s = stripLayoutOf(input, o);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   const std::string name = trimmed(k.programName);
   const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
-    PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
-    std::optional<StripPage> page = m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height,
-                                                         kEscSideMarginMm * kPointsPerMm)
-                                          : pageForStrip(s.width, s.height, portrait.width, portrait.height);
-    if (!page) {
-      std::string mm = fixedNumber(s.width / kPointsPerMm, 6);
-      throw std::runtime_error("the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
-                               " mm wide and does not fit across a landscape " +
-                               (o.paper == Paper::Letter ? "letter" : "A4") +
-                               " page (choose a smaller --key-pitch or --group-gap)");
+    const StripPagesResult planned = stripPages({m}, o);
+    if (!planned.pages) throw std::runtime_error(planned.problem);
+    const StripPages& pages = *planned.pages;
+    if (pages.pieces[0].size() > 1) {
+      // Pieces go on the page as the strips of a sheet do.
+      SheetResult sheet = sheetOutput({stripPiece(input, o, "")}, o, pdfTitle);
+      if (!sheet.refusal.empty()) throw std::runtime_error(sheet.refusal);
+      return {std::move(sheet.bytes), sheet.notes.empty() ? "" : sheet.notes[0]};
     }
-    return pictureBytes(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
-      drawStrip(cr, s, page->left, page->top, o.colourModifiers);
-      if (bar) drawScaleBarOnPage(cr, *bar, page->height);
-    });
+    const PageSize& page = pages.page;
+    const SheetMargins& clear = pages.margins;
+    const double left = clear.left == clear.right ? (page.width - s.width) / 2
+                                                  : clear.left + (page.width - clear.left - clear.right - s.width) / 2;
+    return {pictureBytes(Format::Pdf, page.width, page.height, 0, pdfTitle,
+                         [&](cairo_t* cr) {
+                           drawStrip(cr, s, left, clear.top, o.colourModifiers);
+                           if (bar) drawScaleBarOnPage(cr, withinPage(*bar, pages.printable), page.height);
+                         }),
+            ""};
   }
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
   const double below = bar ? kScaleBarRoom : 0;
-  return pictureBytes(
+  return {pictureBytes(
       o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
       [&](cairo_t* cr) {
         drawStrip(cr, s, margin, margin, o.colourModifiers);
         if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
       },
-      stripInk(s, o.colourModifiers));
+      stripInk(s, o.colourModifiers)), ""};
 }
 
 std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {

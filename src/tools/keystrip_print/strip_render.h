@@ -24,7 +24,8 @@ inline constexpr double kStripPictureMarginMm = 2;
 // cell when `esc`.
 StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc = false);
 
-// Why the strip does not fit on the PDF's page, or nothing (only the PDF has a page).
+// Why the strip does not fit on the page even in pieces, or nothing (also when the output
+// has no page).
 std::optional<std::string> stripFitProblem(const PrintOptions& o);
 
 // A data file's legends count towards the text size only up to its print size's longest.
@@ -42,11 +43,15 @@ Ink stripInk(const StripLayout& s, bool colours);
 std::optional<std::string> stripDrawingProblem(const KeyTemplate& k);
 
 // The strip of a template in the options' format (pdf, svg, png or text). The PDF is one
-// page, landscape when the strip is wider than the portrait page; the SVG and the PNG are
-// the strip with a small margin. `title` (UTF-8) names a template without a program name.
-// Throws std::runtime_error when cairo fails or the strip with its Esc cell does not fit
-// the page.
-std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title);
+// page, landscape when the strip is wider than the portrait page, with the strip in pieces
+// when it is wider than the landscape page's printable area; the SVG and the PNG are the
+// strip with a small margin. `title` (UTF-8) names a template without a program name.
+// Throws std::runtime_error when cairo fails or the strip does not fit the page.
+struct StripOutput {
+  std::string bytes;
+  std::string note;  // the strip is cut in pieces: a line for standard error; else empty
+};
+StripOutput stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title);
 
 // The strip for a look in a terminal: the header, then the three groups of four cells one
 // under another, each cell wide enough for its longest legend. UTF-8, nothing from the

@@ -19,7 +19,7 @@ constexpr double kMmPerInch = 25.4;
 
 // libpaper's table gives points rounded to a millionth: a size of whole millimetres is
 // taken at its exact millimetres, so that A4 is 210 x 297 mm to the last digit.
-PaperSize paperOfPoints(const char* name, double widthPt, double heightPt) {
+Paper paperOfPoints(const char* name, double widthPt, double heightPt) {
   const double widthMm = widthPt / 72 * kMmPerInch, heightMm = heightPt / 72 * kMmPerInch;
   const bool metric =
       std::abs(widthMm - std::round(widthMm)) < 0.01 && std::abs(heightMm - std::round(heightMm)) < 0.01;
@@ -41,10 +41,10 @@ double points(double mm) { return mm * kPointsPerMm; }
 
 }  // namespace
 
-PaperSize a4Paper() { return {"a4", 210 / kMmPerInch, 297 / kMmPerInch, true}; }
-PaperSize letterPaper() { return {"letter", 8.5, 11, false}; }
+const Paper Paper::A4{"a4", 210 / kMmPerInch, 297 / kMmPerInch, true};
+const Paper Paper::Letter{"letter", 8.5, 11, false};
 
-std::string shownPaperName(const PaperSize& paper) {
+std::string shownPaperName(const Paper& paper) {
   // The ISO papers are written with a capital: A4, B5, C6.
   std::string shown = paper.name;
   if (shown.size() >= 2 && (shown[0] == 'a' || shown[0] == 'b' || shown[0] == 'c') &&
@@ -53,7 +53,7 @@ std::string shownPaperName(const PaperSize& paper) {
   return shown;
 }
 
-std::optional<PaperSize> paperNamed(std::string_view name) {
+std::optional<Paper> paperNamed(std::string_view name) {
   const PaperTable table;
   const std::string wanted(name);
   if (wanted.empty()) return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<PaperSize> paperNamed(std::string_view name) {
   return paperOfPoints(papername(p), paperpswidth(p), paperpsheight(p));
 }
 
-PaperSize paperOfMillimetres(int widthMm, int heightMm) {
+Paper paperOfMillimetres(int widthMm, int heightMm) {
   const PaperTable table;
   for (const struct paper* p = paperfirst(); p != nullptr; p = papernext(p))
     if (std::lround(paperpswidth(p) / 72 * kMmPerInch) == widthMm &&
@@ -96,16 +96,16 @@ SystemPaperSetting systemPaperSetting() {
   return s;
 }
 
-PaperChoice choosePaper(const std::optional<PaperSize>& given, std::optional<double> marginMm,
+PaperChoice choosePaper(const std::optional<Paper>& given, std::optional<double> marginMm,
                         const std::optional<Destination>& destination, const SystemPaperSetting& system) {
-  PaperChoice c{a4Paper(), marginsAllRound(points(marginMm.value_or(kDefaultUnprintableMm))), ""};
+  PaperChoice c{Paper::A4, marginsAllRound(points(marginMm.value_or(kDefaultUnprintableMm))), ""};
   if (given) {
     c.paper = *given;
   } else if (destination) {
     const DestinationSheet& d = destination->defaultSheet;
     c.paper = paperOfMillimetres(static_cast<int>(std::lround(d.widthMm)), static_cast<int>(std::lround(d.heightMm)));
   } else if (!system.configured.empty()) {
-    if (std::optional<PaperSize> named = paperNamed(system.configured)) {
+    if (std::optional<Paper> named = paperNamed(system.configured)) {
       c.paper = *named;
     } else {
       c.note = "the system's paper size '" + system.configured + "' (" + system.configuredBy +

@@ -17,23 +17,24 @@ namespace ks::tool {
 // A sheet of paper by the name libpaper gives it ("a4", "letter", "a5", "legal"), its size
 // in inches, and whether it is a size of whole millimetres (the ISO papers), which users
 // measure in millimetres; the others (letter, legal) are measured in inches.
-struct PaperSize {
+struct Paper {
   std::string name;
   double widthInches;
   double heightInches;
   bool metric;
-  bool operator==(const PaperSize&) const = default;
+  bool operator==(const Paper&) const = default;
+
+  static const Paper A4;
+  static const Paper Letter;
 };
-PaperSize a4Paper();
-PaperSize letterPaper();
 // The paper as messages name it: "A4", "A5", "letter", "legal".
-std::string shownPaperName(const PaperSize& paper);
+std::string shownPaperName(const Paper& paper);
 
 // A paper libpaper knows by its name, in any letter case; nothing for another name.
-std::optional<PaperSize> paperNamed(std::string_view name);
+std::optional<Paper> paperNamed(std::string_view name);
 // The paper of a size in whole millimetres, as the locale gives it: the known paper that
 // size rounds to, else a paper of just that size.
-PaperSize paperOfMillimetres(int widthMm, int heightMm);
+Paper paperOfMillimetres(int widthMm, int heightMm);
 
 // What the system says, read once: libpaper's paper name (empty when nothing sets one)
 // and where it came from, and the locale's paper in millimetres.
@@ -55,14 +56,14 @@ struct Destination {
 };
 
 struct PaperChoice {
-  PaperSize paper;
+  Paper paper;
   SheetMargins printable;  // points clear at each edge of the page as it stands upright
   std::string note;        // a line for standard error, or empty
 };
 
 // The paper and the printable area for the pages. `marginMm` is --margin's value when
 // given; `destination` the destination's sheets when printing.
-PaperChoice choosePaper(const std::optional<PaperSize>& given, std::optional<double> marginMm,
+PaperChoice choosePaper(const std::optional<Paper>& given, std::optional<double> marginMm,
                         const std::optional<Destination>& destination, const SystemPaperSetting& system);
 
 }  // namespace ks::tool
