@@ -3,7 +3,6 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -105,12 +104,10 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
   name += utf8OfCharacter(c);
   name += "' (";
-  name += code;
+  name += codePointName(c);
   return name + ")";
 }
 
