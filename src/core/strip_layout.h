@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "core/key_template.h"
+#include "core/page_units.h"
 #include "core/template_data.h"
 
 namespace ks {
-
-inline constexpr double kPointsPerMm = 72 / 25.4;
 
 // The measures of one kind of keyboard's function key row. Another keyboard is one more
 // row of kKeyboards; a laptop's smaller keys and missing gaps are the options' business.
