@@ -32,11 +32,7 @@ std::string shellQuoted(std::string_view word) {
   return out + "'";
 }
 
-namespace {
-
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::string asciiLower(std::string_view s) {
   std::string out(s);

@@ -20,6 +20,7 @@ std::string shellQuoted(std::string_view word);
 // The text with the letters A to Z as a to z and every other byte as it is, in every
 // locale: the option words and the extensions are ASCII.
 std::string asciiLower(std::string_view s);
+char asciiLower(char c);
 // Whether two texts are the same but for the letter case of A to Z.
 bool sameIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -30,6 +30,10 @@ TEST(AsciiCase, FoldsTheLettersAToZAlone) {
       {"\xC3\x89", "\xC3\x89"},                      // so does UTF-8's
   };
   for (const Case& c : cases) EXPECT_EQ(asciiLower(c.text), c.lower) << c.text;
+  EXPECT_EQ(asciiLower('Q'), 'q');
+  EXPECT_EQ(asciiLower('q'), 'q');
+  EXPECT_EQ(asciiLower('['), '[');
+  EXPECT_EQ(asciiLower('\xC9'), '\xC9');
 
   struct Pair {
     std::string a, b;
