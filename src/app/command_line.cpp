@@ -15,7 +15,7 @@
 #include "core/shown_name.h"
 #include "core/version.h"
 #include "platform/files.h"
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 
 namespace ks {
 
@@ -156,8 +156,7 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
 
 CommandLine checkEnvironment(CommandLine cl, const std::function<const char*(const char*)>& env) {
   if (cl.action != CommandLine::Action::Run) return cl;
-  if (!posix::timeLimitSetting(env(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
-    return usage(posix::kPrintTimeoutRule);
+  if (!posix::printTimeLimitOf(env)) return usage(posix::printTimeoutRule());
   return cl;
 }
 
