@@ -12,6 +12,14 @@ std::string commandLineOf(const std::vector<std::string>& args) {
   return line;
 }
 
+// The usage error a command line stops with, or "" when it is read.
+std::string usageErrorOf(const std::vector<std::string>& args) {
+  const Result<PrintOptions> r = parseCommandLine(args);
+  if (r) return "";
+  EXPECT_EQ(r.stop().status, kExitUsage);
+  return r.stop().message;
+}
+
 struct Accepted {
   std::vector<std::string> args;
   Format format;
@@ -40,15 +48,15 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(commandLineOf(c.args));
-    ParsedCommandLine r = parseCommandLine(c.args);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.format, c.format);
-    EXPECT_EQ(r.options.output, c.output);
-    EXPECT_EQ(r.options.setup, c.setup);
-    EXPECT_EQ(r.options.templateFile, c.templateFile);
-    EXPECT_EQ(r.options.paper, c.paper);
-    EXPECT_EQ(r.options.spacing, c.spacing);
-    EXPECT_FALSE(r.options.help || r.options.version);
+    Result<PrintOptions> r = parseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->output, c.output);
+    EXPECT_EQ(r->setup, c.setup);
+    EXPECT_EQ(r->templateFile, c.templateFile);
+    EXPECT_EQ(r->paper, c.paper);
+    EXPECT_EQ(r->spacing, c.spacing);
+    EXPECT_FALSE(r->help || r->version);
   }
 }
 
@@ -59,10 +67,10 @@ TEST(PrintToolOptions, HelpAndVersionNeedNoTemplateFile) {
   };
   for (const auto& [args, help] : cases) {
     SCOPED_TRACE(args[0]);
-    ParsedCommandLine r = parseCommandLine(args);
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.options.help, help);
-    EXPECT_EQ(r.options.version, !help);
+    Result<PrintOptions> r = parseCommandLine(args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->help, help);
+    EXPECT_EQ(r->version, !help);
   }
   EXPECT_NE(helpText().find("Usage: keystrip-print [OPTION]... TEMPLATE-FILE"), std::string::npos);
   EXPECT_EQ(versionText().rfind("keystrip-print (keystrip) ", 0), 0u);
@@ -92,7 +100,7 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);
-    EXPECT_EQ(parseCommandLine(args).error, error);
+    EXPECT_EQ(usageErrorOf(args), error);
   }
 }
 
@@ -120,13 +128,13 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(commandLineOf(c.args));
-    ParsedCommandLine r = parseCommandLine(c.args);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.format, c.format);
-    EXPECT_EQ(r.options.layout, c.layout);
-    EXPECT_EQ(r.options.keyPitchMm, c.pitch);
-    EXPECT_EQ(r.options.groupGapMm, c.gap);
-    EXPECT_EQ(r.options.dpi, c.dpi);
+    Result<PrintOptions> r = parseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->layout, c.layout);
+    EXPECT_EQ(r->keyPitchMm, c.pitch);
+    EXPECT_EQ(r->groupGapMm, c.gap);
+    EXPECT_EQ(r->dpi, c.dpi);
   }
 }
 
@@ -157,7 +165,7 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);
-    EXPECT_EQ(parseCommandLine(args).error, error);
+    EXPECT_EQ(usageErrorOf(args), error);
   }
 }
 

@@ -335,28 +335,22 @@ PaperInches paperInchesOf(Paper paper) {
   return {210 / 25.4, 297 / 25.4};
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
-  ParsedCommandLine r;
-  PrintOptions& o = r.options;
+Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
+  PrintOptions o;
   const ReadArguments read = readArguments(args, o);
-  if (!read.error.empty()) {
-    r.error = read.error;
-    return r;
-  }
-  if (o.help || o.version) return r;
-  if (read.operands.empty()) {
-    r.error = o.input == Input::Stream ? "missing stream file" : "missing template file";
-  } else {
-    o.templateFile = read.operands[0];
-    o.templateFiles = read.operands;
-    r.error = settleFormat(o, outputIsTerminal);
-    // Several templates make a sheet: pages or a picture of a page, or the text of each.
-    const bool sheet = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
-                                                      o.format == Format::Png || o.format == Format::Text);
-    if (r.error.empty() && read.operands.size() > 1 && !sheet) r.error = "extra operand '" + shownName(read.operands[1]) + "'";
-    if (r.error.empty()) r.error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o);
-  }
-  return r;
+  if (!read.error.empty()) return usageStop(read.error);
+  if (o.help || o.version) return o;
+  if (read.operands.empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
+  o.templateFile = read.operands[0];
+  o.templateFiles = read.operands;
+  if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
+  // Several templates make one document: pages or a picture of a page, or the text of each.
+  const bool document = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
+                                                       o.format == Format::Png || o.format == Format::Text);
+  if (read.operands.size() > 1 && !document) return usageStop("extra operand '" + shownName(read.operands[1]) + "'");
+  if (std::string error = o.input == Input::Stream ? streamInputProblem(o) : templateInputProblem(o); !error.empty())
+    return usageStop(error);
+  return o;
 }
 
 std::string helpText() {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keystrip_print/result.h"
+
 namespace ks::tool {
 
 // Toml: the text form of the template; Tpl: the program's data file.
@@ -59,16 +61,12 @@ struct PaperInches {
 };
 PaperInches paperInchesOf(Paper paper);
 
-struct ParsedCommandLine {
-  PrintOptions options;
-  std::string error;  // a usage error, worded for "keystrip-print: <error>"; empty when fine
-};
-
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-// Without --format, a terminal on standard output gets the text preview.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
+// Without --format, a terminal on standard output gets the text preview. A command line
+// that cannot be used stops with a usage error.
+Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
 std::string helpText();
 std::string versionText();

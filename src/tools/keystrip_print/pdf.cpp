@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "core/cp437.h"
 #include "keystrip_print/glyph_table.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
@@ -65,8 +65,8 @@ double fitFontToCell(cairo_t* cr, double cell, int widthScale) {
 
 void checkCairo(cairo_status_t status, const char* document, const char* what) {
   if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the ") + document + " (" + what + ": " +
-                             cairo_status_to_string(status) + ")");
+    throw Stop{std::string("cannot make the ") + document + " (" + what + ": " + cairo_status_to_string(status) + ")",
+               kExitBadFile};
 }
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {

@@ -48,7 +48,7 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
+Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
   const Paper paper = o.paper.value_or(Paper::A4);
   const PageSize portrait = pageSizeOf(paper);
   const bool strips = o.layout == Layout::TopRow;
@@ -77,9 +77,9 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   // Only a strip with an Esc cell can be wider than a page here: the others were measured
   // against it before they were read.
   if (!spots)
-    return {"", std::string("a strip with its Esc cell does not fit across a landscape ") +
+    return Stop{std::string("a strip with its Esc cell does not fit across a landscape ") +
                     (paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)",
-            false};
+                kExitBadFile};
   const int pages = pagesOf(*spots);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   auto drawPage = [&](cairo_t* cr, int pageIndex) {
@@ -90,22 +90,19 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   if (o.format != Format::Pdf) {
     if (pages > 1) {
       const auto fit = std::count_if(spots->begin(), spots->end(), [](const SheetSpot& s) { return s.page == 0; });
-      return {"",
-              std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
-                      std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
-                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
-              true};
+      return usageStop(std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
+                       std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
+                       std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)");
     }
     const bool colour =
         std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
-    return {pictureBytes(
-                o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
-                [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
-            "", false};
+    return pictureBytes(
+        o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
+        colour ? Ink::Colour : Ink::Black);
   }
   PdfDocument pdf(title);
   for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return {pdf.finish(), "", false};
+  return pdf.finish();
 }
 
 }  // namespace ks::tool

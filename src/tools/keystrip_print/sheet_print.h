@@ -13,6 +13,7 @@
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
@@ -29,15 +30,9 @@ SheetPiece stripPiece(StripLayout strip, bool esc, bool colours);
 // The classic drawing's placed lines, as they stand on their own page.
 SheetPiece classicPiece(std::vector<PlacedLine> lines);
 
-struct SheetResult {
-  std::string bytes;
-  std::string refusal;  // why there is no sheet (worded for "keystrip-print: ..."), or ""
-  bool tooManyForOnePage = false;  // the refusal is of the format asked for, not of a file
-};
-
 // The sheet in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
-// one page: pieces that need more are refused, saying how many fit. Throws
-// std::runtime_error when cairo fails.
-SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title);
+// one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).
+// Throws a Stop when cairo fails.
+Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title);
 
 }  // namespace ks::tool
