@@ -11,6 +11,7 @@
 
 #include "core/cp437.h"
 #include "keystrip_print/glyph_table.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/result.h"
 

@@ -15,12 +15,13 @@
 #include "platform/posix_file.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/document_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
@@ -49,9 +50,9 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   // no byte) leaves the paper as it was: an output file of an earlier print stays.
   if (summary.pages == 0) return Stop{shownName(input->name) + ": the stream prints nothing; nothing written", kExitOk};
   // Then each sheet is written as the printer lets it go, and let go in turn.
-  if (opt.format == Format::Text) {
+  if (opt.format == Format::Preview) {
     std::string text;
-    emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetText(sheet); });
+    emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
     return writeOutput(io.out, opt, text);
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
@@ -99,7 +100,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
     case Format::Stream: return streamBytes(lines);
-    case Format::Text: return textPreview(lines);
+    case Format::Preview: return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
@@ -150,7 +151,7 @@ Result<std::string> templateOutput(const PrintOptions& opt, const ToolStreams& i
 // One template of a document as its piece: its strip, or its classic drawing's lines. The
 // printer settings are read for the first classic drawing and kept in `settings` for the
 // others.
-Result<SheetPiece> documentPiece(const PrintOptions& opt, const ToolStreams& io,
+Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& io,
                                  std::optional<PrinterCodes>& settings) {
   const Result<InputFile> input = readInput(opt, io.in, kTemplateFileLimit);
   if (!input) return input.stop();
@@ -178,7 +179,7 @@ Result<SheetPiece> documentPiece(const PrintOptions& opt, const ToolStreams& io,
 
 // Several templates: the text of each under its name, or one document of them.
 Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& io) {
-  if (opt.format == Format::Text) {
+  if (opt.format == Format::Preview) {
     std::string text;
     for (const std::string& file : opt.templateFiles) {
       PrintOptions one = opt;
@@ -195,16 +196,16 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
   }
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
-  std::vector<SheetPiece> pieces;
+  std::vector<DocumentPiece> pieces;
   std::optional<PrinterCodes> settings;
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;
-    Result<SheetPiece> piece = documentPiece(one, io, settings);
+    Result<DocumentPiece> piece = documentPiece(one, io, settings);
     if (!piece) return piece.stop();
     pieces.push_back(std::move(*piece));
   }
-  return drawn([&] { return sheetOutput(pieces, opt, "keystrip templates"); });
+  return drawn([&] { return documentBytes(pieces, opt, "keystrip templates"); });
 }
 
 // The run after its command line: what it prints, written where the options say.

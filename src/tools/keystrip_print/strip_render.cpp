@@ -116,7 +116,7 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
 std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
   const KeyTemplate& k = input.keys;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
-  if (o.format == Format::Text) return stripSketch(k, m, stripLengthLimit(input));
+  if (o.format == Format::Preview) return stripSketch(k, m, stripLengthLimit(input));
   const StripLayout s = stripLayoutOf(input, o);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   const std::string name = trimmed(k.programName);

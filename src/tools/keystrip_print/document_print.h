@@ -19,20 +19,20 @@ namespace ks::tool {
 
 // One template of a sheet: its box and how to draw it with the box's top left corner at
 // (left, top).
-struct SheetPiece {
+struct DocumentPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
   bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
   Ink ink = Ink::Black;  // a sheet with any piece in colour is a picture in colour
 };
 
-SheetPiece stripPiece(StripLayout strip, bool esc, bool colours);
+DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours);
 // The classic drawing's placed lines, as they stand on their own page.
-SheetPiece classicPiece(std::vector<PlacedLine> lines);
+DocumentPiece classicPiece(std::vector<PlacedLine> lines);
 
 // The sheet in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
 // one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).
 // Throws a Stop when cairo fails.
-Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title);
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title);
 
 }  // namespace ks::tool

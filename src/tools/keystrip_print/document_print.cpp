@@ -1,4 +1,4 @@
-#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/document_print.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 namespace ks::tool {
 
-SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
+DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
   const Ink ink = stripInk(strip, colours);
   return {box,
@@ -17,7 +17,7 @@ SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
           esc, ink};
 }
 
-SheetPiece classicPiece(std::vector<PlacedLine> lines) {
+DocumentPiece classicPiece(std::vector<PlacedLine> lines) {
   // The ink's box: from the first column to the end of the longest line, from the top of
   // the first line's capitals to below the last line's descenders.
   double left = 1e9, right = 0, top = 1e9, bottom = 0;
@@ -48,13 +48,13 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title) {
   const Paper paper = o.paper.value_or(Paper::A4);
   const PageSize portrait = pageSizeOf(paper);
   const bool strips = o.layout == Layout::TopRow;
-  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.esc; });
+  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const DocumentPiece& p) { return p.esc; });
   double widest = 0;
-  for (const SheetPiece& p : pieces) widest = std::max(widest, p.box.width);
+  for (const DocumentPiece& p : pieces) widest = std::max(widest, p.box.width);
   // The strips lie as one of them would: landscape when the widest is too wide for a
   // portrait page. The classic drawings keep the portrait page and its margins.
   PageSize page = portrait;
@@ -70,7 +70,7 @@ Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const Pri
   const std::optional<std::vector<SheetSpot>> spots =
       layOutSheet(std::vector<SheetBox>([&] {
                     std::vector<SheetBox> boxes;
-                    for (const SheetPiece& p : pieces) boxes.push_back(p.box);
+                    for (const DocumentPiece& p : pieces) boxes.push_back(p.box);
                     return boxes;
                   }()),
                   page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
@@ -95,7 +95,7 @@ Result<std::string> sheetOutput(const std::vector<SheetPiece>& pieces, const Pri
                        std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)");
     }
     const bool colour =
-        std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
+        std::any_of(pieces.begin(), pieces.end(), [](const DocumentPiece& p) { return p.ink == Ink::Colour; });
     return pictureBytes(
         o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
         colour ? Ink::Colour : Ink::Black);

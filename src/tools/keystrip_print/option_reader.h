@@ -1,0 +1,25 @@
+#pragma once
+// The command line read the GNU way: options before or after the operands, "--" ends
+// them, long options may be shortened while they stay unambiguous and take their value as
+// "--name=VALUE" or "--name VALUE", letters cluster ("-hV", "-ofile", "-o file").
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "keystrip_print/option_words.h"
+
+namespace ks::tool {
+
+// Takes one option with its value ("" for an option that takes none); returns a usage
+// error, or "" when the option is taken.
+using TakeOption = std::function<std::string(Opt opt, const std::string& value)>;
+
+// Every option of kOptionNames handed to `take` in order and the operands kept, or the
+// first usage error.
+struct ReadArguments {
+  std::vector<std::string> operands;
+  std::string error;
+};
+ReadArguments readArguments(const std::vector<std::string>& args, const TakeOption& take);
+
+}  // namespace ks::tool
