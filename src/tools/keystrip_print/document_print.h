@@ -1,5 +1,5 @@
 #pragma once
-// A sheet of several templates: every one's strip or classic drawing placed on pages with
+// A document of several templates: every one's strip or classic drawing placed on pages with
 // its own cut line, as a PDF of every page, or an SVG or PNG of the one page they fit.
 #include <cairo.h>
 
@@ -17,20 +17,20 @@
 
 namespace ks::tool {
 
-// One template of a sheet: its box and how to draw it with the box's top left corner at
+// One template of a document: its box and how to draw it with the box's top left corner at
 // (left, top).
 struct DocumentPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
   bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
-  Ink ink = Ink::Black;  // a sheet with any piece in colour is a picture in colour
+  Ink ink = Ink::Black;  // a document with any piece in colour is a picture in colour
 };
 
 DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours);
 // The classic drawing's placed lines, as they stand on their own page.
 DocumentPiece classicPiece(std::vector<PlacedLine> lines);
 
-// The sheet in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
+// The document in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
 // one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).
 // Throws a Stop when cairo fails.
 Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
@@ -55,8 +56,8 @@ class PdfDocument {
 
  private:
   std::string out_;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+  Surface surface_;
+  Context cr_;
   bool pageMade_ = false;
 };
 
