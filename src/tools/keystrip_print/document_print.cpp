@@ -17,7 +17,7 @@ DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
           esc, ink};
 }
 
-DocumentPiece classicPiece(std::vector<PlacedLine> lines) {
+DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
   // The ink's box: from the first column to the end of the longest line, from the top of
   // the first line's capitals to below the last line's descenders.
   double left = 1e9, right = 0, top = 1e9, bottom = 0;
@@ -32,8 +32,8 @@ DocumentPiece classicPiece(std::vector<PlacedLine> lines) {
   if (lines.empty()) left = right = top = bottom = 0;
   SheetBox box{right - left, bottom - top};
   return {box,
-          [placed = std::move(lines), left, top](cairo_t* cr, double x, double y) {
-            for (PlacedLine line : placed) {
+          [layOut = std::move(layOut), left, top](cairo_t* cr, double x, double y) {
+            for (PlacedLine line : layOut()) {
               line.left += x - left;
               line.baseline += y - top;
               drawPlacedLine(cr, line);

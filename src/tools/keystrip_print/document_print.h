@@ -27,8 +27,10 @@ struct DocumentPiece {
 };
 
 DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours);
-// The classic drawing's placed lines, as they stand on their own page.
-DocumentPiece classicPiece(std::vector<PlacedLine> lines);
+// The classic drawing whose placed lines, as they stand on their own page, are `lines`;
+// `layOut` places them again when the piece is drawn, so that a document keeps no page's
+// lines beyond its drawing.
+DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut);
 
 // The document in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
 // one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).

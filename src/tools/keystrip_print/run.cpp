@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -83,12 +84,17 @@ std::optional<Stop> outputRefusal(const PrintOptions& opt, const ToolStreams& io
   return std::nullopt;
 }
 
+// The classic drawing's lines at true scale.
+std::vector<PlacedLine> placedLinesOf(const std::vector<PrintedLine>& lines, const TemplateData& tpl,
+                                      const PrinterCodes& codes) {
+  return placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
+}
+
 // The classic drawing's lines placed at true scale, or the stop when they do not fit the
 // page.
 Result<std::vector<PlacedLine>> placedOnPage(const std::vector<PrintedLine>& lines, const TemplateData& tpl,
                                              const PrinterCodes& codes, PageSize page, const std::string& inputName) {
-  std::vector<PlacedLine> placed =
-      placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
+  std::vector<PlacedLine> placed = placedLinesOf(lines, tpl, codes);
   if (auto problem = fitProblem(placed, page)) return fileStop(inputName, *problem);
   return placed;
 }
@@ -152,7 +158,7 @@ Result<std::string> templateOutput(const PrintOptions& opt, const ToolStreams& i
 // printer settings are read for the first classic drawing and kept in `settings` for the
 // others.
 Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& io,
-                                 std::optional<PrinterCodes>& settings) {
+                                    std::shared_ptr<const PrinterCodes>& settings) {
   const Result<InputFile> input = readInput(opt, io.in, kTemplateFileLimit);
   if (!input) return input.stop();
   const Result<TemplateInput> read = readTemplate(*input, opt);
@@ -168,13 +174,16 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
     // A document is never a stream: the settings do not depend on the template read.
     Result<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io.err);
     if (!codes) return codes.stop();
-    settings = std::move(*codes);
+    settings = std::make_shared<const PrinterCodes>(std::move(*codes));
   }
   const std::vector<PrintedLine> lines = renderLines(*fit.data, *settings, 0);
   Result<std::vector<PlacedLine>> placed =
       placedOnPage(lines, *fit.data, *settings, pageSizeOf(opt.paper.value_or(Paper::A4)), input->name);
   if (!placed) return placed.stop();
-  return classicPiece(std::move(*placed));
+  // Only the template is kept: its lines are made again when its page is drawn.
+  return classicPiece(*placed, [data = *fit.data, codes = settings] {
+    return placedLinesOf(renderLines(data, *codes, 0), data, *codes);
+  });
 }
 
 // Several templates: the text of each under its name, or one document of them.
@@ -197,7 +206,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
   if (opt.layout == Layout::TopRow)
     if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
   std::vector<DocumentPiece> pieces;
-  std::optional<PrinterCodes> settings;
+  std::shared_ptr<const PrinterCodes> settings;
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;
