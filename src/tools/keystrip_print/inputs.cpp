@@ -8,7 +8,8 @@
 #include "core/print_size.h"
 #include "core/render.h"
 #include "core/shown_name.h"
-#include "platform/posix_file.h"
+#include "platform/bounded_io.h"
+#include "platform/paths.h"
 #include "keystrip_print/text_form.h"
 
 namespace ks::tool {

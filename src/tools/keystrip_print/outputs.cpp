@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix_file.h"
+#include "platform/bounded_io.h"
+#include "platform/file_replacement.h"
+#include "platform/print_time_limit.h"
 #include "keystrip_print/inputs.h"
 
 namespace ks::tool {
@@ -15,8 +17,7 @@ namespace {
 // How long a FIFO or a device given as the output may take no byte at all.
 std::chrono::milliseconds printTimeLimit() {
   // A value that is no setting was refused before any output was made.
-  return posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit)
-      .value_or(posix::kPrintTimeLimit);
+  return posix::printTimeLimitOf(std::getenv).value_or(posix::kPrintTimeLimit);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ int writeOutputFile(const std::string& path, std::string_view bytes) {
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
   options.patience.limit = printTimeLimit();
-  return posix::replaceFile(path, bytes, options);
+  return posix::replaceWholeFile(path, bytes, options);
 }
 
 }  // namespace ks::tool

@@ -13,7 +13,7 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/help_text.h"
@@ -220,8 +220,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
 // The run after its command line: what it prints, written where the options say.
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
-  if (!posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
-    return usageStop(posix::kPrintTimeoutRule);
+  if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
   if (opt.input == Input::Stream) return printStream(opt, io);
   return writeOutput(io.out, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
