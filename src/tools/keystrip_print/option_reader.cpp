@@ -22,11 +22,11 @@ class Arguments {
 };
 
 // A long option, "--name", "--name=VALUE" or "--name VALUE" (the value taken from the
-// arguments after it), taken; returns a usage error or "".
-std::string readLongOption(const std::string& arg, Arguments& rest, const TakeOption& take) {
+// arguments after it), taken.
+Result<Done> readLongOption(const std::string& arg, Arguments& rest, const TakeOption& take) {
   const LongOptionWord word = splitLongOption(std::string_view(arg).substr(2));
   const auto [found, matches] = findLongOption(kOptionNames, word.name);
-  if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return problem;
+  if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return usageStop(problem);
   std::string value;
   if (found->takesValue) {
     if (word.hasValue) {
@@ -34,22 +34,21 @@ std::string readLongOption(const std::string& arg, Arguments& rest, const TakeOp
     } else if (rest.more()) {
       value = rest.take();
     } else {
-      return "option '--" + std::string(found->name) + "' requires an argument";
+      return usageStop("option '--" + std::string(found->name) + "' requires an argument");
     }
   } else if (word.hasValue) {
-    return "option '--" + std::string(found->name) + "' doesn't allow an argument";
+    return usageStop("option '--" + std::string(found->name) + "' doesn't allow an argument");
   }
   return take(found->opt, value);
 }
 
-// A cluster of short options, "-hV", "-ofile" or "-o file", taken; returns a usage error
-// or "".
-std::string readShortOptions(const std::string& arg, Arguments& rest, const TakeOption& take) {
+// A cluster of short options, "-hV", "-ofile" or "-o file", taken.
+Result<Done> readShortOptions(const std::string& arg, Arguments& rest, const TakeOption& take) {
   for (std::size_t k = 1; k < arg.size(); ++k) {
     const OptionName* so = nullptr;
     for (const OptionName& s : kOptionNames)
       if (s.letter != 0 && s.letter == arg[k]) so = &s;
-    if (!so) return "invalid option -- '" + shownName(arg.substr(k, 1)) + "'";
+    if (!so) return usageStop("invalid option -- '" + shownName(arg.substr(k, 1)) + "'");
     std::string value;
     if (so->takesValue) {
       if (k + 1 < arg.size()) {
@@ -57,33 +56,33 @@ std::string readShortOptions(const std::string& arg, Arguments& rest, const Take
       } else if (rest.more()) {
         value = rest.take();
       } else {
-        return "option requires an argument -- '" + shownName(arg.substr(k, 1)) + "'";
+        return usageStop("option requires an argument -- '" + shownName(arg.substr(k, 1)) + "'");
       }
       k = arg.size();
     }
-    if (std::string e = take(so->opt, value); !e.empty()) return e;
+    if (Result<Done> taken = take(so->opt, value); !taken) return taken;
   }
-  return "";
+  return Done{};
 }
 
 }  // namespace
 
-ReadArguments readArguments(const std::vector<std::string>& args, const TakeOption& take) {
-  ReadArguments r;
+Result<std::vector<std::string>> readArguments(const std::vector<std::string>& args, const TakeOption& take) {
+  std::vector<std::string> operands;
   Arguments rest(args);
   bool optionsEnded = false;
   while (rest.more()) {
     const std::string& a = rest.take();
     if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
-      r.operands.push_back(a);
+      operands.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
     } else {
-      r.error = a.starts_with("--") ? readLongOption(a, rest, take) : readShortOptions(a, rest, take);
-      if (!r.error.empty()) return r;
+      const Result<Done> taken = a.starts_with("--") ? readLongOption(a, rest, take) : readShortOptions(a, rest, take);
+      if (!taken) return taken.stop();
     }
   }
-  return r;
+  return operands;
 }
 
 }  // namespace ks::tool

@@ -7,19 +7,16 @@
 #include <vector>
 
 #include "keystrip_print/option_words.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
-// Takes one option with its value ("" for an option that takes none); returns a usage
-// error, or "" when the option is taken.
-using TakeOption = std::function<std::string(Opt opt, const std::string& value)>;
+// Takes one option with its value ("" for an option that takes none), or stops with a
+// usage error.
+using TakeOption = std::function<Result<Done>(Opt opt, const std::string& value)>;
 
-// Every option of kOptionNames handed to `take` in order and the operands kept, or the
-// first usage error.
-struct ReadArguments {
-  std::vector<std::string> operands;
-  std::string error;
-};
-ReadArguments readArguments(const std::vector<std::string>& args, const TakeOption& take);
+// Every option of kOptionNames handed to `take` in order, and the operands; or the first
+// usage error.
+Result<std::vector<std::string>> readArguments(const std::vector<std::string>& args, const TakeOption& take);
 
 }  // namespace ks::tool

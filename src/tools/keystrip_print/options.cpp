@@ -114,13 +114,16 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
 
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
   PrintOptions o;
-  const ReadArguments read =
-      readArguments(args, [&o](Opt opt, const std::string& value) { return take(o, opt, value); });
-  if (!read.error.empty()) return usageStop(read.error);
+  const Result<std::vector<std::string>> operands =
+      readArguments(args, [&o](Opt opt, const std::string& value) -> Result<Done> {
+        if (std::string error = take(o, opt, value); !error.empty()) return usageStop(error);
+        return Done{};
+      });
+  if (!operands) return operands.stop();
   if (o.help || o.version) return o;
-  if (read.operands.empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
-  o.templateFile = read.operands[0];
-  o.templateFiles = read.operands;
+  if (operands->empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
+  o.templateFile = operands->front();
+  o.templateFiles = *operands;
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
   return o;
