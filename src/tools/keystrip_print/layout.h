@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/page_units.h"
 #include "core/printer_emulator.h"
 #include "core/sheet_layout.h"
 #include "core/render.h"
@@ -14,7 +15,6 @@
 
 namespace ks::tool {
 
-inline constexpr double kPointsPerInch = 72;
 // The printer's column 1 and its top of form, where the first line of the stream (the
 // reset string's line) stands, in points from the sheet's left and top edges.
 inline constexpr double kLeftMargin = static_cast<double>(kColumnOneUnits) * kPointsPerInch / kPrinterUnitsPerInch;
@@ -70,6 +70,6 @@ SheetMargins boxMargins(const SheetMargins& printable);
 // the vertical distances on paper). Control strings are left out, trailing blanks dropped,
 // and every byte shown as the program's screen shows it, so nothing from a file reaches the
 // terminal as a control code.
-std::string textPreview(const std::vector<PrintedLine>& lines);
+std::string classicPreview(const std::vector<PrintedLine>& lines);
 
 }  // namespace ks::tool

@@ -3,15 +3,15 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/cp437.h"
 #include "core/record.h"
 #include "core/text.h"
 #include "core/utf8.h"
+#include "keystrip_print/document_print.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
-#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/result.h"
 #include "keystrip_print/strip_pages.h"
 #include "keystrip_print/text_fonts.h"
 
@@ -114,45 +114,44 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
   return planned.problem;
 }
 
-StripOutput stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
+std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title,
+                        std::ostream& err) {
   const KeyTemplate& k = input.keys;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
-  if (o.format == Format::Text) return {stripSketch(k, m, stripLengthLimit(input)), ""};
+  if (o.format == Format::Preview) return stripSketch(k, m, stripLengthLimit(input));
   const StripLayout s = stripLayoutOf(input, o);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   const std::string name = trimmed(k.programName);
   const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
     const StripPagesResult planned = stripPages({m}, o);
-    if (!planned.pages) throw std::runtime_error(planned.problem);
+    if (!planned.pages) throw Stop{planned.problem, kExitBadFile};
     const StripPages& pages = *planned.pages;
     if (pages.pieces[0].size() > 1) {
-      // Pieces go on the page as the strips of a sheet do.
-      SheetResult sheet = sheetOutput({stripPiece(input, o, "")}, o, pdfTitle);
-      if (!sheet.refusal.empty()) throw std::runtime_error(sheet.refusal);
-      return {std::move(sheet.bytes), sheet.notes.empty() ? "" : sheet.notes[0]};
+      // Pieces go on the page as the strips of a document do.
+      Result<std::string> document = documentBytes({stripPiece(input, o, "")}, o, pdfTitle, err);
+      if (!document) throw document.stop();
+      return std::move(*document);
     }
     const PageSize& page = pages.page;
     const SheetMargins& clear = pages.margins;
     const double left = clear.left == clear.right ? (page.width - s.width) / 2
                                                   : clear.left + (page.width - clear.left - clear.right - s.width) / 2;
-    return {pictureBytes(Format::Pdf, page.width, page.height, 0, pdfTitle,
-                         [&](cairo_t* cr) {
-                           drawStrip(cr, s, left, clear.top, o.colourModifiers);
-                           if (bar) drawScaleBarOnPage(cr, withinPage(*bar, pages.printable), page.height);
-                         }),
-            ""};
+    return pictureBytes(Format::Pdf, page.width, page.height, 0, pdfTitle, [&](cairo_t* cr) {
+      drawStrip(cr, s, left, clear.top, o.colourModifiers);
+      if (bar) drawScaleBarOnPage(cr, withinPage(*bar, pages.printable), page.height);
+    });
   }
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
   const double below = bar ? kScaleBarRoom : 0;
-  return {pictureBytes(
+  return pictureBytes(
       o.format, s.width + 2 * margin, s.height + 2 * margin + below, o.dpi.value_or(kDefaultDpi), pdfTitle,
       [&](cairo_t* cr) {
         drawStrip(cr, s, margin, margin, o.colourModifiers);
         if (bar) drawScaleBar(cr, *bar, margin, margin + s.height + kScaleBarLineInRoom);
       },
-      stripInk(s, o.colourModifiers)), ""};
+      stripInk(s, o.colourModifiers));
 }
 
 std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optional<int> lengthLimit) {

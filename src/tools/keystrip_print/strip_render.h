@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,12 @@ std::optional<std::string> stripDrawingProblem(const KeyTemplate& k);
 
 // The strip of a template in the options' format (pdf, svg, png or text). The PDF is one
 // page, landscape when the strip is wider than the portrait page, with the strip in pieces
-// when it is wider than the landscape page's printable area; the SVG and the PNG are the
-// strip with a small margin. `title` (UTF-8) names a template without a program name.
-// Throws std::runtime_error when cairo fails or the strip does not fit the page.
-struct StripOutput {
-  std::string bytes;
-  std::string note;  // the strip is cut in pieces: a line for standard error; else empty
-};
-StripOutput stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title);
+// when it is longer than the landscape page is wide within its margins (which is said on
+// `err`); the SVG and the PNG are the strip with a small margin. `title` (UTF-8) names a
+// template without a program name. Throws a Stop when cairo fails or the strip does not
+// fit the page.
+std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title,
+                        std::ostream& err);
 
 // The strip for a look in a terminal: the header, then the three groups of four cells one
 // under another, each cell wide enough for its longest legend. UTF-8, nothing from the

@@ -11,30 +11,9 @@
 #include <vector>
 
 #include "core/sheet_layout.h"
+#include "keystrip_print/paper.h"
 
 namespace ks::tool {
-
-// A sheet of paper by the name libpaper gives it ("a4", "letter", "a5", "legal"), its size
-// in inches, and whether it is a size of whole millimetres (the ISO papers), which users
-// measure in millimetres; the others (letter, legal) are measured in inches.
-struct Paper {
-  std::string name;
-  double widthInches;
-  double heightInches;
-  bool metric;
-  bool operator==(const Paper&) const = default;
-
-  static const Paper A4;
-  static const Paper Letter;
-};
-// The paper as messages name it: "A4", "A5", "letter", "legal".
-std::string shownPaperName(const Paper& paper);
-
-// A paper libpaper knows by its name, in any letter case; nothing for another name.
-std::optional<Paper> paperNamed(std::string_view name);
-// The paper of a size in whole millimetres, as the locale gives it: the known paper that
-// size rounds to, else a paper of just that size.
-Paper paperOfMillimetres(int widthMm, int heightMm);
 
 // What the system says, read once: libpaper's paper name (empty when nothing sets one)
 // and where it came from, and the locale's paper in millimetres.

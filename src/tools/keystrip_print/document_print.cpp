@@ -1,4 +1,4 @@
-#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/document_print.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ std::function<void(cairo_t*, double, double)> stripDrawing(StripLayout strip, bo
 
 }  // namespace
 
-SheetPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::string name) {
+DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::string name) {
   const bool esc = hasEscCell(input.keys);
   StripLayout strip = stripLayoutOf(input, o);
   SheetBox box{strip.width, strip.height};
@@ -29,16 +29,16 @@ SheetPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::st
           stripDrawing(std::move(strip), o.colourModifiers),
           esc,
           ink,
-          SheetStrip{input.keys, stripMeasuresOf(o, esc), stripLengthLimit(input), o.colourModifiers},
+          DocumentStrip{input.keys, stripMeasuresOf(o, esc), stripLengthLimit(input), o.colourModifiers},
           std::move(name)};
 }
 
-SheetPiece classicPiece(std::vector<PlacedLine> lines) {
+DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
   // The ink's box: from the first column to the end of the longest line, from the top of
   // the first line's capitals to below the last line's descenders.
   double left = 1e9, right = 0, top = 1e9, bottom = 0;
   for (const PlacedLine& p : lines) {
-    const double size = p.cellWidth / 0.6;
+    const double size = p.cellWidth / kMonospaceAdvancePerPoint;
     left = std::min(left, p.left);
     const std::size_t end = p.text.find_last_not_of(' ');
     if (end != std::string::npos) right = std::max(right, p.left + p.cellWidth * static_cast<double>(end + 1));
@@ -48,8 +48,8 @@ SheetPiece classicPiece(std::vector<PlacedLine> lines) {
   if (lines.empty()) left = right = top = bottom = 0;
   SheetBox box{right - left, bottom - top};
   return {box,
-          [placed = std::move(lines), left, top](cairo_t* cr, double x, double y) {
-            for (PlacedLine line : placed) {
+          [layOut = std::move(layOut), left, top](cairo_t* cr, double x, double y) {
+            for (PlacedLine line : layOut()) {
               line.left += x - left;
               line.baseline += y - top;
               drawPlacedLine(cr, line);
@@ -64,24 +64,25 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-SheetResult sheetOutput(const std::vector<SheetPiece>& templates, const PrintOptions& o, const std::string& title) {
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& templates, const PrintOptions& o,
+                                  const std::string& title, std::ostream& err) {
   const PageSize portrait = pageSizeOf(o.page.paper);
   const bool strips = o.layout == Layout::TopRow;
   // The strips lie as one of them would: landscape when one is too wide for a portrait
   // page, each one too wide for the landscape page cut into pieces. The classic drawings
-  // keep the portrait page and its margins.
+  // keep the portrait page and its margins, and the printable area's where they are wider.
   PageSize page = portrait;
   SheetMargins printable = o.page.printable;
   SheetMargins margins = widerOf({kLeftMargin, kLeftMargin, kTopMargin - kCapitalsAboveFirstLine, 0.5 * kPointsPerInch},
                                  boxMargins(printable));
   margins.bottom = std::max(margins.bottom, clearBelowDrawings(printable));
-  std::vector<SheetPiece> cut;
-  std::vector<std::string> notes;
+  std::vector<DocumentPiece> cut;
+  std::vector<std::size_t> templateOf;  // of each box in `cut`, its template's index
   if (strips) {
     std::vector<StripMeasures> measures;
-    for (const SheetPiece& t : templates) measures.push_back(t.strip->measures);
+    for (const DocumentPiece& t : templates) measures.push_back(t.strip->measures);
     StripPagesResult planned = stripPages(measures, o);
-    if (!planned.pages) return {"", planned.problem, false, {}};
+    if (!planned.pages) return Stop{planned.problem, kExitBadFile};
     page = planned.pages->page;
     margins = planned.pages->margins;
     printable = planned.pages->printable;
@@ -89,31 +90,34 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& templates, const PrintOpt
       const std::vector<StripPiece>& pieces = planned.pages->pieces[i];
       if (pieces.size() == 1) {
         cut.push_back(templates[i]);
+        templateOf.push_back(i);
         continue;
       }
-      const SheetStrip& s = *templates[i].strip;
+      const DocumentStrip& s = *templates[i].strip;
       for (const StripPiece& piece : pieces) {
         StripLayout layout = layOutStripPiece(s.keys, s.measures, faceAdvancePerPoint(), s.lengthLimit, piece);
         SheetBox box{layout.width, layout.height};
-        cut.push_back({box, stripDrawing(std::move(layout), s.colours), templates[i].esc, templates[i].ink, {}, {}});
+        cut.push_back({box, stripDrawing(std::move(layout), s.colours), templates[i].esc, templates[i].ink});
+        templateOf.push_back(i);
       }
       const std::string& name = templates[i].name;
-      notes.push_back((name.empty() ? "" : name + ": ") + piecesNote(pieces));
+      err << "keystrip-print: " << (name.empty() ? "" : name + ": ") << piecesNote(pieces) << "\n";
     }
   } else {
     cut = templates;
+    for (std::size_t i = 0; i < templates.size(); ++i) templateOf.push_back(i);
   }
-  const std::vector<SheetPiece>& pieces = cut;
+  const std::vector<DocumentPiece>& pieces = cut;
   const std::optional<std::vector<SheetSpot>> spots =
       layOutSheet(std::vector<SheetBox>([&] {
                     std::vector<SheetBox> boxes;
-                    for (const SheetPiece& p : pieces) boxes.push_back(p.box);
+                    for (const DocumentPiece& p : pieces) boxes.push_back(p.box);
                     return boxes;
                   }()),
                   page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
   // Every strip was measured against the page above; a classic drawing was refused when
   // it does not fit its own page.
-  if (!spots) return {"", "the templates do not fit on a " + shownPaperName(o.page.paper) + " page", false, {}};
+  if (!spots) return Stop{"the templates do not fit on a " + shownPaperName(o.page.paper) + " page", kExitBadFile};
   const int pages = pagesOf(*spots);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   auto drawPage = [&](cairo_t* cr, int pageIndex) {
@@ -123,24 +127,23 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& templates, const PrintOpt
   };
   if (o.format != Format::Pdf) {
     if (pages > 1) {
-      const auto fit = std::count_if(spots->begin(), spots->end(), [](const SheetSpot& s) { return s.page == 0; });
-      return {"",
-              std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
-                      std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
-                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
-              true,
-              {}};
+      // A strip in pieces fits when its last piece does.
+      std::size_t fit = 0;
+      for (std::size_t i = 0; i < spots->size(); ++i)
+        if ((*spots)[i].page == 0 && (i + 1 == spots->size() || templateOf[i + 1] != templateOf[i])) ++fit;
+      return usageStop(std::to_string(templates.size()) + (strips ? " strips" : " drawings") + " need " +
+                       std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
+                       std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)");
     }
     const bool colour =
-        std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
-    return {pictureBytes(
-                o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
-                [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
-            "", false, notes};
+        std::any_of(pieces.begin(), pieces.end(), [](const DocumentPiece& p) { return p.ink == Ink::Colour; });
+    return pictureBytes(
+        o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
+        colour ? Ink::Colour : Ink::Black);
   }
   PdfDocument pdf(title);
   for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return {pdf.finish(), "", false, notes};
+  return pdf.finish();
 }
 
 }  // namespace ks::tool
