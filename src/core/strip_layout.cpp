@@ -215,14 +215,4 @@ StripLayout layOutStripPiece(const KeyTemplate& k, const StripMeasures& m, doubl
   return s;
 }
 
-std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
-                                      double portraitHeightPt, double sideMargin, double topMargin) {
-  auto place = [&](double w, double h, bool landscape) -> std::optional<StripPage> {
-    if (stripWidthPt > w - 2 * sideMargin || stripHeightPt > h - 2 * topMargin) return std::nullopt;
-    return StripPage{w, h, landscape, (w - stripWidthPt) / 2, topMargin};
-  };
-  if (auto portrait = place(portraitWidthPt, portraitHeightPt, false)) return portrait;
-  return place(portraitHeightPt, portraitWidthPt, true);
-}
-
 }  // namespace ks

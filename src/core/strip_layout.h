@@ -153,18 +153,7 @@ bool hasEscCell(const KeyTemplate& k);
 double stripWidth(const StripMeasures& m);
 double stripHeight();
 
-// Where the strip goes on a sheet whose portrait size is given: portrait when it fits
-// across the portrait page between the margins, else landscape; nothing when it is too
-// wide for a landscape page too.
-struct StripPage {
-  double width, height;  // the page, as it lies
-  bool landscape;
-  double left, top;      // the strip's cut line rectangle on the page
-};
-// `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm),
-// `topMargin` at the top and bottom.
-std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,
-                                      double portraitHeightPt, double sideMargin = 18, double topMargin = 36);
+// An Esc strip's ends keep less paper: it may come this near a page's sides.
 inline constexpr double kEscSideMarginMm = 4;
 
 }  // namespace ks

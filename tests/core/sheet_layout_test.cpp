@@ -126,5 +126,41 @@ TEST(StripSheet, PortraitWhenEveryStripFitsAcrossElseLandscapeWithPieces) {
   }
 }
 
+// Strips without labels as wide as given: 3 mm at either end, twelve keys, two gaps.
+StripMeasures stripOfWidth(double pitch, double gap) { return {pitch, gap, 12, 4}; }
+
+TEST(StripSheet, PortraitWhenTheStripFitsAcrossWithAQuarterInchEitherSideElseLandscape) {
+  constexpr double kMm = 72 / 25.4;
+  const double a4w = 595.2756, a4h = 841.8898;
+  const SheetMargins quarterInch{18, 18, 36, 36};
+  struct Case {
+    const char* name;
+    StripMeasures m;
+    double pageWidth, pageHeight;  // portrait, points
+    bool landscape;
+    std::vector<StripPiece> want;
+  };
+  const Case cases[] = {
+      {"full-size on A4 (253.65 mm)", stripOfWidth(19.05, 9.525), a4w, a4h, true, {{1, 12}}},
+      {"full-size on letter", stripOfWidth(19.05, 9.525), 612, 792, true, {{1, 12}}},
+      {"15 mm keys without gaps on A4 (186 mm)", stripOfWidth(15, 0), a4w, a4h, false, {{1, 12}}},
+      // 210 mm less a quarter inch either side leaves 197.3 mm.
+      {"just too wide for portrait A4 (198 mm)", stripOfWidth(16, 0), a4w, a4h, true, {{1, 12}}},
+      // 297 less a quarter inch either side leaves 284.3 mm; F5 to F12 take 186.1 mm.
+      {"too wide for landscape A4 (290 mm)", stripOfWidth(19.05, 27.7), a4w, a4h, true, {{1, 4}, {5, 12}}},
+      {"too wide for landscape letter (270 mm)", stripOfWidth(19.05, 17.7), 612, 792, true, {{1, 4}, {5, 12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<StripSheet> sheet = cutStripsForSheet({c.m}, c.pageWidth, c.pageHeight, quarterInch, quarterInch);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->landscape, c.landscape);
+    ASSERT_EQ(sheet->pieces.size(), 1u);
+    EXPECT_EQ(sheet->pieces[0], c.want);
+  }
+  EXPECT_NEAR(stripWidth(stripOfWidth(19.05, 27.7)), 290 * kMm, 1e-9);
+  EXPECT_NEAR(stripWidth(stripOfWidth(16, 0)), 198 * kMm, 1e-9);
+}
+
 }  // namespace
 }  // namespace ks

@@ -281,36 +281,5 @@ TEST(StripPieces, EachPieceHasItsCutLineLabelsAndKeysTheHeaderGoesWithF1) {
   EXPECT_NEAR(stripPieceWidth(m, wholeStrip(m)), 287.75 * kMm, 1e-9);
 }
 
-TEST(StripPage, PortraitWhenTheStripFitsAcrossElseLandscape) {
-  struct Case {
-    const char* name;
-    double stripWidthMm;
-    double pageWidth, pageHeight;  // portrait, points
-    bool fits, landscape;
-    double leftPt;
-  };
-  const double a4w = 595.2756, a4h = 841.8898;
-  const Case cases[] = {
-      {"full-size on A4", 253.65, a4w, a4h, true, true, (a4h - 253.65 * kMm) / 2},
-      {"full-size on letter", 253.65, 612, 792, true, true, (792 - 253.65 * kMm) / 2},
-      {"15 mm keys without gaps on A4", 186, a4w, a4h, true, false, (a4w - 186 * kMm) / 2},
-      // 210 mm less a quarter inch either side leaves 197.3 mm.
-      {"just too wide for portrait A4", 198, a4w, a4h, true, true, (a4h - 198 * kMm) / 2},
-      {"too wide for landscape A4", 290, a4w, a4h, false, false, 0},
-      {"too wide for landscape letter", 270, 612, 792, false, false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto page = pageForStrip(c.stripWidthMm * kMm, 82.758, c.pageWidth, c.pageHeight);
-    ASSERT_EQ(page.has_value(), c.fits);
-    if (!page) continue;
-    EXPECT_EQ(page->landscape, c.landscape);
-    EXPECT_DOUBLE_EQ(page->width, c.landscape ? c.pageHeight : c.pageWidth);
-    EXPECT_DOUBLE_EQ(page->height, c.landscape ? c.pageWidth : c.pageHeight);
-    EXPECT_NEAR(page->left, c.leftPt, 1e-9);
-    EXPECT_DOUBLE_EQ(page->top, 36);
-  }
-}
-
 }  // namespace
 }  // namespace ks
