@@ -66,8 +66,22 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"program = \"x\"\n[F13]\nalone = \"x\"\n", "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
       {"Program = \"x\"\n", "k.toml:1:1: unknown key 'Program' (choose program, print-size, Esc or F1 to F12)"},
       {"[F2]\n  alone = \"x\"\n  control = \"y\"\n", "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
-      // A quoted key may hold a control character: the message shows none.
-      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1?[2J' (choose program, print-size, Esc or F1 to F12)"},
+      // A quoted key may hold a control character: the message shows it escaped, as every
+      // message shows a name, and so are bidirectional controls and the library's words.
+      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1\\x1b[2J' (choose program, print-size, Esc or F1 to F12)"},
+      {"[F1]\n\"\\u202Eenola\" = 1\n",
+       "k.toml:2:1: unknown key '\\xe2\\x80\\xaeenola' (choose alone, ctrl, shift, alt or background)"},
+      {"\"\\u2066F2\\u2069\" = 1\n", "k.toml:1:1: unknown key '\\xe2\\x81\\xa6F2\\xe2\\x81\\xa9' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \"x\" \xC2\x9B" "2J\n",
+       "k.toml:1:15: Error while parsing key-value pair: expected a comment or whitespace, saw '\\xc2\\x9b'"},
+      {"\xE2\x80\xAE = 1\n",
+       "k.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\xe2\\x80\\xae'"},
+      // Keys deeper than the form's two levels, at the part that goes too deep.
+      {"a.b.c = 1\n", "k.toml:1:5: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1.a.b]\nalone = \"x\"\n", "k.toml:1:7: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1]\nalone.x = \"x\"\n", "k.toml:2:7: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1]\nalone = { x = 1 }\n", "k.toml:2:11: keys go two levels deep at most (F1.alone, or alone under [F1])"},
       // Wrong types.
       {"program = 7\n", "k.toml:1:11: 'program' is a text in double quotes"},
       {"[F3]\nshift = [\"a\"]\n", "k.toml:2:9: 'shift' is a text in double quotes"},
@@ -219,6 +233,40 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   r = runKeystripPrint({"-f", "tpl", "-"}, dir.path(), "program = \"Piped\"\n[F1]\nalone = \"Help\"\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 30), "\"Piped\",0,7,11\r\n\"Help\"\r\n\"\"\r\n\"\"");
+}
+
+// Bytes that are no data file but begin as TOML are a text form wherever they come from:
+// its error is told with the line and the column. Other bytes are no template at all.
+TEST(TextForm, ATextFormOnStandardInputOrUnderAnotherNameTellsWhereItGoesWrong) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::string name;  // "-" for standard input
+    std::string error;
+  } cases[] = {
+      {"[F1]\nalone = 5\n", "-", "standard input:2:9: 'alone' is a text in double quotes"},
+      {"[F1]\nalone = 5\n", "keys.txt", "keys.txt:2:9: 'alone' is a text in double quotes"},
+      {"# mine\n[F13]\nalone = \"x\"\n", "-",
+       "standard input:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \n", "KEYS.TPL", "KEYS.TPL:1:11: Error while parsing key-value pair: expected value, saw '\\n'"},
+      {"[F1]\nalone = \"Help\n", "-",
+       "standard input:2:14: Error while parsing string: unescaped control characters other than TAB (U+0009) are "
+       "explicitly prohibited"},
+      // A data file cut short, a settings file, a PDF, nothing: no template.
+      {"\"Name\",0,7,11\r\n\"Help\"\r\n", "-", "standard input: not a template data file"},
+      {"72\r\n\"\x0f\"\r\n", "-", "standard input: not a template data file"},
+      {"%PDF-1.5\n%\xe2\xe3\n", "out.pdf", "out.pdf: not a template data file"},
+      {"", "-", "standard input: not a template data file"},
+      {"# nothing but a comment\n", "notes.txt", "notes.txt: not a template data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    if (c.name != "-") dir.write(c.name, c.bytes);
+    ToolRun r = runKeystripPrint({"-f", "tpl", c.name}, dir.path(), c.name == "-" ? c.bytes : "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "keystrip-print: " + c.error + "\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 // The README's and the manual's examples are text forms that the strip takes whole.

@@ -14,7 +14,10 @@ TemplateInputResult readTemplateInput(std::string_view bytes, const std::string&
     }
   }
   TextFormResult text = readTextForm(bytes, name);
-  if (!textFormName && (!text.keys || *text.keys == KeyTemplate{})) {
+  // Bytes that are no data file and do not begin as TOML are some other file; bytes that
+  // begin as TOML are a text form, and its error says where it goes wrong.
+  const bool otherFile = text.keys ? *text.keys == KeyTemplate{} : !text.beganAsToml;
+  if (!textFormName && otherFile) {
     r.error = name + ": not a template data file";
     return r;
   }

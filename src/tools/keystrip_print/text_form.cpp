@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "core/print_size.h"
+#include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/text_fonts.h"
+#include "keystrip_print/text_form_keys.h"
 
 namespace ks::tool {
 
@@ -26,24 +28,18 @@ struct Problem {
   std::string what;
 };
 
-// A key's name as a message shows it: a control character of it (a quoted key may hold
-// one, written as an escape) as "?", so that none reaches the terminal.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (char32_t c : utf8Characters(text))
-    out += (c < 0x20 || (c >= 0x7f && c < 0xa0)) ? std::string("?") : utf8OfCharacter(c);
-  return out;
-}
-
-// "'name'", shown. Appended, not "'" + a temporary, which GCC 12 warns wrongly about.
+// "'name'", shown escaped. Appended, not "'" + a temporary, which GCC 12 warns wrongly about.
 std::string quoted(std::string_view text) {
   std::string out = "'";
-  out += shown(text);
+  out += shownName(text);
   return out + "'";
 }
 
+std::string located(const std::string& name, std::size_t line, std::size_t column, const std::string& what) {
+  return name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+}
 std::string located(const std::string& name, const toml::source_position& at, const std::string& what) {
-  return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
+  return located(name, at.line, at.column, what);
 }
 
 std::optional<std::uint32_t> colourOf(std::string_view text) {
@@ -93,7 +89,7 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
       out.background = colour;
     } else {
       return Problem{name.source().begin,
-                     "unknown key '" + shown(name.str()) + "' (choose alone, ctrl, shift, alt or background)"};
+                     "unknown key " + quoted(name.str()) + " (choose alone, ctrl, shift, alt or background)"};
     }
   }
   return std::nullopt;
@@ -120,8 +116,8 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
     } else if (int key = keyOfName(name.str()); key >= 0) {
       if (auto p = readKey(value, k.keys[static_cast<std::size_t>(key)])) return p;
     } else {
-      return Problem{name.source().begin, "unknown key '" + shown(name.str()) +
-                                              "' (choose program, print-size, Esc or F1 to F12)"};
+      return Problem{name.source().begin, "unknown key " + quoted(name.str()) +
+                                              " (choose program, print-size, Esc or F1 to F12)"};
     }
   }
   return std::nullopt;
@@ -148,6 +144,13 @@ std::optional<std::string> undrawableLegend(const std::string& utf8) {
 TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
   TextFormResult r;
   KeyTemplate k;
+  const TextFormKeys keys = lookAtKeys(bytes);
+  r.beganAsToml = keys.beginsAsToml;
+  if (keys.tooDeep) {
+    r.error = located(name, keys.tooDeep->line, keys.tooDeep->column,
+                      "keys go two levels deep at most (F1.alone, or alone under [F1])");
+    return r;
+  }
   try {
     toml::table doc = toml::parse(bytes, std::string_view(name));
     if (auto p = readTable(doc, k)) {
@@ -155,7 +158,8 @@ TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
       return r;
     }
   } catch (const toml::parse_error& e) {
-    r.error = located(name, e.source().begin, std::string(e.description()));
+    // The library's words may quote the text it stopped at, a control character with it.
+    r.error = located(name, e.source().begin, shownName(e.description()));
     return r;
   }
   r.keys = std::move(k);
