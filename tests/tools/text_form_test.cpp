@@ -103,6 +103,31 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
   }
 }
 
+TEST(TextForm, ALegendIsRefusedForAControlCharacterOrBytesOfNoCharacterOnly) {
+  struct Case {
+    std::string legend;
+    std::optional<std::string> why;
+  } cases[] = {
+      {"Help", {}},
+      {"", {}},
+      {"Men\xc3\xbc \xe2\x82\xac", {}},
+      {"\xef\xbf\xbd", {}},  // U+FFFD is well-formed
+      {"A\xef\xbf\xbd" "B", {}},
+      {"\xc2\xa0\xe2\x80\xaf", {}},  // no-break spaces
+      {"a\xff", "the text is not UTF-8"},
+      {"\xc3", "the text is not UTF-8"},
+      {"\xed\xa0\x80", "the text is not UTF-8"},  // a surrogate
+      {"Go\x1b[2J", "the text holds the control character U+001B, which cannot be drawn"},
+      {"\x7f", "the text holds the control character U+007F, which cannot be drawn"},
+      {"\xc2\x9f", "the text holds the control character U+009F, which cannot be drawn"},
+      {"a\xe2\x80\xa8" "b", "the text holds the control character U+2028, which cannot be drawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.legend);
+    EXPECT_EQ(undrawableLegend(c.legend), c.why);
+  }
+}
+
 TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
   KeyTemplate k;
   k.programName = "Tabulo \"Pro\"  ";

@@ -130,13 +130,19 @@ bool isTextFormName(std::string_view name) {
 }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
-  for (char32_t c : utf8Characters(utf8)) {
+  const std::string_view text(utf8);
+  for (std::size_t i = 0; i < text.size();) {
+    // Only bytes that form no character are not UTF-8; U+FFFD written in the text is a
+    // character like any other.
+    const std::size_t length = utf8CharacterLength(text.substr(i));
+    if (length == 0) return std::string("the text is not UTF-8");
+    const char32_t c = utf8Characters(text.substr(i, length)).front();
+    i += length;
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
       return std::string("the text holds the control character ") + buf + ", which cannot be drawn";
     }
-    if (c == 0xfffd) return std::string("the text is not UTF-8");
   }
   return std::nullopt;
 }
