@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/template_file.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
@@ -90,6 +92,17 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"print-size = 12\n", "k.toml:1:14: 'print-size' is 15, 17 or 20 (characters per inch)"},
       {"[F5]\nbackground = \"red\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
       {"[F5]\nbackground = \"#ffe0e\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
+      // A data file's own print size code and maxima: its ranges, and a code that the
+      // print size contradicts.
+      {"print-size-code = 40000\n",
+       "k.toml:1:19: 'print-size-code' is a data file's print size code, a whole number from -32768 to 32767"},
+      {"print-size-code = \"5\"\n",
+       "k.toml:1:19: 'print-size-code' is a data file's print size code, a whole number from -32768 to 32767"},
+      {"longest-odd = 0\n", "k.toml:1:15: 'longest-odd' is the longest legend at F1, F3, F5, F7 and F9, from 1 to 13"},
+      {"longest-even = 14\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"longest-even = 2.0\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"print-size = 20\nprint-size-code = 5\n", "k.toml:2:19: 'print-size-code' 5 is drawn at 17 characters per inch, not at print-size's 20"},
+      {"print-size = 15\nprint-size-code = 0\n", "k.toml:2:19: 'print-size-code' 0 is drawn at 17 characters per inch, not at print-size's 15"},
       // Legends that cannot be drawn.
       {"[F6]\nalone = \"Go\\u001b[2J\"\n", "k.toml:2:9: the text holds the control character U+001B, which cannot be drawn"},
       {"[F7]\nctrl = \"two\\nlines\"\n", "k.toml:2:8: the text holds the control character U+000A, which cannot be drawn"},
@@ -125,6 +138,30 @@ TEST(TextForm, ALegendIsRefusedForAControlCharacterOrBytesOfNoCharacterOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.legend);
     EXPECT_EQ(undrawableLegend(c.legend), c.why);
+  }
+}
+
+TEST(TextForm, ReadsADataFilesOwnPrintSizeCodeAndMaxima) {
+  struct Case {
+    std::string text;
+    int code;
+    std::optional<int> oddMax, evenMax;
+  } cases[] = {
+      {"print-size-code = 5\n", 5, {}, {}},
+      {"print-size = 17\nprint-size-code = -32768\n", -32768, {}, {}},
+      {"print-size-code = 1\n", 1, {}, {}},
+      {"print-size = 20\nprint-size-code = 1\nlongest-odd = 1\nlongest-even = 13\n", 1, 1, 13},
+      // Maxima that are the size's own are none of the template's.
+      {"print-size = 15\nlongest-odd = 10\nlongest-even = 6\n", 2, {}, {}},
+      {"print-size-code = 7\nlongest-odd = 11\nlongest-even = 8\n", 7, {}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextFormResult r = readTextForm(c.text, "k.toml");
+    ASSERT_TRUE(r.keys) << r.error;
+    EXPECT_EQ(r.keys->printSizeCode, c.code);
+    EXPECT_EQ(r.keys->oddMax, c.oddMax);
+    EXPECT_EQ(r.keys->evenMax, c.evenMax);
   }
 }
 
@@ -196,6 +233,44 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
       EXPECT_EQ(dir.read("BACK.TPL"), file);
     }
   }
+  // Data files the program reads though it would not write them: a print size code other
+  // than 0, 1 and 2, maxima other than the size's own, legends as long as those maxima.
+  struct OwnCase {
+    std::string file;
+    std::string kept;  // the text form's lines after print-size
+  } own[] = {
+      {"\"Odd\",5,7,11\r\n\"Help\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte for "
+                                         "byte.\nprint-size-code = 5\n"},
+      {"\"Low\",-32768,1,1\r\n\"H\"\r\n\"S\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes "
+                                                 "back byte for byte.\nprint-size-code = -32768\nlongest-odd = 1\n"
+                                                 "longest-even = 1\n"},
+      {"\"High\",32767,7,11\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte "
+                                 "for byte.\nprint-size-code = 32767\n"},
+      {"\"X\",0,13,8\r\n\"Eight ch\"\r\n\"Thirteen char\"\r\n", "print-size = 17\n# Kept from the data file this came "
+                                                              "from, so that it goes back byte for byte.\n"
+                                                              "longest-odd = 8\nlongest-even = 13\n"},
+      {"\"Wide\",1,13,13\r\n\"\"\r\n\"Thirteen char\"\r\n", "print-size = 20\n# Kept from the data file this came from, so "
+                                                         "that it goes back byte for byte.\nlongest-even = 13\n"},
+  };
+  for (const OwnCase& c : own) {
+    SCOPED_TRACE(c.file);
+    std::string file = c.file;
+    while (std::count(file.begin(), file.end(), '\n') < 41) file += "\"\"\r\n";
+    dir.write("KEYS.TPL", file);
+    ToolRun toText = runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path());
+    ASSERT_EQ(toText.status, 0) << toText.err;
+    const std::string text = dir.read("keys.toml");
+    EXPECT_NE(text.find("\n" + c.kept), std::string::npos) << text;
+    ToolRun back = runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path());
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(dir.read("BACK.TPL"), file);
+    // The classic drawing of either is the same.
+    ToolRun drawnFromFile = runKeystripPrint({"-f", "text", "KEYS.TPL"}, dir.path());
+    ToolRun drawnFromText = runKeystripPrint({"-f", "text", "keys.toml"}, dir.path());
+    EXPECT_EQ(drawnFromText.status, 0) << drawnFromText.err;
+    EXPECT_EQ(drawnFromText.out, drawnFromFile.out);
+  }
+
   // The accents as they should read.
   TemplateData t = sampleTemplate(0);
   t.legend[1] = "Caf\x82";
@@ -230,6 +305,9 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
       {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n", {"-f", "text"},
        "keys.toml: F4 shift: 'Annuler!!' is 9 characters long; the 20 characters per inch size takes 8 at F4"},
       {"[F3]\nalone = 'Say \"hi\"'\n", {"-f", "tpl"}, "keys.toml: F3 alone: a data file cannot hold a double quote"},
+      // A template's own maximum, as a data file may have one.
+      {"longest-odd = 5\n[F1]\nalone = \"Sélection\"\n", {"-f", "tpl"},
+       "keys.toml: F1 alone: 'Sélection' is 9 characters long; the template's own maximum takes 5 at F1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -9,6 +9,7 @@
 
 #include "core/print_size.h"
 #include "core/shown_name.h"
+#include "core/template_file.h"
 #include "core/utf8.h"
 #include "keystrip_print/text_fonts.h"
 #include "keystrip_print/text_form_keys.h"
@@ -95,7 +96,25 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
   return std::nullopt;
 }
 
+// A whole number of the text form from `lowest` to `highest`, or nothing.
+std::optional<int> wholeNumberOf(const toml::node& value, int lowest, int highest) {
+  const std::optional<std::int64_t> v = value.value_exact<std::int64_t>();
+  if (!v || *v < lowest || *v > highest) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+std::string range(int lowest, int highest) { return std::to_string(lowest) + " to " + std::to_string(highest); }
+
+// What a data file holds besides the size the text form names: its print size code and its
+// maxima, read here, and checked against the size once every key is read.
+struct OwnSize {
+  std::optional<int> sized;  // the code print-size names
+  std::optional<int> code;   // print-size-code
+  toml::source_position codeAt;
+};
+
 std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
+  OwnSize own;
   for (const auto& [name, value] : doc) {
     if (name.str() == "program") {
       const std::optional<std::string> text = value.value_exact<std::string>();
@@ -106,13 +125,23 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
       k.programName = *text;
     } else if (name.str() == "print-size") {
       const std::optional<std::int64_t> size = value.value_exact<std::int64_t>();
-      bool found = false;
       for (const PrintSize& p : kPrintSizes)
-        if (size && *size == p.charsPerInch) {
-          k.printSizeCode = p.code;
-          found = true;
-        }
-      if (!found) return Problem{value.source().begin, "'print-size' is 15, 17 or 20 (characters per inch)"};
+        if (size && *size == p.charsPerInch) own.sized = p.code;
+      if (!own.sized) return Problem{value.source().begin, "'print-size' is 15, 17 or 20 (characters per inch)"};
+    } else if (name.str() == "print-size-code") {
+      own.code = wholeNumberOf(value, kPrintSizeCodeLowest, kPrintSizeCodeHighest);
+      own.codeAt = value.source().begin;
+      if (!own.code)
+        return Problem{value.source().begin, "'print-size-code' is a data file's print size code, a whole number from " +
+                                                 range(kPrintSizeCodeLowest, kPrintSizeCodeHighest)};
+    } else if (name.str() == "longest-odd" || name.str() == "longest-even") {
+      const bool odd = name.str() == "longest-odd";
+      std::optional<int> longest = wholeNumberOf(value, kLegendMaxLowest, kLegendMaxHighest);
+      if (!longest)
+        return Problem{value.source().begin, quoted(name.str()) + " is the longest legend at " +
+                                                 (odd ? "F1, F3, F5, F7 and F9" : "F2, F4, F6, F8 and F10") + ", from " +
+                                                 range(kLegendMaxLowest, kLegendMaxHighest)};
+      (odd ? k.oddMax : k.evenMax) = longest;
     } else if (int key = keyOfName(name.str()); key >= 0) {
       if (auto p = readKey(value, k.keys[static_cast<std::size_t>(key)])) return p;
     } else {
@@ -120,6 +149,19 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
                                               " (choose program, print-size, Esc or F1 to F12)"};
     }
   }
+  if (own.sized) k.printSizeCode = *own.sized;
+  if (own.code) {
+    if (own.sized && effectivePrintSize(*own.code) != *own.sized)
+      return Problem{own.codeAt, "'print-size-code' " + std::to_string(*own.code) + " is drawn at " +
+                                     std::to_string(printSizeOf(*own.code).charsPerInch) +
+                                     " characters per inch, not at print-size's " +
+                                     std::to_string(printSizeOf(*own.sized).charsPerInch)};
+    k.printSizeCode = *own.code;
+  }
+  // Maxima that the size has anyway are none of the template's own.
+  const PrintSize& size = printSizeOf(k.printSizeCode);
+  if (k.oddMax == size.oddMax) k.oddMax.reset();
+  if (k.evenMax == size.evenMax) k.evenMax.reset();
   return std::nullopt;
 }
 
@@ -186,6 +228,12 @@ std::string textFormOf(const KeyTemplate& k) {
       "# per inch. Each key takes the legends alone, ctrl, shift and alt, and a background.\n";
   out += "program = " + quoted(k.programName) + "\n";
   out += "print-size = " + std::to_string(printSizeOf(k.printSizeCode).charsPerInch) + "\n";
+  if (!knownPrintSize(k.printSizeCode) || k.oddMax || k.evenMax) {
+    out += "# Kept from the data file this came from, so that it goes back byte for byte.\n";
+    if (!knownPrintSize(k.printSizeCode)) out += "print-size-code = " + std::to_string(k.printSizeCode) + "\n";
+    if (k.oddMax) out += "longest-odd = " + std::to_string(*k.oddMax) + "\n";
+    if (k.evenMax) out += "longest-even = " + std::to_string(*k.evenMax) + "\n";
+  }
   for (int key = 0; key <= kLastKey; ++key) {
     const KeyLegends& legends = k.keys[static_cast<std::size_t>(key)];
     if (legends.empty()) continue;
