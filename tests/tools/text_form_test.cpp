@@ -1,6 +1,7 @@
 // The text form of a template: what it reads, what it refuses and where, what it writes,
 // and the round trip of a data file through it.
 #include "keystrip_print/text_form.h"
+#include "keystrip_print/text_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,18 @@ TEST(TextForm, ReadsADataFilesOwnPrintSizeCodeAndMaxima) {
   }
 }
 
+// How a message names a character: as itself, unless it would act on the terminal.
+TEST(TextForm, AMessageNamesACharacterByItselfAndItsCodePoint) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {U'\u00FC', "'\xc3\xbc' (U+00FC)"},
+      {U'\U0010FFFD', "'\xf4\x8f\xbf\xbd' (U+10FFFD)"},
+      {U'\u202E', "'\\xe2\\x80\\xae' (U+202E)"},
+      {U'\u2069', "'\\xe2\\x81\\xa9' (U+2069)"},
+      {U'\u009B', "'\\xc2\\x9b' (U+009B)"},
+  };
+  for (const auto& [c, name] : cases) EXPECT_EQ(characterName(c), name) << name;
+}
+
 TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
   KeyTemplate k;
   k.programName = "Tabulo \"Pro\"  ";
@@ -297,6 +310,9 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
       {"[Esc]\nalone = \"Menu\"\n", {"--spacing=48", "-f", "pdf"}, "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
       {"[F2]\nctrl = \"€uro\"\n", {"-f", "tpl"},
        "keys.toml: F2 ctrl: '€' is not a code page 437 character, which the data file needs"},
+      // A bidirectional control is no code page 437 character, and is shown escaped.
+      {"[F2]\nctrl = \"\\u202Euro\"\n", {"-f", "tpl"},
+       "keys.toml: F2 ctrl: '\\xe2\\x80\\xae' is not a code page 437 character, which the data file needs"},
       {"program = \"Łódź\"\n", {"-f", "stream"},
        "keys.toml: program: 'Ł' is not a code page 437 character, which the classic drawing needs"},
       // 17 characters per inch: 11 at the odd keys, 7 at the even ones; 20: 13 and 8.

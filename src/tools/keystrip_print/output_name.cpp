@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/shown_name.h"
+
 namespace ks::tool {
 
 namespace {
@@ -38,7 +40,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
   const std::optional<Format> named = toStdout ? std::nullopt : formatOfOutputName(o.output);
   if (o.formatGiven) {
     if (named && *named != o.format)
-      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + o.output +
+      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + shownName(o.output) +
              "' (a " + std::string(formatName(*named)) + " file; choose one of them)";
     return "";
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/pdf.h"
 
@@ -108,7 +109,7 @@ std::string characterName(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
-  name += utf8OfCharacter(c);
+  name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
   name += code;
   return name + ")";
