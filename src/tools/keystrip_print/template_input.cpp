@@ -2,6 +2,7 @@
 
 #include "core/template_file.h"
 #include "keystrip_print/text_form.h"
+#include "keystrip_print/text_form_keys.h"
 
 namespace ks::tool {
 
@@ -16,7 +17,7 @@ TemplateInputResult readTemplateInput(std::string_view bytes, const std::string&
   TextFormResult text = readTextForm(bytes, name);
   // Bytes that are no data file and do not begin as TOML are some other file; bytes that
   // begin as TOML are a text form, and its error says where it goes wrong.
-  const bool otherFile = text.keys ? *text.keys == KeyTemplate{} : !text.beganAsToml;
+  const bool otherFile = text.keys ? *text.keys == KeyTemplate{} : !lookAtKeys(bytes).beginsAsToml;
   if (!textFormName && otherFile) {
     r.error = name + ": not a template data file";
     return r;

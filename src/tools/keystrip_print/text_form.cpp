@@ -193,7 +193,6 @@ TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
   TextFormResult r;
   KeyTemplate k;
   const TextFormKeys keys = lookAtKeys(bytes);
-  r.beganAsToml = keys.beginsAsToml;
   if (keys.tooDeep) {
     r.error = located(name, keys.tooDeep->line, keys.tooDeep->column,
                       "keys go two levels deep at most (F1.alone, or alone under [F1])");

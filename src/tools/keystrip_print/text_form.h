@@ -24,9 +24,6 @@ bool isTextFormName(std::string_view name);
 struct TextFormResult {
   std::optional<KeyTemplate> keys;
   std::string error;  // "NAME:LINE:COLUMN: what is wrong", when there are no keys
-  // The bytes begin as TOML does (a table header, or a key and its "="): an error of them
-  // is a text form's, not the bytes of some other file.
-  bool beganAsToml = false;
 };
 
 // Reads a text form; `name` is the file's name for the error.
