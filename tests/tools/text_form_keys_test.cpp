@@ -48,6 +48,9 @@ TEST(TextFormKeys, FindsTheFirstKeyDeeperThanTwoLevelsAndWhetherTheBytesBeginAsT
       {"program = \"Menü\"\n[F1]\n\"ä\".b = 1\n", true, Place{3, 5}},
       // A key after a header deeper than one part counts from the header's depth.
       {"[F1.alone]\nx = 1\n", true, Place{2, 1}},
+      // A byte order mark before the first statement.
+      {"\xEF\xBB\xBF[F1.a.b]\n", true, Place{1, 7}},
+      {"\xEF\xBB\xBFprogram = \"x\"\n", true, {}},
       // Dots and brackets inside texts and comments are no keys.
       {"program = \"a.b.c = [x.y.z]\"\n", true, {}},
       {"program = 'a.b.c'\n# a.b.c = 1\n[F1] # [a.b.c]\n", true, {}},

@@ -15,6 +15,8 @@ class KeyLook {
 
   TextFormKeys look() {
     TextFormKeys found;
+    // A byte order mark, which TOML allows at the start, is no part of a key.
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = lineStart_ = 3;
     bool first = true;
     while (!tooDeep_) {
       skipBlanksAndLines();
