@@ -41,9 +41,8 @@ TEST(TextForm, ReadsEveryPartOfATemplate) {
       "background = \"#FFe0e0\"\n"
       "[F12]\n"
       "alt = \"Fin\"\n";
-  TextFormResult r = readTextForm(text, "mc.toml");
-  ASSERT_EQ(r.error, "");
-  ASSERT_TRUE(r.keys);
+  Result<KeyTemplate> r = readTextForm(text, "mc.toml");
+  ASSERT_TRUE(r) << r.stop().message;
   KeyTemplate want;
   want.programName = "Midnight Files";
   want.printSizeCode = 1;
@@ -51,12 +50,12 @@ TEST(TextForm, ReadsEveryPartOfATemplate) {
   want.keys[1].legends = {"Help", "Ändern", "Straße", "Café"};
   want.keys[1].background = 0xffe0e0;
   want.keys[12].legends = {"", "", "", "Fin"};
-  EXPECT_EQ(*r.keys, want);
+  EXPECT_EQ(*r, want);
 
   // An empty text form is an empty template at 17 characters per inch.
-  TextFormResult empty = readTextForm("# nothing yet\n", "new.toml");
-  ASSERT_TRUE(empty.keys);
-  EXPECT_EQ(*empty.keys, KeyTemplate{});
+  Result<KeyTemplate> empty = readTextForm("# nothing yet\n", "new.toml");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, KeyTemplate{});
 }
 
 TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
@@ -111,9 +110,10 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
-    TextFormResult r = readTextForm(text, "k.toml");
-    EXPECT_FALSE(r.keys);
-    EXPECT_EQ(r.error, error);
+    Result<KeyTemplate> r = readTextForm(text, "k.toml");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.stop().message, error);
+    EXPECT_EQ(r.stop().status, kExitBadFile);
   }
 }
 
@@ -158,11 +158,11 @@ TEST(TextForm, ReadsADataFilesOwnPrintSizeCodeAndMaxima) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TextFormResult r = readTextForm(c.text, "k.toml");
-    ASSERT_TRUE(r.keys) << r.error;
-    EXPECT_EQ(r.keys->printSizeCode, c.code);
-    EXPECT_EQ(r.keys->oddMax, c.oddMax);
-    EXPECT_EQ(r.keys->evenMax, c.evenMax);
+    Result<KeyTemplate> r = readTextForm(c.text, "k.toml");
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->printSizeCode, c.code);
+    EXPECT_EQ(r->oddMax, c.oddMax);
+    EXPECT_EQ(r->evenMax, c.evenMax);
   }
 }
 
@@ -197,9 +197,9 @@ TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
             "\n[F2]\nalone = \" Aide \"\nctrl = \"Sauver\"\n"
             "\n[F10]\nbackground = \"#00a0ff\"\n"
             "\n[F12]\nalt = \"Fin\"\n");
-  TextFormResult back = readTextForm(text, "k.toml");
-  ASSERT_TRUE(back.keys) << back.error;
-  EXPECT_EQ(*back.keys, k);
+  Result<KeyTemplate> back = readTextForm(text, "k.toml");
+  ASSERT_TRUE(back) << back.stop().message;
+  EXPECT_EQ(*back, k);
 }
 
 // Every byte a data file's text can hold: all but 0 (skipped), 26 (the end of the file) and

@@ -6,28 +6,17 @@
 
 namespace ks::tool {
 
-TemplateInputResult readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName) {
-  TemplateInputResult r;
+Result<TemplateInput> readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName) {
   if (!textFormName) {
-    if (std::optional<TemplateData> data = parseTemplateFile(bytes)) {
-      r.input = TemplateInput{keyTemplateOf(*data), data};
-      return r;
-    }
+    if (std::optional<TemplateData> data = parseTemplateFile(bytes)) return TemplateInput{keyTemplateOf(*data), data};
   }
-  TextFormResult text = readTextForm(bytes, name);
+  Result<KeyTemplate> text = readTextForm(bytes, name);
   // Bytes that are no data file and do not begin as TOML are some other file; bytes that
   // begin as TOML are a text form, and its error says where it goes wrong.
-  const bool otherFile = text.keys ? *text.keys == KeyTemplate{} : !lookAtKeys(bytes).beginsAsToml;
-  if (!textFormName && otherFile) {
-    r.error = name + ": not a template data file";
-    return r;
-  }
-  if (!text.keys) {
-    r.error = text.error;
-    return r;
-  }
-  r.input = TemplateInput{std::move(*text.keys), std::nullopt};
-  return r;
+  const bool otherFile = text ? *text == KeyTemplate{} : !lookAtKeys(bytes).beginsAsToml;
+  if (!textFormName && otherFile) return Stop{name + ": not a template data file", kExitBadFile};
+  if (!text) return text.stop();
+  return TemplateInput{std::move(*text), std::nullopt};
 }
 
 DataTemplateResult dataOf(const TemplateInput& input, DataUse use) {

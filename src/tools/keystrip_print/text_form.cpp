@@ -189,28 +189,21 @@ std::optional<std::string> undrawableLegend(const std::string& utf8) {
   return std::nullopt;
 }
 
-TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
-  TextFormResult r;
+Result<KeyTemplate> readTextForm(std::string_view bytes, const std::string& name) {
   KeyTemplate k;
   const TextFormKeys keys = lookAtKeys(bytes);
-  if (keys.tooDeep) {
-    r.error = located(name, keys.tooDeep->line, keys.tooDeep->column,
-                      "keys go two levels deep at most (F1.alone, or alone under [F1])");
-    return r;
-  }
+  if (keys.tooDeep)
+    return Stop{located(name, keys.tooDeep->line, keys.tooDeep->column,
+                        "keys go two levels deep at most (F1.alone, or alone under [F1])"),
+                kExitBadFile};
   try {
     toml::table doc = toml::parse(bytes, std::string_view(name));
-    if (auto p = readTable(doc, k)) {
-      r.error = located(name, p->at, p->what);
-      return r;
-    }
+    if (auto p = readTable(doc, k)) return Stop{located(name, p->at, p->what), kExitBadFile};
   } catch (const toml::parse_error& e) {
     // The library's words may quote the text it stopped at, a control character with it.
-    r.error = located(name, e.source().begin, shownName(e.description()));
-    return r;
+    return Stop{located(name, e.source().begin, shownName(e.description())), kExitBadFile};
   }
-  r.keys = std::move(k);
-  return r;
+  return k;
 }
 
 std::string textFormOf(const KeyTemplate& k) {
