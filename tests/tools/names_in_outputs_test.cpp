@@ -114,6 +114,22 @@ TEST(ToolMessages, ATextFormsNameIsEscapedWhereItsProblemIsTold) {
   EXPECT_EQ(r.err.rfind("keystrip-print: k\\x1b[2J.toml:2:2: unknown key 'F13'", 0), 0u) << r.err;
 }
 
+// The previews of several templates stand each under its name, shown escaped as a message
+// shows it: C0 and C1 controls, bare bytes of the C1 range and bidirectional controls.
+TEST(ToolMessages, EachPreviewStandsUnderItsNameShownEscaped) {
+  TempDir dir;
+  const std::vector<std::string> names = {"a\x1B]0;x\x07.tpl", "b\xC2\x9B" "2J.tpl", "c\x9B" "2J.tpl",
+                                          "d\xE2\x80\xAE" "lpt.tpl", "T\xC3\xA4sten.tpl"};
+  for (const std::string& name : names) dir.write(name, templateFileBytes(sampleTemplate(0)));
+  ToolRun r = runKeystripPrint({"-f", "text", names[0], names[1], names[2], names[3], names[4]}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* header : {"--- a\\x1b]0;x\\x07.tpl ---\n", "\n--- b\\xc2\\x9b2J.tpl ---\n", "\n--- c\\x9b2J.tpl ---\n",
+                             "\n--- d\\xe2\\x80\\xaelpt.tpl ---\n", "\n--- T\xC3\xA4sten.tpl ---\n"})
+    EXPECT_NE(r.out.find(header), std::string::npos) << header;
+  EXPECT_EQ(r.out.rfind("--- a\\x1b", 0), 0u);
+  for (const char* raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
+}
+
 // Every answer on standard output that cannot be written says so, as keystrip does.
 TEST(ToolMessages, AFailedWriteToStandardOutputIsSaid) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

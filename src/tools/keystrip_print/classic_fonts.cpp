@@ -8,6 +8,7 @@
 #include "core/cp437.h"
 #include "core/key_template.h"
 #include "keystrip_print/glyph_table.h"
+#include "keystrip_print/inputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/text_fonts.h"
 
@@ -52,6 +53,15 @@ std::optional<std::string> classicDrawingProblem(const TemplateData& t) {
       if (auto b = lackedByte(table, t.legend[static_cast<std::size_t>(key) + 10 * state]))
         return problemOf(keyLabel(key) + " " + kStateNames[state], *b);
   return std::nullopt;
+}
+
+Result<Done> classicCharactersDrawn(const TemplateData& t, const std::string& inputName) {
+  try {
+    if (auto problem = classicDrawingProblem(t)) return fileStop(inputName, *problem);
+  } catch (const Stop& stop) {
+    return stop;
+  }
+  return Done{};
 }
 
 }  // namespace ks::tool

@@ -7,12 +7,17 @@
 #include <string>
 
 #include "core/template_data.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
 // Why the classic drawing of `t` cannot be drawn: the first character of the program name
 // or a legend that the drawing's face lacks, named with its place ("F1 alone: ..."); or
-// nothing.
+// nothing. Throws a Stop when cairo fails to look the glyphs up.
 std::optional<std::string> classicDrawingProblem(const TemplateData& t);
+
+// Done when the classic drawing of `t` can be drawn; else the stop, "<inputName>: <why>",
+// or cairo's failure.
+Result<Done> classicCharactersDrawn(const TemplateData& t, const std::string& inputName);
 
 }  // namespace ks::tool
