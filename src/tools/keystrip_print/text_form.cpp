@@ -4,12 +4,12 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 
 #include "core/print_size.h"
 #include "core/shown_name.h"
 #include "core/template_file.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include "keystrip_print/text_fonts.h"
 #include "keystrip_print/text_form_keys.h"
@@ -17,12 +17,6 @@
 namespace ks::tool {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Problem {
   toml::source_position at;
@@ -168,7 +162,7 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
 }  // namespace
 
 bool isTextFormName(std::string_view name) {
-  return lower(std::filesystem::path(name).extension().string()) == ".toml";
+  return hasExtension(name, ".toml");
 }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
@@ -181,9 +175,7 @@ std::optional<std::string> undrawableLegend(const std::string& utf8) {
     const char32_t c = utf8Characters(text.substr(i, length)).front();
     i += length;
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-      return std::string("the text holds the control character ") + buf + ", which cannot be drawn";
+      return "the text holds the control character " + codePointName(c) + ", which cannot be drawn";
     }
   }
   return std::nullopt;
