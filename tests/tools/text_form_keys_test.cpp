@@ -3,7 +3,10 @@
 #include "keystrip_print/text_form_keys.h"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "support/fixture.h"
@@ -78,6 +81,106 @@ TEST(TextFormKeys, FindsTheFirstKeyDeeperThanTwoLevelsAndWhetherTheBytesBeginAsT
       EXPECT_EQ(keys.tooDeep->column, c.tooDeep->column);
     }
   }
+}
+
+// The look against toml++ itself: for documents made at random of every kind of key and
+// value TOML has (headers, arrays of tables, dotted and quoted keys, inline tables, arrays,
+// the four kinds of string holding dots, brackets, quotes and "#", comments), the look
+// finds a key too deep exactly when toml++ builds one deeper than two levels.
+class RandomDocument {
+ public:
+  explicit RandomDocument(unsigned seed) : random_(seed) {}
+
+  std::string make() {
+    std::string doc;
+    const int statements = pick(1, 6);
+    for (int i = 0; i < statements; ++i) {
+      if (pick(0, 3) == 0) doc += pick(0, 1) ? "# a.b.c = [x] {y}\n" : "\n";
+      if (pick(0, 3) == 0) {
+        const bool arrayOfTables = pick(0, 4) == 0;
+        doc += std::string(arrayOfTables ? "[[" : "[") + key(pick(1, 3)) + (arrayOfTables ? "]]" : "]");
+      } else {
+        doc += key(pick(1, 3)) + " = " + value(2);
+      }
+      doc += pick(0, 3) == 0 ? "  # [a.b.c]\n" : "\n";
+    }
+    return doc;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  // A key of `parts` parts, each a fresh name so that no two keys clash.
+  std::string key(int parts) {
+    std::string k;
+    for (int p = 0; p < parts; ++p) {
+      if (p > 0) k += pick(0, 1) ? "." : " . ";
+      const std::string name = "k" + std::to_string(next_++);
+      switch (pick(0, 3)) {
+        case 0: k += "\"" + name + ".x\""; break;
+        case 1: k += "'" + name + "[y]'"; break;
+        default: k += name;
+      }
+    }
+    return k;
+  }
+
+  std::string value(int nesting) {
+    switch (pick(0, nesting > 0 ? 7 : 4)) {
+      case 0: return std::to_string(pick(-5, 5));
+      case 1: return "\"a.b = [c] \\\" {d} # e\"";
+      case 2: return "'a.b = [c] \" # {d}'";
+      case 3: return "\"\"\"\n[a.b.c]\nx.y.z = 1 \"\"quoted\"\"\n\"\"\"";
+      case 4: return "'''\n[[a.b.c]]\n{x.y = 1}\n'''";
+      case 5: {
+        std::string a = "[";
+        for (int n = pick(0, 3), i = 0; i < n; ++i) a += (i ? ", " : "") + value(nesting - 1);
+        return a + (pick(0, 1) ? "]" : ",\n]");
+      }
+      default: {
+        std::string t = "{";
+        for (int n = pick(0, 2), i = 0; i < n; ++i) t += (i ? ", " : " ") + key(pick(1, 2)) + " = " + value(nesting - 1);
+        return t + " }";
+      }
+    }
+  }
+
+  std::mt19937 random_;
+  int next_ = 0;
+};
+
+// The deepest key of a node toml++ built: tables count, arrays stand aside.
+int deepestKey(const toml::node& node) {
+  int deepest = 0;
+  if (const toml::table* t = node.as_table()) {
+    for (const auto& [name, child] : *t) deepest = std::max(deepest, 1 + deepestKey(child));
+  } else if (const toml::array* a = node.as_array()) {
+    for (const toml::node& child : *a) deepest = std::max(deepest, deepestKey(child));
+  }
+  return deepest;
+}
+
+TEST(TextFormKeys, FindsAKeyTooDeepExactlyWhereTomlBuildsOne) {
+  RandomDocument documents(20261225);
+  int read = 0, deep = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string doc = documents.make();
+    SCOPED_TRACE(doc);
+    try {
+      const toml::table parsed = toml::parse(doc);
+      const bool tooDeep = deepestKey(parsed) > kTextFormDepth;
+      const TextFormKeys keys = lookAtKeys(doc);
+      EXPECT_EQ(keys.tooDeep.has_value(), tooDeep);
+      EXPECT_TRUE(keys.beginsAsToml);
+      ++read;
+      deep += tooDeep ? 1 : 0;
+    } catch (const toml::parse_error&) {
+    }
+  }
+  // The documents are of both kinds, mostly ones toml++ reads.
+  EXPECT_GT(read, 2000);
+  EXPECT_GT(deep, 500);
+  EXPECT_LT(deep, read - 500);
 }
 
 // Forty thousand levels, as a dotted key and as a table header, in a file and on standard
