@@ -27,13 +27,17 @@ TEST(ToolFaultSweep, WritingTheOutputFile) {
                 std::ostringstream out, err;
                 std::istringstream in;
                 const int status = tool::runPrintTool({"-f", "text", "-o", output, input}, {out, err, in, false});
-                return PathOutcome{status == 0, status, err.str()};
+                return status == 0 ? PathOutcome{true, 0, "", err.str()} : PathOutcome{false, status, err.str(), ""};
               },
               [](const PathOutcome& o, int error) {
                 EXPECT_EQ(o.reported, 1);
                 EXPECT_NE(o.message.find(std::string(": ") + std::strerror(error) + "\n"), std::string::npos)
                     << o.message;
                 EXPECT_TRUE(o.message.starts_with("keystrip-print: ")) << o.message;
+              },
+              [output](const PathOutcome& o, int error) {
+                expectUnconfirmed(o, output, error);
+                EXPECT_TRUE(o.warning.starts_with("keystrip-print: ")) << o.warning;
               }};
   std::cout << sweepPath(p) << "\n";
 }
