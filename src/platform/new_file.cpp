@@ -43,6 +43,15 @@ bool unnamedFilesPossible() {
 // open for one of a directory).
 bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == EISDIR || e == EINVAL; }
 
+// Removes a name: 0 (a name already gone too), or the errno value. Asked again when a
+// signal cut it short: a name it removed meanwhile is one already gone.
+int removeName(const std::string& path) {
+  for (;;) {
+    if (systemCalls().unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 std::string ownLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // Locks the open file for as long as this process holds it; a lock the owner's end let go.
@@ -83,7 +92,7 @@ StrayFile removeStaleTemporaries(const std::string& path) {
     UniqueFd fd(::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) fd.reset(::open(stale.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (systemCalls().unlink(stale.c_str()) != 0 && errno != ENOENT && first.path.empty()) first = {stale, errno};
+    if (const int e = removeName(stale); e != 0 && first.path.empty()) first = {stale, e};
   }
   return first;
 }
@@ -107,7 +116,7 @@ int NewFile::create(const std::string& path, mode_t mode) {
       return errno;
     }
     if (const int e = lockFile(fd_.get())) {
-      (void)systemCalls().unlink(hidden.c_str());
+      (void)removeName(hidden);
       fd_.reset();
       return e;
     }
@@ -154,7 +163,9 @@ int NewFile::renameOver(const std::string& path) {
 
 StrayFile NewFile::discard() noexcept {
   StrayFile left;
-  if (!hidden_.empty() && systemCalls().unlink(hidden_.c_str()) != 0 && errno != ENOENT) left = {hidden_, errno};
+  if (!hidden_.empty()) {
+    if (const int e = removeName(hidden_)) left = {hidden_, e};
+  }
   hidden_.clear();
   fd_.reset();
   return left;
