@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -250,6 +251,75 @@ TEST_F(NumberedPrintSweep, AHiddenFileTheCleanUpCannotRemoveIsNamed) {
   faults.withoutUnnamedFiles();
   EXPECT_EQ(print().reported, 0);
   EXPECT_EQ(names(), std::vector<std::string>{"LPT1-001.PDF"});
+}
+
+}  // namespace
+}  // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// The real emulator killed (strace's signal injection) at each step of its reading of the
+// stream and at each of its writes: the print is the printer dialogue, and no file is left
+// in the working folder; past its last step the same print makes its numbered PDF.
+TEST_F(NumberedPrintSweep, TheEmulatorKilledAtEachStepLeavesNoFile) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string stream = "\x1b@Help\r\nQuit\r\n\f";
+  // The emulator run under strace: `how` is strace's own options.
+  const auto traced = [&](const std::string& how) {
+    std::ofstream(emulator) << "#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec strace -f -qq " << how << " '"
+                            << KEYSTRIP_PRINT_BINARY << "' \"$@\"\n";
+    fs::permissions(emulator, fs::perms::owner_all);
+  };
+  const auto printStream = [&] {
+    HostFiles files(dir.path().string(), nullptr, posix::kPrintTimeLimit, HostPlaces{emulator, {}});
+    PrintOutcome o;
+    o.reported = errorOf([&] {
+      auto out = files.openPrinterPort(1);
+      out->write(stream);
+      out->close();
+    });
+    o.told = files.endOfRun().text();
+    return o;
+  };
+  // Its reads and writes, in order, from a run that is only traced.
+  const fs::path log = tools.path() / "trace";
+  traced("-e trace=read,write -o '" + log.string() + "'");
+  ASSERT_EQ(printStream().reported, 0);
+  int reads = 0, writes = 0, firstStreamRead = 0;
+  {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" read(") != std::string::npos) {
+        ++reads;
+        if (firstStreamRead == 0 && line.find(" read(0,") != std::string::npos) firstStreamRead = reads;
+      }
+      if (line.find(" write(") != std::string::npos) ++writes;
+    }
+  }
+  ASSERT_GT(firstStreamRead, 0) << "the emulator never read its standard input";
+  clear();
+  struct Step {
+    std::string call;
+    int nth;
+  };
+  std::vector<Step> steps;
+  for (int n = firstStreamRead; n <= reads; ++n) steps.push_back({"read", n});
+  for (int n = 1; n <= writes; ++n) steps.push_back({"write", n});
+  for (const Step& s : steps) {
+    SCOPED_TRACE("the emulator killed at its " + s.call + " " + std::to_string(s.nth));
+    traced("-o /dev/null -e inject=" + s.call + ":signal=KILL:when=" + std::to_string(s.nth));
+    const PrintOutcome o = printStream();
+    EXPECT_EQ(o.reported, err::DeviceFault);
+    EXPECT_TRUE(o.told.starts_with("keystrip: LPT1: the print command ended with an error")) << o.told;
+    EXPECT_EQ(names(), std::vector<std::string>{});
+  }
+  traced("-o /dev/null -e inject=write:signal=KILL:when=" + std::to_string(writes + 1));
+  EXPECT_EQ(printStream().reported, 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"LPT1-001.PDF"});
+  EXPECT_EQ(fileBytes(dir.path() / "LPT1-001.PDF").substr(0, 5), "%PDF-");
+  std::cout << "numbered print, the emulator killed: at each of " << reads - firstStreamRead + 1
+            << " reads of the stream and " << writes << " writes\n";
 }
 
 }  // namespace
