@@ -27,7 +27,13 @@ TEST(ToolFaultSweep, WritingTheOutputFile) {
                 std::ostringstream out, err;
                 std::istringstream in;
                 const int status = tool::runPrintTool({"-f", "text", "-o", output, input}, {out, err, in, false});
-                return status == 0 ? PathOutcome{true, 0, "", err.str()} : PathOutcome{false, status, err.str(), ""};
+                // A failed run's last line is its failure; what comes before it, and all a run
+                // that succeeds says, is told besides.
+                std::string said = err.str();
+                if (status == 0) return PathOutcome{true, 0, "", said};
+                const auto last = said.rfind('\n', said.size() >= 2 ? said.size() - 2 : 0);
+                const std::size_t cut = last == std::string::npos ? 0 : last + 1;
+                return PathOutcome{false, status, said.substr(cut), said.substr(0, cut)};
               },
               [](const PathOutcome& o, int error) {
                 EXPECT_EQ(o.reported, 1);
