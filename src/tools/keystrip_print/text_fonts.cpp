@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -129,12 +128,10 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
   name += utf8OfCharacter(c);
   name += "' (";
-  name += code;
+  name += codePointName(c);
   return name + ")";
 }
 
