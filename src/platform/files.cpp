@@ -294,7 +294,12 @@ class EmulatorChannel : public OutputChannel {
 
  private:
   std::string device() const { return portName(port_); }
-  std::string folder() const { return named_(dir_); }
+  // The folder as the user can find it; the working folder that can no longer be named
+  // (it has been removed) by what it is.
+  std::string folder() const {
+    const std::string named = named_(dir_);
+    return named == "." ? "the working folder" : named;
+  }
   void start() {
     if (const int e = file_.create(dir_ + "/" + device() + ".PDF", 0644)) {
       finished_ = true;

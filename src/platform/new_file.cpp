@@ -39,9 +39,11 @@ bool unnamedFilesPossible() {
   return possible;
 }
 
-// The file system has no unnamed files (or the kernel none at all, which then takes the
-// open for one of a directory).
-bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == EISDIR || e == EINVAL; }
+// An unnamed file could not be had where a named one may yet be: the file system has none
+// (or the kernel none at all, which then takes the open for one of a directory), or the
+// kernel refuses one for a reason of its own (EPERM in a folder that has been removed, where
+// a named file then says what is really wrong).
+bool tryNamedInstead(int e) { return e == EOPNOTSUPP || e == EISDIR || e == EINVAL || e == EPERM; }
 
 // Removes a name: 0 (a name already gone too), or the errno value. Asked again when a
 // signal cut it short: a name it removed meanwhile is one already gone.
@@ -104,7 +106,7 @@ int NewFile::create(const std::string& path, mode_t mode) {
   if (unnamedFilesPossible()) {
     fd_ = openFile(parentFolder(path), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_) return lockFile(fd_.get());
-    if (!noUnnamedFiles(errno)) return errno;
+    if (!tryNamedInstead(errno)) return errno;
   }
   // A hidden name of its own: an existing file of that name (another program's, or one a
   // killed run left) is never touched, another name is tried instead.

@@ -83,6 +83,20 @@ TEST(FailureReasons, ANumberedPdfThatCannotBeMadeNamesTheFolderAndWhy) {
     EXPECT_TRUE(files.emulatedPrints().empty());
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
+  // The working folder itself removed while the program runs in it, as the program's own
+  // drives name it (".").
+  const fs::path before = fs::current_path();
+  fs::create_directory(dir.path() / "removed");
+  fs::current_path(dir.path() / "removed");
+  fs::remove(dir.path() / "removed");
+  {
+    HostFiles files(".", nullptr, posix::kPrintTimeLimit, HostPlaces{emulator, {}});
+    auto out = files.openPrinterPort(1);
+    EXPECT_EQ(errorOf([&] { out->write("\x1b@a line\r\n"); }), err::DeviceFault);
+    EXPECT_EQ(files.endOfRun().text(),
+              std::string("keystrip: LPT1: no new PDF can be made in the working folder: ") + std::strerror(ENOENT) + "\n");
+  }
+  fs::current_path(before);
 }
 
 // SETUP.PRT in the configuration folder, there but not readable: the start-up stops as
