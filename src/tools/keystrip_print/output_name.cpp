@@ -36,7 +36,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
     return "";
   }
   if (named) o.format = *named;
-  else if (toStdout && outputIsTerminal) o.format = Format::Preview;
+  else if (outputIsTerminal) o.format = Format::Preview;
   return "";
 }
 

@@ -55,12 +55,12 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io.out, opt, text);
+    return writeOutput(io, opt, text);
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io.out, opt, drawn([&] {
+  return writeOutput(io, opt, drawn([&] {
                        PdfDocument pdf(title);
                        emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
@@ -76,8 +76,7 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
 // written to a terminal.
 std::optional<Stop> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
-  const bool toStdout = opt.output.empty() || opt.output == "-";
-  if (!toStdout || !io.outIsTerminal) return std::nullopt;
+  if (!io.outIsTerminal) return std::nullopt;
   if (opt.format == Format::Pdf) return usageStop("will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png) return usageStop("will not write a PNG to a terminal; name the file with -o FILE");
   if (opt.format == Format::Tpl)
@@ -223,14 +222,21 @@ Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
   if (opt.input == Input::Stream) return printStream(opt, io);
-  return writeOutput(io.out, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
+  return writeOutput(io, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
 }
 
 }  // namespace
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  const Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
+  Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
   if (!opt) return reported(opt.stop(), io.err);
+  // An output file that is a terminal, whatever its name, is taken as standard output on a
+  // terminal is: the text unless a format is given, and never a PDF, a PNG or a data file.
+  if (const bool toStdout = opt->output.empty() || opt->output == "-"; !toStdout) {
+    io.outIsTerminal = namesTerminal(opt->output);
+    opt = parseCommandLine(args, io.outIsTerminal);
+    if (!opt) return reported(opt.stop(), io.err);
+  }
   const Result<Done> done = run(*opt, io);
   return done ? kExitOk : reported(done.stop(), io.err);
 }
