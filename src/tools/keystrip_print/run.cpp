@@ -14,6 +14,7 @@
 #include "core/template_file.h"
 #include "core/text.h"
 #include "platform/print_time_limit.h"
+#include "keystrip_print/classic_fonts.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/help_text.h"
@@ -56,12 +57,12 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io.out, opt, text);
+    return writeOutput(io, opt, text);
   }
   const Paper& paper = opt.page.paper;
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io.out, opt, drawn([&] {
+  return writeOutput(io, opt, drawn([&] {
                        PdfDocument pdf(title);
                        emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
@@ -77,8 +78,7 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
 // written to a terminal.
 std::optional<Stop> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
-  const bool toStdout = opt.output.empty() || opt.output == "-";
-  if (!toStdout || !io.outIsTerminal) return std::nullopt;
+  if (!io.outIsTerminal) return std::nullopt;
   if (opt.format == Format::Pdf) return usageStop("will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png) return usageStop("will not write a PNG to a terminal; name the file with -o FILE");
   if (opt.format == Format::Tpl)
@@ -124,6 +124,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
     case Format::Svg:
     case Format::Png: break;
   }
+  if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.page.paper);
   const Result<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, opt.page, inputName);
   if (!placed) return placed.stop();
@@ -181,6 +182,7 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
+  if (const Result<Done> drawable = classicCharactersDrawn(*fit.data, input->name); !drawable) return drawable.stop();
   if (!settings) {
     // A document is never a stream: the settings do not depend on the template read.
     Result<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io.err);
@@ -207,10 +209,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
       const Result<std::string> made = templateOutput(one, io);
       if (!made) return made.stop();
       // The name as typed, but no control code of it reaches the terminal.
-      std::string name = file;
-      for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-      text += (text.empty() ? "--- " : "\n--- ") + name + " ---\n" + *made;
+      text += (text.empty() ? "--- " : "\n--- ") + shownName(file) + " ---\n" + *made;
     }
     return text;
   }
@@ -236,7 +235,7 @@ Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   const PrintOptions settled = withPaperSettled(opt, std::nullopt, io.err);
   if (std::string problem = pageProblem(settled); !problem.empty()) return usageStop(problem);
   if (settled.input == Input::Stream) return printStream(settled, io);
-  return writeOutput(io.out, settled,
+  return writeOutput(io, settled,
                      settled.templateFiles.size() > 1 ? documentOutput(settled, io) : templateOutput(settled, io));
 }
 
@@ -254,8 +253,15 @@ PrintOptions withPaperSettled(const PrintOptions& opt, const std::optional<Desti
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  const Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
+  Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
   if (!opt) return reported(opt.stop(), io.err);
+  // An output file that is a terminal, whatever its name, is taken as standard output on a
+  // terminal is: the text unless a format is given, and never a PDF, a PNG or a data file.
+  if (const bool toStdout = opt->output.empty() || opt->output == "-"; !toStdout) {
+    io.outIsTerminal = namesTerminal(opt->output);
+    opt = parseCommandLine(args, io.outIsTerminal);
+    if (!opt) return reported(opt.stop(), io.err);
+  }
   const Result<Done> done = run(*opt, io);
   return done ? kExitOk : reported(done.stop(), io.err);
 }
