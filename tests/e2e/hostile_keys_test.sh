@@ -24,7 +24,7 @@ unmoved() {
   e2e_wait_quiet
   e2e_screen >"$E2E_DIR/.before"
   noise
-  sleep 0.2
+  e2e_wait_read
   e2e_wait_quiet
   e2e_expect_screen <"$E2E_DIR/.before"
   [ -n "$(e2e_pid)" ] || e2e_fail "the program ended at: $1"
