@@ -22,12 +22,21 @@ cairo_status_t readFromString(void* closure, unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface decoded(const std::string& png) {
+  Reading source{&png};
+  return Surface(cairo_image_surface_create_from_png_stream(readFromString, &source), cairo_surface_destroy);
+}
+
 }  // namespace
 
+bool cairoReadsPng(const std::string& png) {
+  return cairo_surface_status(decoded(png).get()) == CAIRO_STATUS_SUCCESS;
+}
+
 Raster rasterOfPng(const std::string& png) {
-  Reading source{&png};
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_from_png_stream(readFromString, &source), cairo_surface_destroy);
+  Surface surface = decoded(png);
   Raster r;
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return r;
   cairo_surface_flush(surface.get());

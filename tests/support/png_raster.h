@@ -26,4 +26,7 @@ struct Raster {
 // when cairo cannot read it whole.
 Raster rasterOfPng(const std::string& png);
 
+// Whether cairo reads the PNG whole (its chunks' CRCs right), without turning its pixels.
+bool cairoReadsPng(const std::string& png);
+
 }  // namespace ks::test

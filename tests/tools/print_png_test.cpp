@@ -233,7 +233,7 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.back().type, "IEND");
     // cairo reads it back whole: every chunk's CRC is right.
-    EXPECT_GT(ks::test::rasterOfPng(png).width, 0);
+    EXPECT_TRUE(ks::test::cairoReadsPng(png));
   }
 }
 
