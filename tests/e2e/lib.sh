@@ -201,34 +201,41 @@ e2e_legend() {
 
 e2e_send_bytes() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
 
-# The program has taken all its input and waits for the next key: nothing is left unread on
-# the pane's terminal and the program sleeps in poll, with no time limit or a longer one
-# than the 25 ms it gives a lone ESC (a wait that long tells an Escape key from the start of
-# a sequence).
-e2e_read_all() {
+# Waits until the program has taken all its input and waits for the next key: nothing is
+# left unread on the pane's terminal and the program sleeps in poll, with no time limit or
+# a longer one than the 25 ms it gives a lone ESC (a wait that long tells an Escape key
+# from the start of a sequence). Looks every 10 ms, for at most LIMIT seconds.
+e2e_wait_read() {
   local pid tty
   pid="$(e2e_pid)"
-  [ -n "$pid" ] || return 1
+  [ -n "$pid" ] || e2e_fail "keystrip is not running"
   tty="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}')"
-  python3 - "$tty" "$pid" <<'PY'
-import array, fcntl, os, sys, termios
+  python3 - "$tty" "$pid" "${1:-10}" <<'PY' || e2e_fail "keystrip did not read what was sent to it"
+import array, fcntl, os, sys, termios, time
+
+def waiting(fd, pid):
+    unread = array.array("i", [0])
+    fcntl.ioctl(fd, termios.FIONREAD, unread)
+    if unread[0]:
+        return False
+    if os.uname().machine != "x86_64":  # elsewhere only that it sleeps
+        with open("/proc/%s/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+    with open("/proc/%s/syscall" % pid) as f:
+        call = f.read().split()
+    # poll is system call 7 on x86-64; its third argument the timeout in ms as an int.
+    if len(call) < 4 or call[0] != "7":
+        return False
+    timeout = int(call[3], 16) & 0xffffffff
+    return timeout == 0xffffffff or 25 < timeout < 0x80000000
+
 fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-unread = array.array("i", [0])
-fcntl.ioctl(fd, termios.FIONREAD, unread)
-with open("/proc/%s/syscall" % sys.argv[2]) as f:
-    call = f.read().split()
-# poll is system call 7 on x86-64; its third argument the timeout in ms as an int.
-if os.uname().machine == "x86_64":
-    timeout = int(call[3], 16) & 0xffffffff if len(call) > 3 and call[0] == "7" else None
-    waiting = timeout is not None and (timeout == 0xffffffff or 25 < timeout < 0x80000000)
-else:  # elsewhere only that it sleeps
-    with open("/proc/%s/stat" % sys.argv[2]) as f:
-        waiting = f.read().rsplit(")", 1)[1].split()[0] == "S"
-sys.exit(0 if unread[0] == 0 and waiting else 1)
+end = time.monotonic() + float(sys.argv[3])
+while not waiting(fd, sys.argv[2]):
+    if time.monotonic() > end:
+        sys.exit(1)
+    time.sleep(0.01)
 PY
-}
-e2e_wait_read() {
-  e2e_poll "${1:-10}" e2e_read_all || e2e_fail "keystrip did not read what was sent to it"
 }
 
 e2e_wait_quiet() {
