@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -408,6 +411,21 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
   }
 }
 
+// Whether the process is in poll (or ppoll) now, by its system call in /proc.
+bool sleepsInPoll(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return false;
+  long call = -1;
+  const bool read = std::fscanf(f, "%ld", &call) == 1;
+  std::fclose(f);
+#ifdef SYS_poll
+  if (read && call == SYS_poll) return true;
+#endif
+  return read && call == SYS_ppoll;
+}
+
 // The first end signal ends a print's blocking step at once, whatever the time limit: the
 // program ends with the status of the signal.
 TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
@@ -438,12 +456,13 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     env["KEYSTRIP_LPT1"] = c.port;
     int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const pid_t self = ::getpid();
-    // The signal comes while the print waits, or just before it begins to: either way
-    // the first end signal ends it.
+    // The signal comes once the print waits (every blocked step of a print sleeps in
+    // poll), or at the bound just before it begins to: either way the first end signal
+    // ends it.
     pid_t killer = ::fork();
     ASSERT_GE(killer, 0);
     if (killer == 0) {
-      ::usleep(300000);
+      for (int i = 0; i < 2000 && !sleepsInPoll(self); ++i) ::poll(nullptr, 0, 1);
       ::kill(self, SIGTERM);
       ::_exit(0);
     }

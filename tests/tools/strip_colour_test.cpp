@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "support/fixture.h"
-#include "tools/png_raster.h"
+#include "support/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
