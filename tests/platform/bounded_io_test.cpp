@@ -145,9 +145,9 @@ TEST(PosixReadFile, AFileLongerThanTheLimitIsRefusedBeforeItIsRead) {
   dir.write("EXACT", std::string(10, 'x'));
   dir.write("LONGER", std::string(11, 'x'));
   std::string out;
-  EXPECT_EQ(posix::readFile((dir.path() / "EXACT").string(), 10, out, posix::ReadNonRegular::ReadIt,
-                            posix::Oversize::Refuse),
-            0);
+  EXPECT_EQ(
+      posix::readFile((dir.path() / "EXACT").string(), 10, out, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse),
+      0);
   EXPECT_EQ(out, std::string(10, 'x'));
   EXPECT_EQ(posix::readFile((dir.path() / "LONGER").string(), 10, out, posix::ReadNonRegular::ReadIt,
                             posix::Oversize::Refuse),

@@ -31,9 +31,7 @@ Surface decoded(const std::string& png) {
 
 }  // namespace
 
-bool cairoReadsPng(const std::string& png) {
-  return cairo_surface_status(decoded(png).get()) == CAIRO_STATUS_SUCCESS;
-}
+bool cairoReadsPng(const std::string& png) { return cairo_surface_status(decoded(png).get()) == CAIRO_STATUS_SUCCESS; }
 
 Raster rasterOfPng(const std::string& png) {
   Surface surface = decoded(png);

@@ -74,8 +74,8 @@ std::uint32_t rgbAt(cairo_surface_t* s, int x, int y) {
 
 struct Comparison {
   long differing = 0;
-  long inked = 0;       // pixels not white
-  long halfTones = 0;   // pixels neither white nor black: the edges are smoothed
+  long inked = 0;      // pixels not white
+  long halfTones = 0;  // pixels neither white nor black: the edges are smoothed
 };
 
 // A decoded PNG beside the pixels of a surface, or of another decoded PNG.
@@ -182,14 +182,17 @@ TEST(PngPicture, BlackInkInGreyAndInRgbDecodeToTheSamePixels) {
 }
 
 TEST(PngPicture, AColourPictureKeepsItsColours) {
-  const std::string png = pictureBytes(Format::Png, 72, 72, 100, "", [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 36, 72);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 0.5, 1);
-    cairo_rectangle(cr, 36, 0, 18, 72);
-    cairo_fill(cr);
-  }, Ink::Colour);
+  const std::string png = pictureBytes(
+      Format::Png, 72, 72, 100, "",
+      [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 0, 0, 36, 72);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0.5, 1);
+        cairo_rectangle(cr, 36, 0, 18, 72);
+        cairo_fill(cr);
+      },
+      Ink::Colour);
   EXPECT_EQ(depthAndColourType(png), std::make_pair(8, 2));
   const ks::test::Raster s = ks::test::rasterOfPng(png);
   ASSERT_GT(s.width, 0);
@@ -209,16 +212,16 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
     std::uint32_t perMetre;  // the dpi over 0.0254 m, rounded
   };
   const Case cases[] = {
-      {{"--spacing=72", "KEYS.TPL"}, 0, 11811},                      // 300 dpi by default
-      {{"--spacing=48", "--dpi=50", "KEYS.TPL"}, 0, 1969},           // 1968.5
+      {{"--spacing=72", "KEYS.TPL"}, 0, 11811},             // 300 dpi by default
+      {{"--spacing=48", "--dpi=50", "KEYS.TPL"}, 0, 1969},  // 1968.5
       {{"--spacing=48", "--dpi=600", "KEYS.TPL"}, 0, 23622},
-      {{"--layout=top-row", "--dpi=72", "KEYS.TPL"}, 0, 2835},       // 2834.6
+      {{"--layout=top-row", "--dpi=72", "KEYS.TPL"}, 0, 2835},  // 2834.6
       {{"--layout=top-row", "--dpi=72", "--no-scale-bar", "KEYS.TPL"}, 0, 2835},
       {{"--layout=top-row", "--dpi=600", "KEYS.TPL"}, 0, 23622},
       {{"--layout=top-row", "PLAIN.toml"}, 0, 11811},
       {{"--layout=top-row", "--colour=modifiers", "KEYS.TPL"}, 2, 11811},
       {{"--layout=top-row", "--dpi=100", "TINTED.toml"}, 2, 3937},  // 3937.0
-      {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},    // a sheet of two
+      {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},   // a sheet of two
       {{"--layout=top-row", "KEYS.TPL", "TINTED.toml"}, 2, 11811},
   };
   for (const Case& c : cases) {
@@ -278,8 +281,8 @@ TEST_F(GlyphTable, EveryByteItsGlyphAtItsOriginAndTheBlanksNone) {
     int byte;
     const char* text;
   };
-  const Case shown[] = {{1, "\u263a"}, {'A', "A"}, {0x1b, "\u2190"}, {0x82, "\u00e9"}, {0xc4, "\u2500"},
-                        {0xdb, "\u2588"}, {0xfe, "\u25a0"}, {0xff, "\u00a0"}};
+  const Case shown[] = {{1, "\u263a"},    {'A', "A"},       {0x1b, "\u2190"}, {0x82, "\u00e9"},
+                        {0xc4, "\u2500"}, {0xdb, "\u2588"}, {0xfe, "\u25a0"}, {0xff, "\u00a0"}};
   for (const Case& c : shown) {
     SCOPED_TRACE(c.byte);
     const Cp437Glyph& g = table[static_cast<std::size_t>(c.byte)];

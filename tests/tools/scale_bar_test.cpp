@@ -77,7 +77,9 @@ TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
   if (std::string why = missingPoppler({"pdftotext", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
-  dir.write("PRINT.PRN", "Alpha\r\n\x0c" "Bravo\r\n");
+  dir.write("PRINT.PRN",
+            "Alpha\r\n\x0c"
+            "Bravo\r\n");
   const std::string mm = "measures 50 mm when printed at 100 %";
   const std::string inches = "measures 2 inches when printed at 100 %";
   const BarCase cases[] = {
