@@ -68,7 +68,8 @@ StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<doubl
 std::array<std::string, 4> legendsOfKey(const KeyTemplate& k, int key) {
   std::array<std::string, 4> out;
   if (key < 0 || key > kLastKey) return out;
-  for (std::size_t state = 0; state < 4; ++state) out[state] = trimmed(k.keys[static_cast<std::size_t>(key)].legends[state]);
+  for (std::size_t state = 0; state < 4; ++state)
+    out[state] = trimmed(k.keys[static_cast<std::size_t>(key)].legends[state]);
   return out;
 }
 
@@ -154,7 +155,8 @@ StripLayout layOutStripPiece(const KeyTemplate& k, const StripMeasures& m, doubl
       s.texts.push_back({name, left, baselineOf(kCutMargin, kNameRow),
                          advanceWithin(name, kNameSizeMax * advancePerPoint, innerWidth)});
     std::string explanation;
-    for (std::string_view line : kExplanationLines) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
+    for (std::string_view line : kExplanationLines)
+      explanation += (explanation.empty() ? "" : "   ") + std::string(line);
     s.texts.push_back({explanation, left, baselineOf(kCutMargin + kNameRow, kExplanationRow),
                        advanceWithin(explanation, kExplanationSizeMax * advancePerPoint, innerWidth)});
   }

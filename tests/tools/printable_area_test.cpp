@@ -61,7 +61,8 @@ class PrintableArea : public ::testing::Test {
   void SetUp() override {
     if (std::string why = missingPoppler({"pdftotext", "pdfinfo", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
     // The Esc strip: Esc's legend and F1's and F12's, each one word of its own.
-    dir.write("esc.toml", "program = \"Editor\"\n[Esc]\nalone = \"Menu\"\n[F1]\nalone = \"Help\"\n[F12]\nalt = \"Last\"\n");
+    dir.write("esc.toml",
+              "program = \"Editor\"\n[Esc]\nalone = \"Menu\"\n[F1]\nalone = \"Help\"\n[F12]\nalt = \"Last\"\n");
     dir.write("plain.toml", "[F1]\nalone = \"First\"\n[F12]\nalt = \"Twelfth\"\n");
   }
   TempDir dir;
@@ -73,7 +74,7 @@ TEST_F(PrintableArea, AStripTooWideForThePrintableWidthIsPrintedInPiecesEachInsi
     std::vector<std::string> args;  // -o strip.pdf is added
     std::string page;
     std::string err;
-    double marginMm;  // the ink keeps this clear at every edge
+    double marginMm;   // the ink keeps this clear at every edge
     int labelColumns;  // pieces: each has its own
     // Where Esc's and F1's legends stand across the page, mm.
     double menuMm, helpMm;
@@ -84,18 +85,45 @@ TEST_F(PrintableArea, AStripTooWideForThePrintableWidthIsPrintedInPiecesEachInsi
   // each centred between the margins.
   const std::string twoPieces = "keystrip-print: the strip is printed in two pieces, cut between Esc and F1\n";
   const Case cases[] = {
-      {"A4 with 5 mm margins", {"esc.toml"}, "841.89 x 595.276", twoPieces, 5, 2,
-       (297 - 28.05) / 2 + 8 + 19.05 / 2, (297 - 256.65) / 2 + 8 + 19.05 / 2, true},
-      {"letter with 5 mm margins", {"--paper=letter", "esc.toml"}, "792 x 612", twoPieces, 5, 2,
-       (279.4 - 28.05) / 2 + 8 + 19.05 / 2, (279.4 - 256.65) / 2 + 8 + 19.05 / 2, true},
+      {"A4 with 5 mm margins",
+       {"esc.toml"},
+       "841.89 x 595.276",
+       twoPieces,
+       5,
+       2,
+       (297 - 28.05) / 2 + 8 + 19.05 / 2,
+       (297 - 256.65) / 2 + 8 + 19.05 / 2,
+       true},
+      {"letter with 5 mm margins",
+       {"--paper=letter", "esc.toml"},
+       "792 x 612",
+       twoPieces,
+       5,
+       2,
+       (279.4 - 28.05) / 2 + 8 + 19.05 / 2,
+       (279.4 - 256.65) / 2 + 8 + 19.05 / 2,
+       true},
       // 297 less 4 mm at either side leaves 289 mm: the strip whole, as it always was.
-      {"A4 with no margin", {"--margin=0", "esc.toml"}, "841.89 x 595.276", "", 4, 1, (297 - 287.75) / 2 + 1 + 9.525,
-       (297 - 287.75) / 2 + 1 + 2 * 19.05 + 9.525, false},
+      {"A4 with no margin",
+       {"--margin=0", "esc.toml"},
+       "841.89 x 595.276",
+       "",
+       4,
+       1,
+       (297 - 287.75) / 2 + 1 + 9.525,
+       (297 - 287.75) / 2 + 1 + 2 * 19.05 + 9.525,
+       false},
       // 247 mm across: Esc to F4 (1 + 2 x 19.05 + 4 x 19.05 + 1 = 116.3 mm) in one piece,
       // F5 to F12 behind their labels in the other.
-      {"A4 with 25 mm margins", {"--margin=25", "esc.toml"}, "841.89 x 595.276",
-       "keystrip-print: the strip is printed in two pieces, cut between F4 and F5\n", 25, 2,
-       (297 - 116.3) / 2 + 1 + 19.05 / 2, (297 - 116.3) / 2 + 1 + 2 * 19.05 + 19.05 / 2, false},
+      {"A4 with 25 mm margins",
+       {"--margin=25", "esc.toml"},
+       "841.89 x 595.276",
+       "keystrip-print: the strip is printed in two pieces, cut between F4 and F5\n",
+       25,
+       2,
+       (297 - 116.3) / 2 + 1 + 19.05 / 2,
+       (297 - 116.3) / 2 + 1 + 2 * 19.05 + 19.05 / 2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +187,8 @@ TEST_F(PrintableArea, OnSmallPaperAStripIsPrintedAGroupAPieceAndAPieceAPage) {
   const ToolRun r =
       runKeystripPrint({"--layout=top-row", "--paper=a6", "--margin=25", "-o", "strip.pdf", "plain.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "keystrip-print: the strip is printed in three pieces, cut between F4 and F5 and between F8 and F9\n");
+  EXPECT_EQ(r.err,
+            "keystrip-print: the strip is printed in three pieces, cut between F4 and F5 and between F8 and F9\n");
   EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), "419.528 x 297.638");
   const PdfText pdf = readPdfText(dir.path() / "strip.pdf");
   EXPECT_EQ(pdf.pages, 3);
@@ -234,7 +263,12 @@ TEST_F(PrintableArea, ThePaperIsAskedForOrTheSystemsOrTheLocales) {
       {"a file with a comment", {}, nullptr, a5Conf, "en_US.UTF-8", "419.528 x 595.276", ""},
       {"no setting: the locale's letter", {}, nullptr, noConf, "en_US.UTF-8", "612 x 792", ""},
       {"no setting: the C locale's A4", {}, nullptr, noConf, "C", "595.276 x 841.89", ""},
-      {"an unknown setting: A4, said once", {}, "quarto-ish", legalConf, "en_US.UTF-8", "595.276 x 841.89",
+      {"an unknown setting: A4, said once",
+       {},
+       "quarto-ish",
+       legalConf,
+       "en_US.UTF-8",
+       "595.276 x 841.89",
        "keystrip-print: note: the system's paper size 'quarto-ish' (PAPERSIZE) is not one libpaper knows; the pages "
        "are A4\n"},
   };
@@ -253,7 +287,8 @@ TEST_F(PrintableArea, ThePaperIsAskedForOrTheSystemsOrTheLocales) {
     EXPECT_EQ(pageSizeLine(dir.path() / "out.pdf"), c.page);
   }
   // --paper takes the sizes libpaper knows, and no other.
-  const ToolRun r = runKeystripPrint({"-f", "pdf", "--spacing=48", "--paper=a99", "-o", "out.pdf", "KEYS.TPL"}, dir.path());
+  const ToolRun r =
+      runKeystripPrint({"-f", "pdf", "--spacing=48", "--paper=a99", "-o", "out.pdf", "KEYS.TPL"}, dir.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "keystrip-print: invalid paper 'a99' (choose a4, letter or another size libpaper knows, such as a5 or "

@@ -42,8 +42,8 @@ TEST_F(Sheet, ThreeStripsStackedEachLegendInItsOwnCellOnItsOwnStrip) {
   c.legend[10] = "CF10a";  // "CF10a" is 5 long: every one within the 17's maxima of 7 and 11
   dir.write("C.TPL", templateFileBytes(c));
   // Within 4 mm margins the strip with Esc goes across the page whole.
-  ToolRun r = runKeystripPrint({"--layout=top-row", "--margin=4", "-o", "sheet.pdf", "a.toml", "b.toml", "C.TPL"},
-                               dir.path());
+  ToolRun r =
+      runKeystripPrint({"--layout=top-row", "--margin=4", "-o", "sheet.pdf", "a.toml", "b.toml", "C.TPL"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   PdfText pdf = readPdfText(dir.path() / "sheet.pdf");
   ASSERT_EQ(pdf.pages, 1);
@@ -86,8 +86,7 @@ TEST_F(Sheet, ThreeStripsStackedEachLegendInItsOwnCellOnItsOwnStrip) {
     }
     // 19.05 mm from key to key within a group, within 0.2 mm.
     const std::size_t f1 = s.esc ? 1 : 0;
-    for (std::size_t k : {1u, 2u, 3u, 5u, 6u, 7u})
-      EXPECT_NEAR(centres[f1 + k] - centres[f1 + k - 1], 19.05, 0.2) << k;
+    for (std::size_t k : {1u, 2u, 3u, 5u, 6u, 7u}) EXPECT_NEAR(centres[f1 + k] - centres[f1 + k - 1], 19.05, 0.2) << k;
     EXPECT_EQ(wordsWithText(pdf, std::string(1, s.name)).size(), 1u);  // "Programme X"
   }
 }
@@ -105,10 +104,12 @@ TEST_F(Sheet, AsManyToAPageAsFitThenTheNextPageAndOnePageForAPicture) {
   EXPECT_EQ(wordsWithText(pdf, "AF1a").size(), 6u);
 
   const std::pair<std::string, std::string> refused[] = {
-      {"six.svg", "keystrip-print: 6 strips need 2 pages, and an SVG holds one: 5 fit on it (choose --format pdf for "
-                  "every page in one file)\n"},
-      {"six.png", "keystrip-print: 6 strips need 2 pages, and a PNG holds one: 5 fit on it (choose --format pdf for "
-                  "every page in one file)\n"},
+      {"six.svg",
+       "keystrip-print: 6 strips need 2 pages, and an SVG holds one: 5 fit on it (choose --format pdf for "
+       "every page in one file)\n"},
+      {"six.png",
+       "keystrip-print: 6 strips need 2 pages, and a PNG holds one: 5 fit on it (choose --format pdf for "
+       "every page in one file)\n"},
   };
   for (const auto& [out, message] : refused) {
     args[2] = out;

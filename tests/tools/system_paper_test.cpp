@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <filesystem>
 #include <fstream>
-#include <locale.h>
 
 #include "support/fixture.h"
 #include "tools/tool_support.h"
@@ -90,7 +90,11 @@ TEST(PaperChoice, AskedThenTheDestinationsThenTheSystemsThenTheLocalesThenA4) {
       {"libpaper's setting", {}, {}, letterSystem, "letter", ""},
       {"the locale when libpaper has none", {}, {}, localeOnly, "letter", ""},
       {"A4 when nothing says", {}, {}, nothing, "a4", ""},
-      {"A4, said once, for a name libpaper does not know", {}, {}, unknown, "a4",
+      {"A4, said once, for a name libpaper does not know",
+       {},
+       {},
+       unknown,
+       "a4",
        "the system's paper size 'quarto-ish' (PAPERSIZE) is not one libpaper knows; the pages are A4"},
   };
   for (const Case& c : cases) {
@@ -120,7 +124,10 @@ TEST(PaperChoice, FiveMillimetresClearOrTheMarginAskedOrTheDestinationsOwn) {
       {"the destination's own", {}, Destination{a4Sheet, {a4Sheet}}, {}, {3, 3, 4.2, 12.7}},
       {"never less than the destination's", 4.0, Destination{a4Sheet, {a4Sheet}}, {}, {4, 4, 4.2, 12.7}},
       {"5 mm when the destination does not say", {}, Destination{silent, {silent}}, {}, {5, 5, 5, 5}},
-      {"the destination's sheet of the paper asked", {}, Destination{a4Sheet, {a4Sheet, letterSheet}}, Paper::Letter,
+      {"the destination's sheet of the paper asked",
+       {},
+       Destination{a4Sheet, {a4Sheet, letterSheet}},
+       Paper::Letter,
        {6.35, 6.35, 6.35, 6.35}},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,8 @@ namespace {
 
 // The drawing of one laid out strip or piece of one.
 std::function<void(cairo_t*, double, double)> stripDrawing(StripLayout strip, bool colours) {
-  return [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); };
+  return
+      [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); };
 }
 
 }  // namespace

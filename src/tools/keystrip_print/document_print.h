@@ -4,8 +4,8 @@
 #include <cairo.h>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,10 @@ struct DocumentStrip {
 struct DocumentPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
-  bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
-  Ink ink = Ink::Black;  // a document with any piece in colour is a picture in colour
+  bool esc = false;                      // a strip with an Esc cell, which lies nearer the page's sides
+  Ink ink = Ink::Black;                  // a document with any piece in colour is a picture in colour
   std::optional<DocumentStrip> strip{};  // a strip's template, for its pieces
-  std::string name{};  // the input's name, for the words about a strip cut in pieces
+  std::string name{};                    // the input's name, for the words about a strip cut in pieces
 };
 
 // The template's strip, whole, with its template kept for the pieces. `name` names the
@@ -48,10 +48,9 @@ DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std:
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut);
 
 // The document in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
-// one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).
-// A strip too long for the page is cut into pieces, which is said on `err`. Throws a Stop
-// when cairo fails.
-Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title,
-                                  std::ostream& err);
+// one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold
+// them). A strip too long for the page is cut into pieces, which is said on `err`. Throws a Stop when cairo fails.
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o,
+                                  const std::string& title, std::ostream& err);
 
 }  // namespace ks::tool

@@ -33,16 +33,20 @@ std::string streamInputProblem(const PrintOptions& o) {
   if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
   if (o.format != Format::Pdf && o.marginMm) return "--margin applies only to --format pdf";
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
-  for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
-                             {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
-                             {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
+  for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"},
+                             {o.spacing.has_value(), "--spacing"},
+                             {o.keyPitchMm.has_value(), "--key-pitch"},
+                             {o.groupGapMm.has_value(), "--group-gap"},
+                             {o.dpi.has_value(), "--dpi"},
+                             {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
   return "";
 }
 
 // What the template input cannot do with the other options, or "".
 std::string templateInputProblem(const PrintOptions& o) {
-  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"}, {o.panelPitch.has_value(), "--panel-pitch"},
+  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"},
+                             {o.panelPitch.has_value(), "--panel-pitch"},
                              {o.pageLengthInches.has_value(), "--page-length"}})
     if (given) return std::string(name) + " applies only to --input stream";
   const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
@@ -59,8 +63,7 @@ std::string templateInputProblem(const PrintOptions& o) {
       return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
     // The SVG and the PNG of one strip are just the strip; only the PDF, and the picture of
     // a document of several, have a page.
-    const bool documentPicture =
-        o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
+    const bool documentPicture = o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
     if (o.format != Format::Pdf && o.paper && !documentPicture)
       return "--paper applies only to --format pdf for the top-row strip";
     if (o.format != Format::Pdf && o.marginMm && !documentPicture)

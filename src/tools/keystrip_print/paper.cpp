@@ -14,8 +14,8 @@ constexpr double kMmPerInch = 25.4;
 // taken at its exact millimetres, so that A4 is 210 x 297 mm to the last digit.
 Paper paperOfPoints(const char* name, double widthPt, double heightPt) {
   const double widthMm = widthPt / 72 * kMmPerInch, heightMm = heightPt / 72 * kMmPerInch;
-  const bool metric =
-      std::abs(widthMm - std::round(widthMm)) < 0.01 && std::abs(heightMm - std::round(heightMm)) < 0.01;
+  const bool metric = std::abs(widthMm - std::round(widthMm)) < 0.01 &&
+                      std::abs(heightMm - std::round(heightMm)) < 0.01;
   if (metric) return {name, std::round(widthMm) / kMmPerInch, std::round(heightMm) / kMmPerInch, true};
   return {name, widthPt / 72, heightPt / 72, false};
 }
@@ -58,8 +58,8 @@ Paper paperOfMillimetres(int widthMm, int heightMm) {
     if (std::lround(paperpswidth(p) / 72 * kMmPerInch) == widthMm &&
         std::lround(paperpsheight(p) / 72 * kMmPerInch) == heightMm)
       return paperOfPoints(papername(p), paperpswidth(p), paperpsheight(p));
-  return {std::to_string(widthMm) + "x" + std::to_string(heightMm) + "mm", widthMm / kMmPerInch,
-          heightMm / kMmPerInch, true};
+  return {std::to_string(widthMm) + "x" + std::to_string(heightMm) + "mm", widthMm / kMmPerInch, heightMm / kMmPerInch,
+          true};
 }
 
 std::string_view paperName(const Paper& paper) { return paper.name; }

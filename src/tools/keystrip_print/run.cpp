@@ -13,23 +13,23 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/print_time_limit.h"
 #include "keystrip_print/classic_fonts.h"
+#include "keystrip_print/document_print.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
-#include "keystrip_print/help_text.h"
+#include "keystrip_print/option_rules.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/document_print.h"
-#include "keystrip_print/option_rules.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/text_form.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -116,13 +116,16 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   // A stored template is printed as the first print of a run: no reset string before it.
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
-    case Format::Stream: return streamBytes(lines);
-    case Format::Preview: return classicPreview(lines);
+    case Format::Stream:
+      return streamBytes(lines);
+    case Format::Preview:
+      return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
-    case Format::Png: break;
+    case Format::Png:
+      break;
   }
   if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.page.paper);
@@ -190,8 +193,7 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
     settings = std::make_shared<const PrinterCodes>(std::move(*codes));
   }
   const std::vector<PrintedLine> lines = renderLines(*fit.data, *settings, 0);
-  Result<std::vector<PlacedLine>> placed =
-      placedOnPage(lines, *fit.data, *settings, opt.page, input->name);
+  Result<std::vector<PlacedLine>> placed = placedOnPage(lines, *fit.data, *settings, opt.page, input->name);
   if (!placed) return placed.stop();
   // Only the template is kept: its lines are made again when its page is drawn.
   return classicPiece(*placed, [data = *fit.data, codes = settings, paper = opt.page] {

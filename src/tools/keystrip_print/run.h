@@ -17,8 +17,8 @@ namespace ks::tool {
 struct ToolStreams {
   std::ostream& out;
   std::ostream& err;
-  std::istream& in;             // the template when its file is "-"
-  bool outIsTerminal = false;   // a PDF is never written to a terminal
+  std::istream& in;            // the template when its file is "-"
+  bool outIsTerminal = false;  // a PDF is never written to a terminal
 };
 
 // The options with the paper and the printable area settled: for pages, the paper asked

@@ -14,9 +14,9 @@
 namespace ks::tool {
 
 struct StripPages {
-  PageSize page;            // as it lies
-  SheetMargins margins;     // what the strips keep clear of its edges
-  SheetMargins printable;   // the printable area's margins on the page as it lies
+  PageSize page;                                // as it lies
+  SheetMargins margins;                         // what the strips keep clear of its edges
+  SheetMargins printable;                       // the printable area's margins on the page as it lies
   std::vector<std::vector<StripPiece>> pieces;  // each strip's
 };
 

@@ -85,7 +85,8 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool 
 }
 
 Ink stripInk(const StripLayout& s, bool colours) {
-  const bool tinted = std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
+  const bool tinted =
+      std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
   return colours || tinted ? Ink::Colour : Ink::Black;
 }
 
@@ -97,7 +98,8 @@ StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
 }
 
 std::optional<std::string> stripDrawingProblem(const KeyTemplate& k) {
-  if (auto c = characterNoFontHas(k.programName)) return "program: no installed font has the character " + characterName(*c);
+  if (auto c = characterNoFontHas(k.programName))
+    return "program: no installed font has the character " + characterName(*c);
   for (int key = 0; key <= kLastKey; ++key)
     for (std::size_t state = 0; state < 4; ++state)
       if (auto c = characterNoFontHas(k.keys[static_cast<std::size_t>(key)].legends[state]))
@@ -185,7 +187,8 @@ std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optio
     out += rule + "\n";
   };
   if (m.esc) group(kEscKey, kEscKey);
-  for (int first = 1; first <= m.keys; first += m.keysPerGroup) group(first, std::min(m.keys, first + m.keysPerGroup - 1));
+  for (int first = 1; first <= m.keys; first += m.keysPerGroup)
+    group(first, std::min(m.keys, first + m.keysPerGroup - 1));
   return out;
 }
 

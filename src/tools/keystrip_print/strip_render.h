@@ -10,11 +10,11 @@
 
 #include "core/strip_layout.h"
 #include "core/template_data.h"
-#include "keystrip_print/template_input.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/scale_bar.h"
+#include "keystrip_print/template_input.h"
 
 namespace ks::tool {
 
@@ -49,8 +49,7 @@ std::optional<std::string> stripDrawingProblem(const KeyTemplate& k);
 // `err`); the SVG and the PNG are the strip with a small margin. `title` (UTF-8) names a
 // template without a program name. Throws a Stop when cairo fails or the strip does not
 // fit the page.
-std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title,
-                        std::ostream& err);
+std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title, std::ostream& err);
 
 // The strip for a look in a terminal: the header, then the three groups of four cells one
 // under another, each cell wide enough for its longest legend. UTF-8, nothing from the
