@@ -32,8 +32,6 @@ const char* countWord(std::size_t n) {
   return n < std::size(kWords) ? kWords[n] : "many";
 }
 
-std::string keyWord(int key) { return keyLabel(key); }
-
 }  // namespace
 
 StripPagesResult stripPages(const std::vector<StripMeasures>& strips, const PrintOptions& o) {
@@ -71,8 +69,8 @@ std::string piecesNote(const std::vector<StripPiece>& pieces) {
   if (pieces.size() < 2) return "";
   std::string note = "the strip is printed in " + std::string(countWord(pieces.size())) + " pieces, cut";
   for (std::size_t i = 1; i < pieces.size(); ++i)
-    note += std::string(i == 1 ? "" : " and") + " between " + keyWord(pieces[i - 1].lastKey) + " and " +
-            keyWord(pieces[i].firstKey);
+    note += std::string(i == 1 ? "" : " and") + " between " + keyLabel(pieces[i - 1].lastKey) + " and " +
+            keyLabel(pieces[i].firstKey);
   return note;
 }
 
