@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keystrip_print/layout.h"
+#include "keystrip_print/page_sink.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
 
@@ -40,18 +41,18 @@ void drawPlacedRun(cairo_t* cr, const PlacedRun& run);
 
 // A PDF made a page at a time: each page is drawn and written out before the next one is
 // made, so a document of any length holds one page besides its bytes.
-class PdfDocument {
+class PdfDocument : public PageSink {
  public:
   // Throws std::runtime_error when cairo fails, as the routines below do.
   explicit PdfDocument(const std::string& title);
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
-  ~PdfDocument();
+  ~PdfDocument() override;
 
   // A page of this size, drawn by `draw` (in points, black, in the drawing's face).
-  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw);
+  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw) override;
   // The document's bytes (a document given no page has one empty page of an inch square).
-  std::string finish();
+  std::string finish() override;
 
  private:
   std::string out_;
