@@ -4,7 +4,6 @@
 #include <cups/pwg.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -172,7 +171,7 @@ struct PrintDestination::State {
     ippAddStrings(req.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kWantedAttributes)), nullptr, kWantedAttributes);
     PrintFailure why;
-    Request answer = exchange(std::move(req), "to a question", why);
+    Request answer = exchange(std::move(req), "when asked what it takes", why);
     if (!answer) return why;
     PrinterAbilities& a = abilities;
     a.formats = stringsOf(answer.get(), "document-format-supported");
@@ -296,22 +295,13 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
     s->resource = resource;
     const http_encryption_t encryption =
         std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
-    errno = 0;
     s->http.reset(httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
-    if (!s->http) {
-      const int e = errno;
-      return PrintFailure{name + ": cannot connect to the printer" +
-                          (e != 0 ? std::string(" (") + std::strerror(e) + ")" : std::string())};
-    }
+    if (!s->http) return PrintFailure{name + ": cannot connect to the printer (" + lastWords() + ")"};
   } else {
     // A queue of the print service, or its default destination.
-    errno = 0;
     s->http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr));
-    if (!s->http) {
-      const int e = errno;
-      return PrintFailure{std::string("cannot reach the print service at ") + cupsServer() +
-                          (e != 0 ? std::string(" (") + std::strerror(e) + ")" : std::string())};
-    }
+    if (!s->http)
+      return PrintFailure{std::string("cannot reach the print service at ") + cupsServer() + " (" + lastWords() + ")"};
     s->guard();
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
         cupsGetNamedDest(s->http.get(), name.empty() ? nullptr : name.c_str(), nullptr),
@@ -360,14 +350,14 @@ PrintOutcome<int> PrintDestination::submit(const std::string& title, DocumentFor
     ippAddString(req.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     ippAddString(req.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, mime);
     State::addJobAttributes(req.get(), media);
-    Request answer = s.sendWithDocument(std::move(req), document, "to the print job", why);
+    Request answer = s.sendWithDocument(std::move(req), document, "when sent the job", why);
     if (!answer) return why;
     return integerIn(answer.get(), "job-id", 0);
   }
   Request create = s.newRequest(IPP_OP_CREATE_JOB);
   ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
   State::addJobAttributes(create.get(), media);
-  Request created = s.exchange(std::move(create), "to the new job", why);
+  Request created = s.exchange(std::move(create), "when asked for a new job", why);
   if (!created) return why;
   const int jobId = integerIn(created.get(), "job-id", 0);
   if (jobId <= 0) return PrintFailure{s.shown + ": the printer gave the job no number"};
@@ -376,7 +366,7 @@ PrintOutcome<int> PrintDestination::submit(const std::string& title, DocumentFor
   ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
   ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, mime);
   ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
-  Request sent = s.sendWithDocument(std::move(send), document, "to the document", why);
+  Request sent = s.sendWithDocument(std::move(send), document, "when sent the document", why);
   if (!sent) {
     s.cancel(jobId);
     return why;
