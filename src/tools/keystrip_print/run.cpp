@@ -23,7 +23,10 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/posix_file.h"
+#include "platform/bounded_io.h"
+#include "platform/file_replacement.h"
+#include "platform/paths.h"
+#include "platform/print_time_limit.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/pdf.h"
@@ -41,8 +44,7 @@ namespace {
 // How long a FIFO or a device given as the output may take no byte at all.
 std::chrono::milliseconds printTimeLimit() {
   // A value that is no setting was refused before any output was made.
-  return posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit)
-      .value_or(posix::kPrintTimeLimit);
+  return posix::printTimeLimitOf(std::getenv).value_or(posix::kPrintTimeLimit);
 }
 
 // A file's bytes, or why they could not be read: the host's error number, or a failure
@@ -422,7 +424,7 @@ int replaceFile(const std::string& path, std::string_view bytes) {
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
   options.patience.limit = printTimeLimit();
-  return posix::replaceFile(path, bytes, options);
+  return posix::replaceWholeFile(path, bytes, options);
 }
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
@@ -430,8 +432,7 @@ int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
   if (!cl.error.empty()) return usageError(io, cl.error);
   const PrintOptions& opt = cl.options;
   if (auto status = helpOrVersion(opt, io)) return *status;
-  if (!posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
-    return usageError(io, posix::kPrintTimeoutRule);
+  if (!posix::printTimeLimitOf(std::getenv)) return usageError(io, posix::printTimeoutRule());
   if (auto refusal = outputRefusal(opt, io)) return usageError(io, *refusal);
   if (opt.input == Input::Stream) return printStream(opt, io);
   return opt.templateFiles.size() > 1 ? printSheet(opt, io) : printTemplate(opt, io);
