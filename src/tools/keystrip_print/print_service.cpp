@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -112,26 +112,29 @@ struct PrintDestination::State {
   std::string printerUri;   // the printer-uri of every request
   std::string resource;     // the HTTP resource the requests are posted to
   std::chrono::milliseconds limit{0};
-  bool timedOut = false;    // the last wait ran out of time
+  // The whole print is over by then, answered or not: a printer that takes the connection
+  // and never says a word holds the command no longer than the time limit.
+  std::chrono::steady_clock::time_point deadline;
+  bool timedOut = false;    // a wait ran out of time
   PrinterAbilities abilities;
   int printerState = IPP_PSTATE_IDLE;
   bool accepting = true;
   std::string stateMessage;
 
-  // Stops a wait that has had no byte for the whole limit.
+  // Asked by libcups each time a wait has had no byte for a moment: go on until the deadline.
   static int keepWaiting(http_t*, void* self) {
-    static_cast<State*>(self)->timedOut = true;
+    State& s = *static_cast<State*>(self);
+    if (std::chrono::steady_clock::now() < s.deadline) return 1;
+    s.timedOut = true;
     return 0;
   }
 
-  void guard() {
-    httpSetTimeout(http.get(), std::chrono::duration<double>(limit).count(), keepWaiting, this);
-  }
+  void guard() { httpSetTimeout(http.get(), 0.25, keepWaiting, this); }
 
   // Why the last exchange failed, in the printer's words, or that it never answered.
   PrintFailure failure(const std::string& doing) const {
     if (timedOut)
-      return {shown + ": no answer for " + secondsWords(limit) + " " + doing + " (" + posix::kPrintTimeoutVariable +
+      return {shown + ": no answer within " + secondsWords(limit) + " " + doing + " (" + posix::kPrintTimeoutVariable +
               ")"};
     return {shown + ": " + lastWords()};
   }
@@ -145,7 +148,6 @@ struct PrintDestination::State {
 
   // Sends `request`, asking again while the printer says it is busy, until the limit.
   Request exchange(Request request, const std::string& doing, PrintFailure& why) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     auto pause = std::chrono::milliseconds(100);
     for (;;) {
       timedOut = false;
@@ -223,6 +225,8 @@ struct PrintDestination::State {
   void cancel(int jobId) {
     Request req = newRequest(IPP_OP_CANCEL_JOB);
     ippAddInteger(req.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    // A few seconds more to take the job back, whatever is left of the limit.
+    deadline = std::chrono::steady_clock::now() + std::min(limit, std::chrono::milliseconds(5000));
     timedOut = false;
     ippDelete(cupsDoRequest(http.get(), req.release(), resource.c_str()));
   }
@@ -238,7 +242,6 @@ struct PrintDestination::State {
 
   // Posts `req` with the document after it; the answer, or nothing with `why` set.
   Request sendWithDocument(Request req, const std::string& document, const std::string& doing, PrintFailure& why) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     auto pause = std::chrono::milliseconds(100);
     for (;;) {
       timedOut = false;
@@ -282,6 +285,7 @@ const PrinterAbilities& PrintDestination::abilities() const { return state_->abi
 PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, std::chrono::milliseconds limit) {
   auto s = std::make_unique<State>();
   s->limit = limit;
+  s->deadline = std::chrono::steady_clock::now() + limit;
   const int msec = static_cast<int>(std::min<std::chrono::milliseconds::rep>(limit.count(), 3600000));
   if (isPrinterAddress(name)) {
     // A printer's own address: spoken to directly, no print service between.
@@ -308,7 +312,7 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
         [](cups_dest_t* d) { cupsFreeDests(1, d); });
     if (!dest) {
       if (s->timedOut)
-        return PrintFailure{std::string("the print service at ") + cupsServer() + " gave no answer for " +
+        return PrintFailure{std::string("the print service at ") + cupsServer() + " gave no answer within " +
                             secondsWords(limit) + " (" + posix::kPrintTimeoutVariable + ")"};
       if (name.empty()) return PrintFailure{"no default destination: " + lastWords()};
       return PrintFailure{name + ": " + lastWords()};
