@@ -177,7 +177,10 @@ bool writeAll(std::FILE* to, const std::string& text) {
 
 std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints) {
   std::string text;
-  for (const auto& print : prints) text += "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
+  for (const auto& print : prints)
+    text += print.path.empty() ? "keystrip: " + print.port + " printed on " + shownName(print.printer) + " as job " +
+                                     std::to_string(print.job) + "\n"
+                               : "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
   return text;
 }
 

@@ -71,6 +71,9 @@ class Files {
 struct HostPlaces {
   std::string emulator;  // keystrip-print
   SettingsPlaces settings;
+  // Whether a port with neither device nor variable asks keystrip-print for the system's
+  // default printer, and prints there when there is one. The program's own places do.
+  bool askDefaultPrinter = false;
 };
 // The places of this program, from its own binary's folder, PATH and `env`.
 HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env);
@@ -90,11 +93,14 @@ class HostFiles : public Files {
   std::string readSetting(std::string_view name, std::size_t limit) override;
   void replaceSetting(std::string_view name, std::string_view bytes) override;
 
-  // The PDFs the printer emulator has written in this run, oldest first: "LPTn" and the
-  // file's path (absolute when the start directory can be named).
+  // The PDFs the printer emulator has written in this run and the jobs printed on the
+  // print service's printers, oldest first: "LPTn" and the file's path (absolute when the
+  // start directory can be named), or the printer and the job's number.
   struct EmulatedPrint {
     std::string port;
-    std::string path;
+    std::string path;     // empty for a job
+    std::string printer;  // the printer of a job, as keystrip-print named it
+    long job = 0;
   };
   const std::vector<EmulatedPrint>& emulatedPrints() const { return prints_; }
 
@@ -109,6 +115,8 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // Whether keystrip-print says the system has a default printer, within the time limit.
+  bool hasDefaultPrinter() const;
   // The path as it can be found from any folder.
   std::string namedFromAnywhere(const std::string& path) const;
 
