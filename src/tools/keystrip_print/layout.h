@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/page_units.h"
 #include "core/printer_emulator.h"
 #include "core/render.h"
 #include "keystrip_print/options.h"
 
 namespace ks::tool {
 
-inline constexpr double kPointsPerInch = 72;
 // The printer's column 1 and its top of form, where the first line of the stream (the
 // reset string's line) stands, in points from the sheet's left and top edges.
 inline constexpr double kLeftMargin = static_cast<double>(kColumnOneUnits) * kPointsPerInch / kPrinterUnitsPerInch;
@@ -56,6 +56,6 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
 // the vertical distances on paper). Control strings are left out, trailing blanks dropped,
 // and every byte shown as the program's screen shows it, so nothing from a file reaches the
 // terminal as a control code.
-std::string textPreview(const std::vector<PrintedLine>& lines);
+std::string classicPreview(const std::vector<PrintedLine>& lines);
 
 }  // namespace ks::tool

@@ -1,7 +1,6 @@
 #include "keystrip_print/output_name.h"
 
-#include <cctype>
-#include <filesystem>
+#include "core/text.h"
 
 namespace ks::tool {
 
@@ -14,22 +13,14 @@ struct Extension {
 
 constexpr Extension kExtensions[] = {
     {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png},
-    {".txt", Format::Text}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
+    {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 
 std::optional<Format> formatOfOutputName(std::string_view name) {
-  const std::string extension = std::filesystem::path(name).extension().string();
   for (const Extension& e : kExtensions)
-    if (sameLetters(extension, e.name)) return e.format;
+    if (hasExtension(name, e.name)) return e.format;
   return std::nullopt;
 }
 
@@ -43,7 +34,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
     return "";
   }
   if (named) o.format = *named;
-  else if (toStdout && outputIsTerminal) o.format = Format::Text;
+  else if (toStdout && outputIsTerminal) o.format = Format::Preview;
   return "";
 }
 

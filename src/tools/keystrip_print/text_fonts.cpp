@@ -2,19 +2,20 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "core/utf8.h"
+#include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/pdf.h"
 
 namespace ks::tool {
 
 namespace {
 
-using FontFace = std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)>;
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
 // What the run has found, kept until releaseFonts.
@@ -29,37 +30,59 @@ Found& found() {
   return f;
 }
 
-// The drawing's face, made once: the face the classic drawing is set in.
+// The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
+// drawing is set in exactly this face; without the file the font lookup picks the nearest
+// monospace face it has.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+FontFace fontFileFace() {
+  static FT_Library library = nullptr;  // kept for the whole run, as the faces need it
+  if (!library && FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+    return fontFaceOwning(nullptr);
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, kFontFile, 0, &face) != 0) return fontFaceOwning(nullptr);
+  FontFace cf = fontFaceOwning(cairo_ft_font_face_create_for_ft_face(face, 0));
+  // cairo may keep the face in its caches after the drawing; it lets the FreeType face go
+  // when it lets its own go.
+  static const cairo_user_data_key_t key{};
+  if (cairo_font_face_set_user_data(cf.get(), &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    cf.reset();
+    FT_Done_Face(face);
+  }
+  return cf;
+}
+
+}  // namespace
+
 cairo_font_face_t* drawingFace() {
   FontFace& face = found().drawing;
-  if (!face) face = [] {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    setDrawingFont(cr);
-    FontFace f(cairo_font_face_reference(cairo_get_font_face(cr)), cairo_font_face_destroy);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return f;
-  }();
+  if (!face) {
+    face = fontFileFace();
+    if (!face)
+      face = fontFaceOwning(
+          cairo_toy_font_face_create(kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
+  }
   return face.get();
 }
+
+namespace {
 
 bool drawingFaceHas(char32_t c) {
   std::map<char32_t, bool>& known = found().drawingHas;
   if (auto it = known.find(c); it != known.end()) return it->second;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_font_face(cr, drawingFace());
+  Scratch scratch;
+  cairo_set_font_face(scratch.cr.get(), drawingFace());
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   const std::string ch = utf8OfCharacter(c);
-  const bool has = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, ch.data(),
+  const bool has = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(scratch.cr.get()), 0, 0, ch.data(),
                                                     static_cast<int>(ch.size()), &glyphs, &count, nullptr, nullptr,
                                                     nullptr) == CAIRO_STATUS_SUCCESS &&
                    count > 0 && glyphs[0].index != 0;
   cairo_glyph_free(glyphs);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
   return known[c] = has;
 }
 
@@ -69,7 +92,7 @@ cairo_font_face_t* fallbackFace(char32_t c) {
   std::map<char32_t, FontFace>& known = found().fallback;
   if (auto it = known.find(c); it != known.end()) return it->second.get();
   found().fontconfigUsed = true;
-  FontFace face(nullptr, cairo_font_face_destroy);
+  FontFace face = fontFaceOwning(nullptr);
   Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>("monospace")), FcPatternDestroy);
   std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(), FcCharSetDestroy);
   if (pattern && wanted && FcCharSetAddChar(wanted.get(), static_cast<FcChar32>(c))) {
@@ -105,12 +128,10 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
   name += utf8OfCharacter(c);
   name += "' (";
-  name += code;
+  name += codePointName(c);
   return name + ")";
 }
 

@@ -9,6 +9,10 @@
 
 namespace ks::tool {
 
+// The face the drawing is set in, made once for the run: DejaVu Sans Mono's file through
+// FreeType, or the nearest monospace face the font lookup has. Kept until releaseFonts.
+cairo_font_face_t* drawingFace();
+
 // Draws `utf8` on `cr` with each character starting at its own column: `advance` points
 // from the last, the first at `left`. The size is the face's for that advance.
 void drawTextLine(cairo_t* cr, const std::string& utf8, double left, double baseline, double advance);

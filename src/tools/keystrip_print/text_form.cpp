@@ -4,22 +4,16 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 
 #include "core/print_size.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Problem {
   toml::source_position at;
@@ -130,36 +124,28 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
 }  // namespace
 
 bool isTextFormName(std::string_view name) {
-  return lower(std::filesystem::path(name).extension().string()) == ".toml";
+  return hasExtension(name, ".toml");
 }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
   for (char32_t c : utf8Characters(utf8)) {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-      return std::string("the text holds the control character ") + buf + ", which cannot be drawn";
+      return "the text holds the control character " + codePointName(c) + ", which cannot be drawn";
     }
     if (c == 0xfffd) return std::string("the text is not UTF-8");
   }
   return std::nullopt;
 }
 
-TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
-  TextFormResult r;
+Result<KeyTemplate> readTextForm(std::string_view bytes, const std::string& name) {
   KeyTemplate k;
   try {
     toml::table doc = toml::parse(bytes, std::string_view(name));
-    if (auto p = readTable(doc, k)) {
-      r.error = located(name, p->at, p->what);
-      return r;
-    }
+    if (auto p = readTable(doc, k)) return Stop{located(name, p->at, p->what), kExitBadFile};
   } catch (const toml::parse_error& e) {
-    r.error = located(name, e.source().begin, std::string(e.description()));
-    return r;
+    return Stop{located(name, e.source().begin, std::string(e.description())), kExitBadFile};
   }
-  r.keys = std::move(k);
-  return r;
+  return k;
 }
 
 std::string textFormOf(const KeyTemplate& k) {
