@@ -6,7 +6,9 @@
 #                               application/pdf,image/pwg-raster; its address in
 #                               ${PS_URI[ID]}, what it kept of each job in ${PS_SPOOL[ID]}
 #   ps_start_service            a private print service (cupsd) on a socket in the folder;
-#                               CUPS_SERVER is exported pointing at it
+#                               CUPS_SERVER is exported pointing at it; it listens on a
+#                               loopback port too, for ipptool ($PS_SERVICE_URI)
+#   ps_service_job_attribute JOB NAME   the attribute NAME of the service's job JOB
 #   ps_add_queue NAME URI       a queue of that service printing to URI (driverless)
 #   ps_set_default NAME         the service's default destination
 #   ps_start_silent             a server that takes connections and never answers; its
@@ -17,10 +19,13 @@
 #   ps_job_attribute FILE NAME  the job attribute NAME (as ippeveprinter names it: media,
 #                               print-scaling, ...) of the job whose document is FILE
 #   ps_jobs ID                  how many jobs printer ID has kept
+#   ps_kept_more ID N           whether printer ID has kept more than N jobs
 # Every server is stopped by its own process id when the script ends.
 set -euo pipefail
 
 PS_DIR="$(mktemp -d /tmp/keystrip-printers.XXXXXX)"
+# The print service runs its filters as another user, who must reach its folders.
+chmod 755 "$PS_DIR"
 declare -A PS_URI=() PS_SPOOL=()
 PS_PIDS=()
 
@@ -108,8 +113,12 @@ ps_start_service() {
   local c="$PS_DIR/cups"
   mkdir -p "$c"/{spool,cache,state,log,run,ppd,tmp}
   chmod 1777 "$c/tmp"  # the filters run as another user
+  local port
+  port="$(ps_free_port)"
+  PS_SERVICE_URI="ipp://127.0.0.1:$port"
   cat >"$c/cupsd.conf" <<EOF
 Listen $c/run/cups.sock
+Listen 127.0.0.1:$port
 Browsing Off
 WebInterface No
 DefaultAuthType None
@@ -135,12 +144,15 @@ DataDir /usr/share/cups
 ErrorLog $c/log/error_log
 AccessLog $c/log/access_log
 PageLog $c/log/page_log
+Printcap $c/printcap
 EOF
   cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$c/log/cupsd.out" 2>&1 &
   PS_PIDS+=($!)
   export CUPS_SERVER="$c/run/cups.sock"
-  ps_poll 15 lpstat -r || { echo "the private print service did not start" >&2; cat "$c"/log/* >&2; exit 1; }
+  ps_poll 15 ps_service_up || { echo "the private print service did not start" >&2; cat "$c"/log/* >&2; exit 1; }
 }
+# lpstat -r ends with status 0 either way: its words tell.
+ps_service_up() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 
 ps_add_queue() {
   lpadmin -p "$1" -E -v "$2" -m everywhere
@@ -148,6 +160,10 @@ ps_add_queue() {
 }
 
 ps_set_default() { lpadmin -d "$1"; }
+
+ps_service_job_attribute() {
+  ipptool -tv "$PS_SERVICE_URI/jobs/$1" get-job-attributes.test | sed -n "s/^ *$2 ([^)]*) = //p"
+}
 
 ps_start_silent() {
   python3 -u - "$PS_DIR/silent.port" <<'EOF' >"$PS_DIR/silent.log" 2>&1 &
@@ -179,6 +195,7 @@ ps_wait_job() {
   echo "${a%.attributes}"
 }
 ps_has_job() { [ "$(ps_jobs "$1")" -gt 0 ]; }
+ps_kept_more() { [ "$(ps_jobs "$1")" -gt "$2" ]; }
 
 ps_job_attribute() {
   local key

@@ -11,12 +11,12 @@
 #include "keystrip_print/print_pages.h"
 #include "keystrip_print/print_service.h"
 #include "keystrip_print/pwg_raster.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 namespace {
 
 PrinterMedia letter() { return {"na_letter_8.5x11in", 215.9, 279.4, 6.35, 6.35, 6.35, 6.35, true}; }
-PrinterMedia a4() { return {"iso_a4_210x297mm", 210, 297, 6.35, 6.35, 3.4, 3.4, true}; }
 
 TEST(PrintRaster, KindPickedFromWhatThePrinterTakes) {
   struct Case {
@@ -69,30 +69,6 @@ TEST(PrintRaster, DocumentFormatIsPdfThenRasterElseARefusalNamingWhatItTakes) {
   cmyk.formats = {"image/pwg-raster"};
   EXPECT_EQ(std::get<PrintFailure>(documentFormatFor(cmyk)).words,
             "the printer takes neither PDF nor PWG raster (it takes image/pwg-raster)");
-}
-
-TEST(PrintPages, MediaOfAPageIsThePrintersSheetOfThatSizeEitherWayRound) {
-  PrinterAbilities a;
-  a.media = {letter(), a4()};
-  struct Case {
-    PageSize page;
-    const char* want;  // nullptr: none
-  };
-  const Case cases[] = {
-      {{595.28, 841.89}, "iso_a4_210x297mm"},
-      {{841.89, 595.28}, "iso_a4_210x297mm"},  // a landscape page is printed turned
-      {{612, 792}, "na_letter_8.5x11in"},
-      {{612, 1008}, nullptr},  // legal: this printer has none
-  };
-  for (const Case& c : cases) {
-    const PrinterMedia* m = mediaForPage(a, c.page);
-    if (c.want == nullptr) {
-      EXPECT_EQ(m, nullptr);
-    } else {
-      ASSERT_NE(m, nullptr) << c.want;
-      EXPECT_EQ(m->name, c.want);
-    }
-  }
 }
 
 // The darkness of the pixel at (x, y) points of a page drawn by `draw` on a surface of
@@ -202,7 +178,7 @@ TEST(PwgRaster, ASheetLibcupsDoesNotKnowIsRefused) {
   PrinterMedia odd = letter();
   odd.name = "no_such_sheet";
   PwgRasterDocument doc(odd, RasterKind{300, "sgray_8"});
-  EXPECT_THROW(doc.addPage({612, 792}, drawPitch), std::runtime_error);
+  EXPECT_THROW(doc.addPage({612, 792}, drawPitch), Stop);
 }
 
 }  // namespace

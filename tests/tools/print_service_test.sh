@@ -12,7 +12,12 @@ source "$HERE/../support/print_service.sh"
 ps_require
 for p in pdftotext pdfinfo; do command -v "$p" >/dev/null || { echo "skipped: $p is not installed"; exit 0; }; done
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  # What the print service said of it, when it ran.
+  [ -f "$PS_DIR/cups/log/error_log" ] && grep -v '^D' "$PS_DIR/cups/log/error_log" | tail -20 >&2
+  exit 1
+}
 work="$PS_DIR/work"
 mkdir -p "$work"
 cd "$work"
@@ -59,7 +64,7 @@ for paper in a4 letter; do
   before=$(ps_jobs pdf)
   out="$("$KP" --paper=$paper --spacing 48 --print="${PS_URI[pdf]}" KEYS.TPL)" || fail "classic on $paper: status $?"
   [[ "$out" =~ ^printed\ on\ ${PS_URI[pdf]}\ as\ job\ [0-9]+$ ]] || fail "classic on $paper: said [$out]"
-  ps_poll 15 test "$(ps_jobs pdf)" -gt "$before" || fail "classic on $paper: the printer kept nothing"
+  ps_poll 15 ps_kept_more pdf "$before" || fail "classic on $paper: the printer kept nothing"
   doc="$(ps_wait_job pdf)"
   "$KP" --paper=$paper --spacing 48 -f pdf -o "classic-$paper.pdf" KEYS.TPL
   cmp <(undated "$doc") <(undated "classic-$paper.pdf") || fail "classic on $paper: the printer kept another document"
@@ -70,7 +75,7 @@ for paper in a4 letter; do
   # The strip, landscape on its own, is turned in the page: a portrait box, no rotate flag.
   before=$(ps_jobs pdf)
   "$KP" --layout=top-row --paper=$paper --print="${PS_URI[pdf]}" KEYS.TPL >/dev/null || fail "strip on $paper: status $?"
-  ps_poll 15 test "$(ps_jobs pdf)" -gt "$before" || fail "strip on $paper: the printer kept nothing"
+  ps_poll 15 ps_kept_more pdf "$before" || fail "strip on $paper: the printer kept nothing"
   doc="$(ps_wait_job pdf)"
   [ "$(page_box "$doc")" = "$box" ] || fail "strip on $paper: page box [$(page_box "$doc")]"
   [ "$(page_rotation "$doc")" = 0 ] || fail "strip on $paper: turned by a flag ($(page_rotation "$doc"))"
@@ -91,30 +96,37 @@ ps_set_default Office
 for dest in "--print=Office" "--print"; do
   out="$("$KP" --layout=top-row --paper=a4 "$dest" KEYS.TPL)" || fail "$dest: status $?"
   [[ "$out" =~ ^printed\ on\ Office\ as\ job\ [0-9]+$ ]] || fail "$dest: said [$out]"
-  ps_poll 30 test "$(ps_jobs pdf)" -gt "$before" || fail "$dest: the queue's printer kept nothing"
+  ps_poll 30 ps_kept_more pdf "$before" || fail "$dest: the queue's printer kept nothing"
   before=$(ps_jobs pdf)
   doc="$(ps_wait_job pdf)"
-  [ "$(ps_job_attribute "$doc" print-scaling)" = none ] || fail "$dest: print-scaling [$(ps_job_attribute "$doc" print-scaling)]"
-  [ "$(ps_job_attribute "$doc" media)" = iso_a4_210x297mm ] || fail "$dest: media [$(ps_job_attribute "$doc" media)]"
+  # The service's filters keep the scale; the printer is sent the sheet.
+  job="${out##* }"
+  for want in print-scaling=none fit-to-page=false scaling=100 media=iso_a4_210x297mm; do
+    got="$(ps_service_job_attribute "$job" "${want%%=*}")"
+    [ "$got" = "${want#*=}" ] || fail "$dest: the service's job has ${want%%=*} [$got]"
+  done
+  # The service asks the printer for the sheet by its size.
+  [[ "$(ps_job_attribute "$doc" media-col)" == *"x-dimension=21000 y-dimension=29700"* ]] ||
+    fail "$dest: media-col [$(ps_job_attribute "$doc" media-col)]"
   [ "$(page_box "$doc")" = "595 x 842" ] || fail "$dest: page box [$(page_box "$doc")]"
   [ "$(word_distance "$doc" F1 F2)" = 54.00 ] || fail "$dest: F1 to F2 is $(word_distance "$doc" F1 F2) points"
 done
 # Without --paper, the printer's own paper: this one's default is letter.
 "$KP" --layout=top-row --print=Office KEYS.TPL >/dev/null || fail "the printer's paper: status $?"
-ps_poll 30 test "$(ps_jobs pdf)" -gt "$before" || fail "the printer's paper: nothing kept"
+ps_poll 30 ps_kept_more pdf "$before" || fail "the printer's paper: nothing kept"
 doc="$(ps_wait_job pdf)"
 [ "$(page_box "$doc")" = "612 x 792" ] || fail "the printer's paper: page box [$(page_box "$doc")]"
 
 # ---- A printer that takes PWG raster only ----------------------------------------------
 "$KP" --layout=top-row --paper=letter --print="${PS_URI[raster]}" KEYS.TPL >/dev/null || fail "raster: status $?"
 doc="$(ps_wait_job raster)"
-[ "$(ps_job_attribute "$doc" document-format)" = image/pwg-raster ] ||
-  fail "raster: sent as [$(ps_job_attribute "$doc" document-format)]"
+[ "$(ps_job_attribute "$doc" document-format-supplied)" = image/pwg-raster ] ||
+  fail "raster: sent as [$(ps_job_attribute "$doc" document-format-supplied)]"
 read -r count <<<"$(python3 "$HERE/../support/pwg_raster.py" "$doc" info | head -1)"
 read -r width height dpi bits <<<"$(python3 "$HERE/../support/pwg_raster.py" "$doc" info | sed -n 2p)"
 [ "$count $width $height" = "1 $((85 * dpi / 10)) $((11 * dpi))" ] || fail "raster: $count pages of $width x $height at $dpi dpi"
 # The strip is turned: its keys run down the page. Along the column through the key
-# names, the cut lines between F1, F2, F3 and F4 are a key pitch apart.
+# cells, the lines between the keys of each group are a key pitch apart.
 python3 - "$HERE/../support/pwg_raster.py" "$doc" "$dpi" <<'EOF' || fail "raster: the key pitch"
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("pwg", sys.argv[1])
@@ -128,11 +140,11 @@ for x in range(0, page["width"], max(1, dpi // 50)):
     c = pwg.runs(page, "column", x)
     gaps = [b - a for a, b in zip(c, c[1:])]
     near = [g for g in gaps if abs(g - pitch) <= 1]
-    if len(near) >= 3:
+    if len(near) >= 9:
         best = (x, near)
         break
 if best is None:
-    raise SystemExit("no column crosses three edges a key pitch (%.1f px) apart" % pitch)
+    raise SystemExit("no column crosses the cells of the keys a key pitch (%.1f px) apart" % pitch)
 EOF
 
 # ---- Failures: status 1, the printer's or the service's words, no job left behind -------

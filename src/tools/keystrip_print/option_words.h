@@ -12,7 +12,7 @@ namespace ks::tool {
 
 enum class Opt {
   Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
-  Version
+  Version, Print, DefaultDestination
 };
 
 // An option by its long name, with its letter when it has one.
@@ -21,6 +21,8 @@ struct OptionName {
   Opt opt;
   bool takesValue;
   char letter = 0;
+  // Takes a value only as "--name=VALUE": "--name" alone is the option without one.
+  bool valueOptional = false;
 };
 
 inline constexpr OptionName kOptionNames[] = {
@@ -31,6 +33,7 @@ inline constexpr OptionName kOptionNames[] = {
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
     {"colour", Opt::Colour, true},       {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false, 'h'},     {"version", Opt::Version, false, 'V'},
+    {"print", Opt::Print, false, 0, true}, {"default-destination", Opt::DefaultDestination, false},
 };
 
 template <typename T>

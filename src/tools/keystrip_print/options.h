@@ -10,6 +10,8 @@
 
 namespace ks::tool {
 
+class PrintPages;
+
 // Preview: the drawing for a look in the terminal ("-f text"); Toml: the text form of the
 // template; Tpl: the program's data file.
 enum class Format { Stream, Preview, Pdf, Svg, Png, Toml, Tpl };
@@ -50,6 +52,12 @@ struct PrintOptions {
   std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
   bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
   bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
+  // --print: the printer the PDF's pages go to instead of a file; empty for the default
+  // destination. --default-destination: that printer named.
+  std::optional<std::string> printTo;
+  bool defaultDestination = false;
+  // Set while a print draws its pages, never by an option: where the PDF's pages go.
+  PrintPages* printPages = nullptr;
   bool help = false;
   bool version = false;
 };

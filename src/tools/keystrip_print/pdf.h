@@ -72,6 +72,9 @@ class PdfDocument : public PageSink {
 // With a scale bar, every page carries it at its bottom left.
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
                      const std::optional<ScaleBar>& bar = std::nullopt);
+// The same page drawn on `pages`, which gives the bytes.
+std::string pdfBytes(PageSink& pages, const std::vector<PlacedLine>& lines, PageSize page,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
 
 struct PdfPage {
   std::vector<PlacedLine> lines;

@@ -1,10 +1,9 @@
 #include "keystrip_print/print_command.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "core/shown_name.h"
-#include "keystrip_print/print_pages.h"
+#include "keystrip_print/outputs.h"
 #include "platform/print_time_limit.h"
 
 namespace ks::tool {
@@ -13,14 +12,10 @@ namespace {
 
 std::chrono::milliseconds printTimeLimit() {
   // A value that is no setting was refused before anything was printed.
-  return posix::timeLimitSetting(std::getenv(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit)
-      .value_or(posix::kPrintTimeLimit);
+  return posix::printTimeLimitOf(std::getenv).value_or(posix::kPrintTimeLimit);
 }
 
-int failed(std::ostream& err, const std::string& words) {
-  err << "keystrip-print: " << shownName(words) << "\n";
-  return 1;
-}
+Stop failed(const std::string& words) { return Stop{shownName(words), kExitBadFile}; }
 
 }  // namespace
 
@@ -38,10 +33,11 @@ PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::o
     if (const PrinterMedia* m = findMedia(abilities, name)) return PrintSheet{*asked, *m};
     // A printer that does not list the sheet is sent it all the same: it says so itself
     // when it has none.
+    const PaperInches inches = paperInchesOf(*asked);
     PrinterMedia m;
     m.name = name;
-    m.widthMm = *asked == Paper::A4 ? 210 : 215.9;
-    m.heightMm = *asked == Paper::A4 ? 297 : 279.4;
+    m.widthMm = inches.width * 25.4;
+    m.heightMm = inches.height * 25.4;
     return PrintSheet{*asked, m};
   }
   const PrinterMedia& d = abilities.defaultMedia;
@@ -51,39 +47,33 @@ PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::o
                       "; give --paper=a4 or --paper=letter"};
 }
 
-int printOnDestination(const std::string& destination, std::optional<Paper> paper, const std::string& title,
-                       const DrawPages& draw, std::ostream& out, std::ostream& err) {
+Result<Done> printOnDestination(const std::string& destination, std::optional<Paper> paper, const DrawPages& draw,
+                                std::ostream& out) {
   PrintOutcome<PrintDestination> opened = PrintDestination::open(destination, printTimeLimit());
-  if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(err, f->words);
+  if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(f->words);
   PrintDestination& printer = std::get<PrintDestination>(opened);
   const PrintOutcome<DocumentFormat> format = documentFormatFor(printer.abilities());
-  if (const auto* f = std::get_if<PrintFailure>(&format))
-    return failed(err, printer.shownName() + ": " + f->words);
+  if (const auto* f = std::get_if<PrintFailure>(&format)) return failed(printer.shownName() + ": " + f->words);
   const PrintOutcome<PrintSheet> sheet = printSheetFor(printer.abilities(), paper);
-  if (const auto* f = std::get_if<PrintFailure>(&sheet)) return failed(err, printer.shownName() + ": " + f->words);
+  if (const auto* f = std::get_if<PrintFailure>(&sheet)) return failed(printer.shownName() + ": " + f->words);
   const PrintSheet& on = std::get<PrintSheet>(sheet);
-  std::string document;
-  try {
-    PrintPages pages(printer.abilities(), std::get<DocumentFormat>(format), on.media, title);
-    if (std::optional<int> status = draw(pages, on)) return *status;
-    document = pages.finish();
-  } catch (const std::runtime_error& e) {
-    err << "keystrip-print: " << e.what() << "\n";
-    return 1;
-  }
-  const PrintOutcome<int> job = printer.submit(title, std::get<DocumentFormat>(format), document, on.media);
-  if (const auto* f = std::get_if<PrintFailure>(&job)) return failed(err, f->words);
-  out << "printed on " << shownName(printer.shownName()) << " as job " << std::get<int>(job) << "\n";
-  out.flush();
-  return 0;
+  PrintPages pages(printer.abilities(), std::get<DocumentFormat>(format), on.media);
+  pages.titled("keystrip");
+  Result<std::string> document = drawn([&]() -> Result<std::string> {
+    if (Result<Done> drew = draw(pages, on); !drew) return drew.stop();
+    return pages.finish();
+  });
+  if (!document) return document.stop();
+  const PrintOutcome<int> job = printer.submit(pages.title(), std::get<DocumentFormat>(format), *document, on.media);
+  if (const auto* f = std::get_if<PrintFailure>(&job)) return failed(f->words);
+  return writeStandardOutput(out, "printed on " + shownName(printer.shownName()) + " as job " +
+                                      std::to_string(std::get<int>(job)) + "\n");
 }
 
-int tellDefaultDestination(std::ostream& out, std::ostream& err) {
+Result<Done> tellDefaultDestination(std::ostream& out) {
   PrintOutcome<PrintDestination> opened = PrintDestination::open("", printTimeLimit());
-  if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(err, f->words);
-  out << shownName(std::get<PrintDestination>(opened).shownName()) << "\n";
-  out.flush();
-  return 0;
+  if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(f->words);
+  return writeStandardOutput(out, shownName(std::get<PrintDestination>(opened).shownName()) + "\n");
 }
 
 }  // namespace ks::tool

@@ -2,11 +2,25 @@
 
 #include <cmath>
 
-#include "core/strip_layout.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/pwg_raster.h"
 
 namespace ks::tool {
+
+namespace {
+
+// The printer's pages under the name of a PDF: pages are passed on, the bytes are the print's.
+class PagesForPrint : public PageSink {
+ public:
+  explicit PagesForPrint(PrintPages& pages) : pages_(pages) {}
+  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw) override { pages_.addPage(size, draw); }
+  std::string finish() override { return {}; }
+
+ private:
+  PrintPages& pages_;
+};
+
+}  // namespace
 
 PageSize uprightSize(PageSize size) {
   return size.width > size.height ? PageSize{size.height, size.width} : size;
@@ -24,30 +38,33 @@ std::function<void(cairo_t*)> uprightDrawing(PageSize size, const std::function<
   };
 }
 
-PrintPages::PrintPages(const PrinterAbilities& abilities, DocumentFormat format, const PrinterMedia& media,
-                       const std::string& title) {
-  const std::optional<RasterKind> raster = rasterKindFor(abilities);
-  if (format == DocumentFormat::PwgRaster && raster)
-    document_ = std::make_unique<PwgRasterDocument>(media, *raster);
+PrintPages::PrintPages(const PrinterAbilities& abilities, DocumentFormat format, PrinterMedia media)
+    : media_(std::move(media)) {
+  if (format == DocumentFormat::PwgRaster) raster_ = rasterKindFor(abilities);
+}
+
+void PrintPages::begin() {
+  if (document_) return;
+  if (raster_)
+    document_ = std::make_unique<PwgRasterDocument>(media_, *raster_);
   else
-    document_ = std::make_unique<PdfDocument>(title);
+    document_ = std::make_unique<PdfDocument>(title_);
 }
 
 void PrintPages::addPage(PageSize size, const std::function<void(cairo_t*)>& draw) {
+  begin();
   document_->addPage(uprightSize(size), uprightDrawing(size, draw));
 }
 
-std::string PrintPages::finish() { return document_->finish(); }
+std::string PrintPages::finish() {
+  begin();
+  return document_->finish();
+}
 
-const PrinterMedia* mediaForPage(const PrinterAbilities& abilities, PageSize size) {
-  const PageSize upright = uprightSize(size);
-  // A millimetre either way: a page of the program's is made from the sheet's size in
-  // points, the printer's in hundredths of a millimetre.
-  for (const PrinterMedia& m : abilities.media)
-    if (std::abs(m.widthMm * kPointsPerMm - upright.width) < kPointsPerMm &&
-        std::abs(m.heightMm * kPointsPerMm - upright.height) < kPointsPerMm)
-      return &m;
-  return nullptr;
+std::unique_ptr<PageSink> pdfPagesFor(const PrintOptions& o, const std::string& title) {
+  if (o.printPages == nullptr) return std::make_unique<PdfDocument>(title);
+  o.printPages->titled(title);
+  return std::make_unique<PagesForPrint>(*o.printPages);
 }
 
 }  // namespace ks::tool

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "keystrip_print/options.h"
 #include "keystrip_print/page_sink.h"
 #include "keystrip_print/print_service.h"
 
@@ -19,19 +20,28 @@ std::function<void(cairo_t*)> uprightDrawing(PageSize size, const std::function<
 class PrintPages : public PageSink {
  public:
   // Pages for a printer of these abilities, in `format` (documentFormatFor's answer), on
-  // `media`. Throws std::runtime_error as the documents do.
-  PrintPages(const PrinterAbilities& abilities, DocumentFormat format, const PrinterMedia& media,
-             const std::string& title);
+  // `media`. The document is begun with the first page, under the title its maker gave.
+  PrintPages(const PrinterAbilities& abilities, DocumentFormat format, PrinterMedia media);
 
+  // The title of the document the pages make, as the PDF of a file would have it.
+  void titled(const std::string& title) { title_ = title; }
+  const std::string& title() const { return title_; }
+
+  // Throw a Stop as the documents do.
   void addPage(PageSize size, const std::function<void(cairo_t*)>& draw) override;
   std::string finish() override;
 
  private:
+  void begin();
+  std::optional<RasterKind> raster_;
+  PrinterMedia media_;
+  std::string title_;
   std::unique_ptr<PageSink> document_;
 };
 
-// The sheet a page of these points is printed on: the printer's own of that size, or
-// nothing.
-const PrinterMedia* mediaForPage(const PrinterAbilities& abilities, PageSize size);
+// Where the pages of a PDF titled `title` are drawn: a PDF of their own, whose finish
+// gives its bytes, or, while printing (o.printPages), the printer's pages, whose finish
+// gives nothing: the print sends them.
+std::unique_ptr<PageSink> pdfPagesFor(const PrintOptions& o, const std::string& title);
 
 }  // namespace ks::tool

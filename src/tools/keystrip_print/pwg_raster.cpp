@@ -2,10 +2,10 @@
 
 #include <cups/raster.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
@@ -17,7 +17,7 @@ ssize_t appendBytes(void* ctx, unsigned char* buffer, size_t length) {
 }
 
 [[noreturn]] void fail(const std::string& what) {
-  throw std::runtime_error("cannot make the PWG raster (" + what + ")");
+  throw Stop{"cannot make the PWG raster (" + what + ")", kExitBadFile};
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace ks::tool {
 
 class PwgRasterDocument : public PageSink {
  public:
-  // Throws std::runtime_error when libcups knows no such sheet or cannot start the raster.
+  // Throws a Stop when libcups cannot start the raster; a page, when it knows no such sheet.
   PwgRasterDocument(const PrinterMedia& media, RasterKind kind);
   PwgRasterDocument(const PwgRasterDocument&) = delete;
   PwgRasterDocument& operator=(const PwgRasterDocument&) = delete;
