@@ -124,6 +124,7 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
       return usageStop("--print prints what --format pdf makes (leave out --format or choose pdf)");
     if (!o.output.empty()) return usageStop("--print sends the pages to the printer, not to --output");
     o.format = Format::Pdf;
+    o.formatGiven = true;
   }
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
