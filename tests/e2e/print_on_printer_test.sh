@@ -54,7 +54,8 @@ doc="$(ps_wait_job office)"
 pdftotext "$doc" - | grep -q Help || e2e_fail "the strip printed has no Help"
 [ ! -e "$E2E_DIR/LPT2-001.PDF" ] || e2e_fail "a numbered PDF was made as well"
 
-# The queue stopped: the printer dialogue; N goes back, Y after a start prints.
+# The queue stopped: the printer dialogue; Y after a start prints.
+ps_poll 20 ps_service_idle || e2e_fail "the service did not finish the first job: $(lpstat -o)"
 cupsdisable Office
 print_to 2
 e2e_wait_for "CHECK PRINTER AND PRESS" 30
@@ -62,6 +63,8 @@ e2e_wait_for "CHECK PRINTER AND PRESS" 30
 [ -z "$(lpstat -o)" ] || e2e_fail "the stopped queue holds a job: $(lpstat -o)"
 cupsenable Office
 e2e_type "y"
+e2e_wait_for "NUMBER (1 to 5)"
+e2e_type "2"
 e2e_at_menu
 e2e_poll 20 kept_more_than 1 || e2e_fail "Y after the start printed nothing"
 e2e_quit

@@ -9,6 +9,7 @@
 #                               CUPS_SERVER is exported pointing at it; it listens on a
 #                               loopback port too, for ipptool ($PS_SERVICE_URI)
 #   ps_service_job_attribute JOB NAME   the attribute NAME of the service's job JOB
+#   ps_service_idle             whether the service holds no job that is not done
 #   ps_add_queue NAME URI       a queue of that service printing to URI (driverless)
 #   ps_set_default NAME         the service's default destination
 #   ps_start_silent             a server that takes connections and never answers; its
@@ -151,6 +152,7 @@ EOF
   export CUPS_SERVER="$c/run/cups.sock"
   ps_poll 15 ps_service_up || { echo "the private print service did not start" >&2; cat "$c"/log/* >&2; exit 1; }
 }
+ps_service_idle() { [ -z "$(lpstat -o 2>/dev/null)" ]; }
 # lpstat -r ends with status 0 either way: its words tell.
 ps_service_up() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 
