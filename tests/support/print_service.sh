@@ -2,9 +2,12 @@
 # Real printers for the tests, on loopback and in a temporary folder only:
 #   source tests/support/print_service.sh
 #   ps_require                  skips the test (status 0, a message) when a part is missing
-#   ps_start_printer ID FORMATS an IPP printer (ippeveprinter) taking FORMATS, for example
+#   ps_start_printer ID FORMATS [slow]
+#                               an IPP printer (ippeveprinter) taking FORMATS, for example
 #                               application/pdf,image/pwg-raster; its address in
-#                               ${PS_URI[ID]}, what it kept of each job in ${PS_SPOOL[ID]}
+#                               ${PS_URI[ID]}, what it kept of each job in ${PS_SPOOL[ID]};
+#                               a slow one spends seconds on each job, saying it is busy
+#                               to the next meanwhile, and keeps no attributes
 #   ps_start_service            a private print service (cupsd) on a socket in the folder;
 #                               CUPS_SERVER is exported pointing at it; it listens on a
 #                               loopback port too, for ipptool ($PS_SERVICE_URI)
@@ -86,7 +89,7 @@ EOF
 }
 
 ps_start_printer() {
-  local id="$1" formats="$2" port attempt
+  local id="$1" formats="$2" port attempt record=()
   ps_bus
   local spool="$PS_DIR/printer-$id"
   mkdir -p "$spool"
@@ -94,7 +97,8 @@ ps_start_printer() {
     port="$(ps_free_port)"
     # -r off: no service announcement; -k keeps each document; -c records the job and
     # ends it at once, so the printer is ready for the next.
-    ippeveprinter -n localhost -p "$port" -r off -k -c "$(ps_recorder)" -d "$spool" -f "$formats" \
+    [ "${3:-}" = slow ] || record=(-c "$(ps_recorder)")
+    ippeveprinter -n localhost -p "$port" -r off -k "${record[@]}" -d "$spool" -f "$formats" \
       "keystrip test $id" >"$PS_DIR/printer-$id.log" 2>&1 &
     local pid=$!
     PS_PIDS+=("$pid")

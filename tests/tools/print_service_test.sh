@@ -185,6 +185,19 @@ set -e
 cupsenable Office
 "$KP" --layout=top-row --print=Office KEYS.TPL >/dev/null || fail "started again: status $?"
 
+# A printer at another job says it is busy: asked again, it takes the next one once it is
+# done; one still busy at the end of the time limit is a failure in its words.
+ps_start_printer slow application/pdf slow
+"$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL >/dev/null || fail "the slow printer's first job: status $?"
+out="$("$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL)" || fail "busy: the second job, status $?"
+[[ "$out" == *" as job 2" ]] || fail "busy: said [$out]"
+set +e
+err="$(KEYSTRIP_PRINT_TIMEOUT=1 "$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL 2>&1 >/dev/null)"
+status=$?
+set -e
+[ $status = 1 ] || fail "busy past the limit: status $status"
+[ "$err" = "keystrip-print: ${PS_URI[slow]}: Currently printing another job." ] || fail "busy past the limit: said [$err]"
+
 # --print is for what would be a PDF.
 set +e
 err="$("$KP" --print -f text KEYS.TPL 2>&1 >/dev/null)"
