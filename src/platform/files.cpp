@@ -303,11 +303,12 @@ class PrintServiceChannel : public OutputChannel {
  public:
   using Done = std::function<void(const std::string& printer, long job)>;
   PrintServiceChannel(int port, std::string emulator, std::string printer, std::chrono::milliseconds limit,
-                      EndOfRunReport& report, Done done)
+                      EndOfRunReport& report, Done done, std::function<void()> failed)
       : port_(port),
         emulator_(std::move(emulator)),
         printer_(std::move(printer)),
         done_(std::move(done)),
+        failed_(std::move(failed)),
         report_(report),
         // keystrip-print keeps to the time limit itself and then takes back a job it made:
         // it is given a few seconds more than the limit to say so.
@@ -328,13 +329,19 @@ class PrintServiceChannel : public OutputChannel {
       command_.write(bytes);
     } catch (const DeviceError&) {
       finished_ = true;
+      failed_();
       throw;
     }
   }
   void close() override {
     if (finished_ || !started_) return;
     finished_ = true;
-    command_.close();
+    try {
+      command_.close();
+    } catch (const DeviceError&) {
+      failed_();
+      throw;
+    }
     // "printed on Office as job 41", the last such line it wrote.
     const std::string said = "printed on ", as = " as job ";
     const std::vector<std::string> lines = command_.lastLines();
@@ -362,6 +369,7 @@ class PrintServiceChannel : public OutputChannel {
       command_.start(printServiceCommand(port_, emulator_, printer_));
     } catch (const DeviceError&) {
       finished_ = true;
+      failed_();
       throw;
     }
   }
@@ -370,6 +378,7 @@ class PrintServiceChannel : public OutputChannel {
   std::string emulator_;
   std::string printer_;
   Done done_;
+  std::function<void()> failed_;
   EndOfRunReport& report_;
   CommandChannel command_;
   bool started_ = false;
@@ -472,10 +481,11 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   const auto limit = printTimeLimit();
   switch (route.kind) {
     case PortRoute::Kind::PrintService:
-      return std::make_unique<PrintServiceChannel>(port, places_.emulator, route.where, limit, endOfRun_,
-                                                   [this, device](const std::string& printer, long job) {
-                                                     prints_.push_back({device, "", printer, job});
-                                                   });
+      return std::make_unique<PrintServiceChannel>(
+          port, places_.emulator, route.where, limit, endOfRun_,
+          [this, device](const std::string& printer, long job) { prints_.push_back({device, "", printer, job}); },
+          // The default printer may be gone: the next print asks again.
+          [this] { defaultPrinter_.reset(); });
     case PortRoute::Kind::StreamCommand:
     case PortRoute::Kind::TemplateCommand: {
       auto channel =
@@ -502,13 +512,17 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   return std::make_unique<FdChannel>(std::move(opened.fd), device, true, limit);
 }
 
-bool HostFiles::hasDefaultPrinter() const {
+bool HostFiles::hasDefaultPrinter() {
   if (!places_.askDefaultPrinter || places_.emulator.empty()) return false;
+  // Asked once: a command of its own for every print would cost each print as much time
+  // again as the print itself.
+  if (defaultPrinter_) return *defaultPrinter_;
   posix::SpoolCommand ask;
   if (ask.start(defaultPrinterCommand(places_.emulator)) != 0) return false;
   const int e = ask.finish(printPatience(printTimeLimit()));
   if (e == posix::kStopped) endOnSignal();
-  return e == 0;
+  defaultPrinter_ = e == 0;
+  return *defaultPrinter_;
 }
 
 // ---- Settings ------------------------------------------------------------------------------

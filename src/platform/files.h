@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,8 +116,9 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
-  // Whether keystrip-print says the system has a default printer, within the time limit.
-  bool hasDefaultPrinter() const;
+  // Whether keystrip-print says the system has a default printer, within the time limit:
+  // asked at the first print that needs it, and again after a print on it failed.
+  bool hasDefaultPrinter();
   // The path as it can be found from any folder.
   std::string namedFromAnywhere(const std::string& path) const;
 
@@ -125,6 +127,7 @@ class HostFiles : public Files {
   std::chrono::milliseconds printerTimeLimit_;
   HostPlaces places_;
   std::vector<EmulatedPrint> prints_;
+  std::optional<bool> defaultPrinter_;  // what keystrip-print said, while it holds
   // Where a save of each settings file read from a place other than the start directory
   // goes (SETUP.PRT -> its full path).
   std::vector<std::pair<std::string, std::string>> settingSaves_;

@@ -354,10 +354,21 @@ TEST_F(PrinterPorts, APortSetToAPrinterSendsTheDrawingThereAndTheJobIsNamed) {
 TEST_F(PrinterPorts, NeitherVariableNorDevicePrintsOnTheDefaultPrinterWhenThereIsOne) {
   tools.write("default", "");
   print(1, "\x1b@stream\r\n");
-  EXPECT_EQ(calls(), "--default-destination\n--input=stream --print -\n");
-  ASSERT_EQ(files.emulatedPrints().size(), 1u);
+  // The default printer is asked for once, not at every print.
+  print(2, "\"Tabulo\",0,7,11\r\n");
+  EXPECT_EQ(calls(), "--default-destination\n--input=stream --print -\n--layout=top-row --print -\n");
+  ASSERT_EQ(files.emulatedPrints().size(), 2u);
   EXPECT_EQ(files.emulatedPrints()[0].printer, "Office");
   EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  // A print on it that failed: the next one asks again, and finds it gone.
+  tools.write("stopped", "");
+  auto out = files.openPrinterPort(1);
+  out->write("x");
+  EXPECT_THROW(out->close(), DeviceError);
+  fs::remove(tools.path() / "default");
+  fs::remove(tools.path() / "calls");
+  EXPECT_FALSE(files.openPrinterPort(1)->takesTemplateFile());
+  EXPECT_EQ(calls(), "--default-destination\n");
 }
 
 TEST_F(PrinterPorts, AFailedPrintIsADeviceFaultInThePrintersWordsAndATryAgainPrints) {
