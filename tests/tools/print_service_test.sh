@@ -89,7 +89,7 @@ done
 # No default destination yet: a refusal, and nothing printed.
 before=$(ps_jobs pdf)
 if err="$("$KP" --print KEYS.TPL --layout=top-row 2>&1 >/dev/null)"; then fail "printed without a default destination"; fi
-[[ "$err" == "keystrip-print: no default destination"* ]] || fail "no default: said [$err]"
+[ "$err" = "keystrip-print: no default destination" ] || fail "no default: said [$err]"
 if "$KP" --default-destination >/dev/null 2>&1; then fail "--default-destination named one that is not there"; fi
 ps_set_default Office
 [ "$("$KP" --default-destination)" = Office ] || fail "--default-destination: [$("$KP" --default-destination)]"
@@ -156,7 +156,7 @@ failures=(
   "a closed port|--print=$closed|keystrip-print: $closed: cannot connect to the printer"
   "a printer that never answers|--print=$PS_SILENT_URI|keystrip-print: $PS_SILENT_URI: no answer within 2 seconds"
   "a printer that takes neither|--print=${PS_URI[neither]}|keystrip-print: ${PS_URI[neither]}: the printer takes neither PDF nor PWG raster (it takes "
-  "no print service|--print|keystrip-print: cannot reach the print service at $PS_DIR/none.sock"
+  "no print service|--print|keystrip-print: cannot reach the print service at $PS_DIR/none.sock (No such file or directory)"
 )
 jobs_before="$(ps_jobs pdf) $(ps_jobs raster) $(ps_jobs neither)"
 for row in "${failures[@]}"; do

@@ -2,8 +2,10 @@
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -304,8 +306,13 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
   } else {
     // A queue of the print service, or its default destination.
     s->http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr));
-    if (!s->http)
-      return PrintFailure{std::string("cannot reach the print service at ") + cupsServer() + " (" + lastWords() + ")"};
+    if (!s->http) {
+      // libcups says "Host is down" of a socket that is not there: the system says better.
+      std::string why = lastWords();
+      struct stat st {};
+      if (cupsServer()[0] == '/' && ::stat(cupsServer(), &st) != 0) why = std::strerror(errno);
+      return PrintFailure{std::string("cannot reach the print service at ") + cupsServer() + " (" + why + ")"};
+    }
     s->guard();
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
         cupsGetNamedDest(s->http.get(), name.empty() ? nullptr : name.c_str(), nullptr),
@@ -314,7 +321,12 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
       if (s->timedOut)
         return PrintFailure{std::string("the print service at ") + cupsServer() + " gave no answer within " +
                             secondsWords(limit) + " (" + posix::kPrintTimeoutVariable + ")"};
-      if (name.empty()) return PrintFailure{"no default destination: " + lastWords()};
+      if (name.empty()) {
+        // libcups' own words for it say the same again.
+        const std::string words = lastWords();
+        return PrintFailure{words.rfind("No default destination", 0) == 0 ? std::string("no default destination")
+                                                                          : "no default destination: " + words};
+      }
       return PrintFailure{name + ": " + lastWords()};
     }
     s->shown = dest->instance != nullptr ? std::string(dest->name) + "/" + dest->instance : dest->name;
