@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keystrip_print/paper.h"
+#include "keystrip_print/print_service.h"
 #include "keystrip_print/result.h"
 
 namespace ks::tool {
@@ -56,8 +57,12 @@ struct PrintOptions {
   // destination. --default-destination: that printer named.
   std::optional<std::string> printTo;
   bool defaultDestination = false;
-  // Set while a print draws its pages, never by an option: where the PDF's pages go.
+  // Set while a print draws its pages, never by an option: where the PDF's pages go, the
+  // printer's sheet they are laid out on (the paper above is that sheet) with the edges it
+  // cannot print on, and every sheet it has.
   PrintPages* printPages = nullptr;
+  std::optional<PrinterMedia> printerSheet;
+  std::vector<PrinterMedia> printerSheets;
   bool help = false;
   bool version = false;
 };

@@ -30,7 +30,7 @@ const char* pwgNameOf(Paper paper) {
 PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::optional<Paper> asked) {
   if (asked) {
     const char* name = pwgNameOf(*asked);
-    if (const PrinterMedia* m = findMedia(abilities, name)) return PrintSheet{*asked, *m};
+    if (const PrinterMedia* m = findMedia(abilities, name)) return PrintSheet{*asked, *m, abilities.media};
     // A printer that does not list the sheet is sent it all the same: it says so itself
     // when it has none.
     const PaperInches inches = paperInchesOf(*asked);
@@ -38,11 +38,11 @@ PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::o
     m.name = name;
     m.widthMm = inches.width * 25.4;
     m.heightMm = inches.height * 25.4;
-    return PrintSheet{*asked, m};
+    return PrintSheet{*asked, m, abilities.media};
   }
   const PrinterMedia& d = abilities.defaultMedia;
   for (Paper p : {Paper::A4, Paper::Letter})
-    if (d.name == pwgNameOf(p)) return PrintSheet{p, d};
+    if (d.name == pwgNameOf(p)) return PrintSheet{p, d, abilities.media};
   return PrintFailure{"the printer's paper is " + (d.name.empty() ? std::string("not known") : d.name) +
                       "; give --paper=a4 or --paper=letter"};
 }

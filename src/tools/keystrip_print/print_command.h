@@ -19,6 +19,7 @@ namespace ks::tool {
 struct PrintSheet {
   Paper paper;
   PrinterMedia media;
+  std::vector<PrinterMedia> sheets;  // every sheet the printer has, with its margins
 };
 
 // The PWG name of a paper of this program.

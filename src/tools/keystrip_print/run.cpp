@@ -231,6 +231,8 @@ Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
     PrintOptions onSheet = opt;
     onSheet.paper = sheet.paper;
     onSheet.printPages = &pages;
+    onSheet.printerSheet = sheet.media;
+    onSheet.printerSheets = sheet.sheets;
     if (const Result<std::string> made = output(onSheet, io); !made) return made.stop();
     return Done{};
   }, io.out);
