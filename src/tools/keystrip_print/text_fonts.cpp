@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/pdf.h"
@@ -129,7 +130,7 @@ void releaseFonts() {
 
 std::string characterName(char32_t c) {
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
-  name += utf8OfCharacter(c);
+  name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
   name += codePointName(c);
   return name + ")";
