@@ -43,7 +43,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends="$(field Depends)"
-for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 fonts-dejavu-core; do
+for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 libcups2 fonts-dejavu-core; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
