@@ -214,7 +214,6 @@ struct PrintDestination::State {
       }
       a.createJob = create && send;
     }
-    printerState = integerIn(answer.get(), "printer-state", IPP_PSTATE_IDLE);
     if (ipp_attribute_t* s = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM))
       printerState = ippGetInteger(s, 0);
     if (ipp_attribute_t* acc = ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
