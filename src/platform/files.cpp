@@ -14,38 +14,47 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/end_signal.h"
-#include "platform/flow.h"
 #include "platform/bounded_io.h"
+#include "platform/end_signal.h"
 #include "platform/file_replacement.h"
+#include "platform/flow.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
-#include "platform/spool_command.h"
 #include "platform/printer_ports.h"
+#include "platform/spool_command.h"
 
 namespace ks {
 
 int diskErrorNumber(int e) {
   switch (e) {
-    case ENOENT: return err::FileNotFound;
-    case ENOTDIR: return err::PathNotFound;
+    case ENOENT:
+      return err::FileNotFound;
+    case ENOTDIR:
+      return err::PathNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return err::DiskFull;
+    case EFBIG:
+      return err::DiskFull;
     case ENAMETOOLONG:
     case EINVAL:
-    case EILSEQ: return err::BadFileName;
+    case EILSEQ:
+      return err::BadFileName;
     case EMFILE:
-    case ENFILE: return err::TooManyFiles;
+    case ENFILE:
+      return err::TooManyFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return err::PermissionDenied;
+    case ETXTBSY:
+      return err::PermissionDenied;
     case ENOMEDIUM:
     case ENXIO:
-    case ENODEV: return err::DiskNotReady;
-    case EIO: return err::DiskMediaError;
-    default: return err::PathFileAccess;
+    case ENODEV:
+      return err::DiskNotReady;
+    case EIO:
+      return err::DiskMediaError;
+    default:
+      return err::PathFileAccess;
   }
 }
 
@@ -59,7 +68,8 @@ namespace {
 [[noreturn]] void openFailure(int e, const std::string& path, std::string_view fullName) {
   if (e == ENOENT) {
     struct stat st {};
-    if (::stat(posix::parentFolder(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(fullName)};
+    if (::stat(posix::parentFolder(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw DeviceError{err::PathNotFound, std::string(fullName)};
   }
   diskFailure(e, fullName);
 }
@@ -518,8 +528,9 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
 void HostFiles::tellReplaced(const std::string& path, const posix::Replaced& r) {
   const std::string named = namedFromAnywhere(path);
   if (r.inPlace && r.error != 0)
-    endOfRun_.set(named, {"keystrip: " + named + " is written, but the system could not confirm that it is on the disk: " +
-                          reasonOf(r.error)});
+    endOfRun_.set(named,
+                  {"keystrip: " + named +
+                   " is written, but the system could not confirm that it is on the disk: " + reasonOf(r.error)});
   if (!r.stray.path.empty())
     endOfRun_.set(r.stray.path, {"keystrip: the unfinished new file " + namedFromAnywhere(r.stray.path) +
                                  " is left beside " + named + ": " + reasonOf(r.stray.error)});
@@ -552,13 +563,16 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   struct stat st {};
   const bool deviceExists = ::stat(portDevice(port).c_str(), &st) == 0;
-  const PortRoute route = portRoute(port, target, deviceExists, places_.emulator, [this] { return hasDefaultPrinter(); });
+  const PortRoute route =
+      portRoute(port, target, deviceExists, places_.emulator, [this] { return hasDefaultPrinter(); });
   const auto limit = printTimeLimit();
   switch (route.kind) {
     case PortRoute::Kind::PrintService:
       return std::make_unique<PrintServiceChannel>(
           port, places_.emulator, route.where, limit, endOfRun_,
-          [this, device](const std::string& printer, long job) { prints_.push_back({device, "", printer, job}); },
+          [this, device](const std::string& printer, long job) {
+            prints_.push_back({device, "", printer, job});
+          },
           // The default printer may be gone: the next print asks again.
           [this] { defaultPrinter_.reset(); });
     case PortRoute::Kind::StreamCommand:
@@ -571,10 +585,13 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
     case PortRoute::Kind::Emulator:
       return std::make_unique<EmulatorChannel>(
           port, route.where, startDir_, limit, endOfRun_,
-          [this, device](const std::string& path) { prints_.push_back({device, namedFromAnywhere(path), "", 0}); },
+          [this, device](const std::string& path) {
+            prints_.push_back({device, namedFromAnywhere(path), "", 0});
+          },
           [this](const std::string& path) { return namedFromAnywhere(path); });
     case PortRoute::Kind::Device:
-    case PortRoute::Kind::File: break;
+    case PortRoute::Kind::File:
+      break;
   }
   // A file named in the environment is created as needed; a device is never created. A
   // FIFO without a reader is waited for within the time limit.

@@ -61,8 +61,10 @@ PortRoute portRoute(int port, const char* variable, bool deviceExists, const std
   if (variable && *variable) {
     std::string_view v = variable;
     if (v.starts_with('|')) return {PortRoute::Kind::StreamCommand, std::string(v.substr(1))};
-    if (v.starts_with(kTemplatePrefix)) return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
-    if (v.starts_with(kPrinterPrefix)) return {PortRoute::Kind::PrintService, std::string(v.substr(kPrinterPrefix.size()))};
+    if (v.starts_with(kTemplatePrefix))
+      return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
+    if (v.starts_with(kPrinterPrefix))
+      return {PortRoute::Kind::PrintService, std::string(v.substr(kPrinterPrefix.size()))};
     if (v.starts_with("ipp://") || v.starts_with("ipps://")) return {PortRoute::Kind::PrintService, std::string(v)};
     return {PortRoute::Kind::File, std::string(v)};
   }

@@ -26,10 +26,10 @@ TEST(PrintRaster, KindPickedFromWhatThePrinterTakes) {
   };
   const Case cases[] = {
       {{300, 600}, {"black_1", "sgray_8"}, RasterKind{300, "sgray_8"}},
-      {{600, 1200}, {"sgray_8"}, RasterKind{600, "sgray_8"}},   // the lowest above 300
-      {{150, 200}, {"black_1"}, RasterKind{200, "black_1"}},    // else the highest
-      {{600, 300, 150}, {"srgb_8"}, RasterKind{300, "srgb_8"}}, // colour only
-      {{300}, {"cmyk_8"}, std::nullopt},                        // nothing this program makes
+      {{600, 1200}, {"sgray_8"}, RasterKind{600, "sgray_8"}},    // the lowest above 300
+      {{150, 200}, {"black_1"}, RasterKind{200, "black_1"}},     // else the highest
+      {{600, 300, 150}, {"srgb_8"}, RasterKind{300, "srgb_8"}},  // colour only
+      {{300}, {"cmyk_8"}, std::nullopt},                         // nothing this program makes
       {{}, {"sgray_8"}, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -74,15 +74,14 @@ TEST(PrintRaster, DocumentFormatIsPdfThenRasterElseARefusalNamingWhatItTakes) {
 // The darkness of the pixel at (x, y) points of a page drawn by `draw` on a surface of
 // `size`, one pixel a point.
 unsigned char inkAt(PageSize size, const std::function<void(cairo_t*)>& draw, int x, int y) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(size.width),
-                                                  static_cast<int>(size.height));
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(size.width), static_cast<int>(size.height));
   cairo_t* cr = cairo_create(s);
   draw(cr);
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  const unsigned char v = cairo_image_surface_get_data(s)[static_cast<size_t>(y) *
-                                                              static_cast<size_t>(cairo_image_surface_get_stride(s)) +
-                                                          static_cast<size_t>(x)];
+  const unsigned char v = cairo_image_surface_get_data(
+      s)[static_cast<size_t>(y) * static_cast<size_t>(cairo_image_surface_get_stride(s)) + static_cast<size_t>(x)];
   cairo_surface_destroy(s);
   return v;
 }

@@ -21,8 +21,10 @@ Stop failed(const std::string& words) { return Stop{shownName(words), kExitBadFi
 
 const char* pwgNameOf(Paper paper) {
   switch (paper) {
-    case Paper::Letter: return "na_letter_8.5x11in";
-    case Paper::A4: break;
+    case Paper::Letter:
+      return "na_letter_8.5x11in";
+    case Paper::A4:
+      break;
   }
   return "iso_a4_210x297mm";
 }
@@ -66,8 +68,8 @@ Result<Done> printOnDestination(const std::string& destination, std::optional<Pa
   if (!document) return document.stop();
   const PrintOutcome<int> job = printer.submit(pages.title(), std::get<DocumentFormat>(format), *document, on.media);
   if (const auto* f = std::get_if<PrintFailure>(&job)) return failed(f->words);
-  return writeStandardOutput(out, "printed on " + shownName(printer.shownName()) + " as job " +
-                                      std::to_string(std::get<int>(job)) + "\n");
+  return writeStandardOutput(
+      out, "printed on " + shownName(printer.shownName()) + " as job " + std::to_string(std::get<int>(job)) + "\n");
 }
 
 Result<Done> tellDefaultDestination(std::ostream& out) {

@@ -22,9 +22,7 @@ class PagesForPrint : public PageSink {
 
 }  // namespace
 
-PageSize uprightSize(PageSize size) {
-  return size.width > size.height ? PageSize{size.height, size.width} : size;
-}
+PageSize uprightSize(PageSize size) { return size.width > size.height ? PageSize{size.height, size.width} : size; }
 
 std::function<void(cairo_t*)> uprightDrawing(PageSize size, const std::function<void(cairo_t*)>& draw) {
   if (size.width <= size.height) return draw;

@@ -100,24 +100,32 @@ void addMedia(std::vector<PrinterMedia>& list, PrinterMedia m) {
   list.push_back(std::move(m));
 }
 
-const char* const kWantedAttributes[] = {
-    "document-format-supported", "media-default", "media-col-default", "media-col-database", "media-col-ready",
-    "media-supported", "pwg-raster-document-resolution-supported", "pwg-raster-document-type-supported",
-    "operations-supported", "printer-state", "printer-state-message", "printer-state-reasons",
-    "printer-is-accepting-jobs"};
+const char* const kWantedAttributes[] = {"document-format-supported",
+                                         "media-default",
+                                         "media-col-default",
+                                         "media-col-database",
+                                         "media-col-ready",
+                                         "media-supported",
+                                         "pwg-raster-document-resolution-supported",
+                                         "pwg-raster-document-type-supported",
+                                         "operations-supported",
+                                         "printer-state",
+                                         "printer-state-message",
+                                         "printer-state-reasons",
+                                         "printer-is-accepting-jobs"};
 
 }  // namespace
 
 struct PrintDestination::State {
   Connection http{nullptr, httpClose};
-  std::string shown;        // the name the user knows the destination by
-  std::string printerUri;   // the printer-uri of every request
-  std::string resource;     // the HTTP resource the requests are posted to
+  std::string shown;       // the name the user knows the destination by
+  std::string printerUri;  // the printer-uri of every request
+  std::string resource;    // the HTTP resource the requests are posted to
   std::chrono::milliseconds limit{0};
   // The whole print is over by then, answered or not: a printer that takes the connection
   // and never says a word holds the command no longer than the time limit.
   std::chrono::steady_clock::time_point deadline;
-  bool timedOut = false;    // a wait ran out of time
+  bool timedOut = false;  // a wait ran out of time
   PrinterAbilities abilities;
   int printerState = IPP_PSTATE_IDLE;
   bool accepting = true;
@@ -181,7 +189,8 @@ struct PrintDestination::State {
     a.formats = stringsOf(answer.get(), "document-format-supported");
     a.takesPdf = std::find(a.formats.begin(), a.formats.end(), "application/pdf") != a.formats.end();
     a.takesRaster = std::find(a.formats.begin(), a.formats.end(), "image/pwg-raster") != a.formats.end();
-    if (ipp_attribute_t* r = ippFindAttribute(answer.get(), "pwg-raster-document-resolution-supported", IPP_TAG_RESOLUTION))
+    if (ipp_attribute_t* r =
+            ippFindAttribute(answer.get(), "pwg-raster-document-resolution-supported", IPP_TAG_RESOLUTION))
       for (int i = 0; i < ippGetCount(r); ++i) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
@@ -298,8 +307,8 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
     s->shown = name;
     s->printerUri = name;
     s->resource = resource;
-    const http_encryption_t encryption =
-        std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+    const http_encryption_t encryption = std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS
+                                                                          : HTTP_ENCRYPTION_IF_REQUESTED;
     s->http.reset(httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
     if (!s->http) return PrintFailure{name + ": cannot connect to the printer (" + lastWords() + ")"};
   } else {
@@ -348,13 +357,14 @@ PrintOutcome<PrintDestination> PrintDestination::open(const std::string& name, s
   return PrintDestination(std::move(s));
 }
 
-PrintOutcome<int> PrintDestination::submit(const std::string& title, DocumentFormat format,
-                                           const std::string& document, const PrinterMedia& media) {
+PrintOutcome<int> PrintDestination::submit(const std::string& title, DocumentFormat format, const std::string& document,
+                                           const PrinterMedia& media) {
   State& s = *state_;
   // A stopped queue would keep the job until someone starts it again: the user at the
   // desk hears of it now.
   if (s.printerState == IPP_PSTATE_STOPPED)
-    return PrintFailure{s.shown + ": the printer is stopped" + (s.stateMessage.empty() ? "" : " (" + s.stateMessage + ")")};
+    return PrintFailure{s.shown + ": the printer is stopped" +
+                        (s.stateMessage.empty() ? "" : " (" + s.stateMessage + ")")};
   if (!s.accepting)
     return PrintFailure{s.shown + ": the printer is not accepting jobs" +
                         (s.stateMessage.empty() ? "" : " (" + s.stateMessage + ")")};
@@ -414,7 +424,8 @@ PrintOutcome<DocumentFormat> documentFormatFor(const PrinterAbilities& abilities
   if (abilities.takesRaster && rasterKindFor(abilities)) return DocumentFormat::PwgRaster;
   std::string taken;
   for (const std::string& f : abilities.formats) taken += (taken.empty() ? "" : ", ") + f;
-  return PrintFailure{"the printer takes neither PDF nor PWG raster" + (taken.empty() ? "" : " (it takes " + taken + ")")};
+  return PrintFailure{"the printer takes neither PDF nor PWG raster" +
+                      (taken.empty() ? "" : " (it takes " + taken + ")")};
 }
 
 }  // namespace ks::tool

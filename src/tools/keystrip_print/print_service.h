@@ -42,7 +42,7 @@ struct PrinterAbilities {
   std::vector<std::string> formats;  // document-format-supported, for a refusal's words
   std::vector<int> rasterDpis;       // square resolutions of the raster, in dots per inch
   std::vector<std::string> rasterTypes;
-  std::vector<PrinterMedia> media;   // what it has, with its margins
+  std::vector<PrinterMedia> media;  // what it has, with its margins
   PrinterMedia defaultMedia;
   bool createJob = true;  // it takes Create-Job and Send-Document, not only Print-Job
 };

@@ -13,11 +13,11 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/print_time_limit.h"
 #include "keystrip_print/classic_fonts.h"
+#include "keystrip_print/document_print.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
-#include "keystrip_print/help_text.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
@@ -25,11 +25,11 @@
 #include "keystrip_print/print_command.h"
 #include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/document_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/text_form.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -107,13 +107,16 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   // A stored template is printed as the first print of a run: no reset string before it.
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
-    case Format::Stream: return streamBytes(lines);
-    case Format::Preview: return classicPreview(lines);
+    case Format::Stream:
+      return streamBytes(lines);
+    case Format::Preview:
+      return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
-    case Format::Png: break;
+    case Format::Png:
+      break;
   }
   if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
@@ -226,15 +229,18 @@ Result<std::string> output(const PrintOptions& opt, const ToolStreams& io) {
 
 // --print: the PDF's pages drawn for the printer's sheet, and sent to it.
 Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
-  return printOnDestination(*opt.printTo, opt.paper, [&](PrintPages& pages, const PrintSheet& sheet) -> Result<Done> {
-    PrintOptions onSheet = opt;
-    onSheet.paper = sheet.paper;
-    onSheet.printPages = &pages;
-    onSheet.printerSheet = sheet.media;
-    onSheet.printerSheets = sheet.sheets;
-    if (const Result<std::string> made = output(onSheet, io); !made) return made.stop();
-    return Done{};
-  }, io.out);
+  return printOnDestination(
+      *opt.printTo, opt.paper,
+      [&](PrintPages& pages, const PrintSheet& sheet) -> Result<Done> {
+        PrintOptions onSheet = opt;
+        onSheet.paper = sheet.paper;
+        onSheet.printPages = &pages;
+        onSheet.printerSheet = sheet.media;
+        onSheet.printerSheets = sheet.sheets;
+        if (const Result<std::string> made = output(onSheet, io); !made) return made.stop();
+        return Done{};
+      },
+      io.out);
 }
 
 // The run after its command line: what it prints, written where the options say.
