@@ -185,6 +185,16 @@ set -e
 cupsenable Office
 "$KP" --layout=top-row --print=Office KEYS.TPL >/dev/null || fail "started again: status $?"
 
+# A queue that refuses jobs: refused in its words.
+cupsreject -r "out of toner" Office
+set +e
+err="$("$KP" --layout=top-row --print=Office KEYS.TPL 2>&1 >/dev/null)"
+status=$?
+set -e
+[ $status = 1 ] || fail "refusing: status $status"
+[[ "$err" == "keystrip-print: Office: the printer is not accepting jobs"* ]] || fail "refusing: said [$err]"
+cupsaccept Office
+
 # A printer at another job says it is busy: asked again, it takes the next one once it is
 # done; one still busy at the end of the time limit is a failure in its words.
 ps_start_printer slow application/pdf slow
