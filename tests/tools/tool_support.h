@@ -124,11 +124,10 @@ inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& s
   fs::copy_file(built, copy, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(spare, fs::perms(0755), ec);
   if (!ec) fs::permissions(copy, fs::perms(0755), ec);
-  if (ec)
-    return {"", "cannot copy " + built + " to " + copy.string() + ": " + ec.message()};
+  if (ec) return {"", "cannot copy " + built + " to " + copy.string() + ": " + ec.message()};
   if (!unprivilegedMayRun(copy.string(), cwd))
-    return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + built +
-                    " nor its copy " + copy.string() + " (the temporary folder " + fs::temp_directory_path().string() +
+    return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + built + " nor its copy " +
+                    copy.string() + " (the temporary folder " + fs::temp_directory_path().string() +
                     " is closed to it)"};
   return {copy.string(), ""};
 }
