@@ -85,6 +85,22 @@ for paper in a4 letter; do
   [ "$(word_distance "$doc" F5 F6)" = 54.00 ] || fail "strip on $paper: F5 to F6 is $(word_distance "$doc" F5 F6) points"
 done
 
+# A sheet of two strips and a printer stream print every page, each upright.
+before=$(ps_jobs pdf)
+cp KEYS.TPL MORE.TPL
+"$KP" --layout=top-row --paper=a4 --print="${PS_URI[pdf]}" KEYS.TPL MORE.TPL >/dev/null || fail "a sheet: status $?"
+ps_poll 15 ps_kept_more pdf "$before" || fail "a sheet: the printer kept nothing"
+doc="$(ps_wait_job pdf)"
+[ "$(page_box "$doc")" = "595 x 842" ] || fail "a sheet: page box [$(page_box "$doc")]"
+printf '\033@Page one\r\n\014Page two\r\n' >PRINT.PRN
+before=$(ps_jobs pdf)
+"$KP" --input=stream --paper=a4 --print="${PS_URI[pdf]}" PRINT.PRN >/dev/null || fail "a stream: status $?"
+ps_poll 15 ps_kept_more pdf "$before" || fail "a stream: the printer kept nothing"
+doc="$(ps_wait_job pdf)"
+[ "$(pdfinfo "$doc" | sed -n 's/^Pages: *//p')" = 2 ] || fail "a stream: $(pdfinfo "$doc" | sed -n 's/^Pages: *//p') pages"
+[ "$(page_box "$doc")" = "595 x 842" ] || fail "a stream: page box [$(page_box "$doc")]"
+pdftotext "$doc" - | grep -q "Page two" || fail "a stream: the second page is not printed"
+
 # ---- Through the print service's queue, by name and as the default ----------------------
 # No default destination yet: a refusal, and nothing printed.
 before=$(ps_jobs pdf)
@@ -122,8 +138,9 @@ doc="$(ps_wait_job pdf)"
 doc="$(ps_wait_job raster)"
 [ "$(ps_job_attribute "$doc" document-format-supplied)" = image/pwg-raster ] ||
   fail "raster: sent as [$(ps_job_attribute "$doc" document-format-supplied)]"
-read -r count <<<"$(python3 "$HERE/../support/pwg_raster.py" "$doc" info | head -1)"
-read -r width height dpi bits <<<"$(python3 "$HERE/../support/pwg_raster.py" "$doc" info | sed -n 2p)"
+info="$(python3 "$HERE/../support/pwg_raster.py" "$doc" info)"
+read -r count <<<"$(sed -n 1p <<<"$info")"
+read -r width height dpi bits <<<"$(sed -n 2p <<<"$info")"
 [ "$count $width $height" = "1 $((85 * dpi / 10)) $((11 * dpi))" ] || fail "raster: $count pages of $width x $height at $dpi dpi"
 # The strip is turned: its keys run down the page. Along the column through the key
 # cells, the lines between the keys of each group are a key pitch apart.
