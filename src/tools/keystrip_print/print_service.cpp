@@ -156,22 +156,42 @@ struct PrintDestination::State {
     return r;
   }
 
-  // Sends `request`, asking again while the printer says it is busy, until the limit.
-  Request exchange(Request request, const std::string& doing, PrintFailure& why) {
+  static Request copyOf(const Request& request) {
+    Request copy(ippNew(), ippDelete);
+    ippCopyAttributes(copy.get(), request.get(), 0, nullptr, nullptr);
+    ippSetOperation(copy.get(), ippGetOperation(request.get()));
+    ippSetRequestId(copy.get(), ippGetRequestId(request.get()));
+    return copy;
+  }
+
+  // Posts `request` with the document after it; the answer, or nothing.
+  Request post(const Request& request, const std::string& document) {
+    Request copy = copyOf(request);
+    // The length is the request's and the document's together: a length of the document
+    // alone makes a printer keep a cut-off file.
+    const size_t length = ippLength(copy.get()) + document.size();
+    http_status_t status = cupsSendRequest(http.get(), copy.get(), resource.c_str(), length);
+    constexpr size_t kChunk = 65536;
+    for (size_t at = 0; at < document.size() && status == HTTP_STATUS_CONTINUE; at += kChunk)
+      status = cupsWriteRequestData(http.get(), document.data() + at, std::min(kChunk, document.size() - at));
+    if (status != HTTP_STATUS_CONTINUE) return Request(nullptr, ippDelete);
+    return Request(cupsGetResponse(http.get(), resource.c_str()), ippDelete);
+  }
+
+  // One request, with the document after it when there is one, asked again while the
+  // printer says it is busy, until the deadline: the answer, or why there is none.
+  PrintOutcome<Request> ask(const Request& request, const std::string* document, const std::string& doing) {
     auto pause = std::chrono::milliseconds(100);
     for (;;) {
       timedOut = false;
-      Request copy(ippNew(), ippDelete);
-      ippCopyAttributes(copy.get(), request.get(), 0, nullptr, nullptr);
-      ippSetOperation(copy.get(), ippGetOperation(request.get()));
-      ippSetRequestId(copy.get(), ippGetRequestId(request.get()));
-      Request answer(cupsDoRequest(http.get(), copy.release(), resource.c_str()), ippDelete);
+      Request answer = document != nullptr
+                           ? post(request, *document)
+                           : Request(cupsDoRequest(http.get(), copyOf(request).release(), resource.c_str()), ippDelete);
       const ipp_status_t status = cupsLastError();
-      if (answer && isSuccess(status)) return answer;
-      if (!isBusy(status) || timedOut || std::chrono::steady_clock::now() + pause >= deadline) {
-        why = failure(doing);
-        return Request(nullptr, ippDelete);
-      }
+      if (answer && isSuccess(status)) return PrintOutcome<Request>(std::move(answer));
+      // What is left of a refused exchange is dropped before the next request.
+      if (document != nullptr) httpFlush(http.get());
+      if (!isBusy(status) || timedOut || std::chrono::steady_clock::now() + pause >= deadline) return failure(doing);
       // The printer is at another job: a short wait and it is asked again.
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(1000));
@@ -182,9 +202,9 @@ struct PrintDestination::State {
     Request req = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddStrings(req.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kWantedAttributes)), nullptr, kWantedAttributes);
-    PrintFailure why;
-    Request answer = exchange(std::move(req), "when asked what it takes", why);
-    if (!answer) return why;
+    PrintOutcome<Request> asked = ask(req, nullptr, "when asked what it takes");
+    if (auto* f = std::get_if<PrintFailure>(&asked)) return *f;
+    const Request& answer = std::get<Request>(asked);
     PrinterAbilities& a = abilities;
     a.formats = stringsOf(answer.get(), "document-format-supported");
     a.takesPdf = std::find(a.formats.begin(), a.formats.end(), "application/pdf") != a.formats.end();
@@ -248,39 +268,6 @@ struct PrintDestination::State {
     // The print service's own scaling options, which its PDF filter obeys.
     ippAddBoolean(req, IPP_TAG_JOB, "fit-to-page", 0);
     ippAddInteger(req, IPP_TAG_JOB, IPP_TAG_INTEGER, "scaling", 100);
-  }
-
-  // Posts `req` with the document after it; the answer, or nothing with `why` set.
-  Request sendWithDocument(Request req, const std::string& document, const std::string& doing, PrintFailure& why) {
-    auto pause = std::chrono::milliseconds(100);
-    for (;;) {
-      timedOut = false;
-      Request copy(ippNew(), ippDelete);
-      ippCopyAttributes(copy.get(), req.get(), 0, nullptr, nullptr);
-      ippSetOperation(copy.get(), ippGetOperation(req.get()));
-      ippSetRequestId(copy.get(), ippGetRequestId(req.get()));
-      // The length is the request's and the document's together: a length of the document
-      // alone makes a printer keep a cut-off file.
-      const size_t length = ippLength(copy.get()) + document.size();
-      Request answer(nullptr, ippDelete);
-      http_status_t http_status = cupsSendRequest(http.get(), copy.get(), resource.c_str(), length);
-      if (http_status == HTTP_STATUS_CONTINUE) {
-        constexpr size_t kChunk = 65536;
-        for (size_t at = 0; at < document.size() && http_status == HTTP_STATUS_CONTINUE; at += kChunk)
-          http_status = cupsWriteRequestData(http.get(), document.data() + at, std::min(kChunk, document.size() - at));
-        if (http_status == HTTP_STATUS_CONTINUE) answer.reset(cupsGetResponse(http.get(), resource.c_str()));
-      }
-      const ipp_status_t status = cupsLastError();
-      if (answer && isSuccess(status)) return answer;
-      // What is left of a refused exchange is dropped before the next request.
-      httpFlush(http.get());
-      if (!isBusy(status) || timedOut || std::chrono::steady_clock::now() + pause >= deadline) {
-        why = failure(doing);
-        return Request(nullptr, ippDelete);
-      }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(1000));
-    }
   }
 };
 
@@ -369,32 +356,31 @@ PrintOutcome<int> PrintDestination::submit(const std::string& title, DocumentFor
     return PrintFailure{s.shown + ": the printer is not accepting jobs" +
                         (s.stateMessage.empty() ? "" : " (" + s.stateMessage + ")")};
   const char* mime = format == DocumentFormat::Pdf ? "application/pdf" : "image/pwg-raster";
-  PrintFailure why;
   if (!s.abilities.createJob) {
     Request req = s.newRequest(IPP_OP_PRINT_JOB);
     ippAddString(req.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     ippAddString(req.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, mime);
     State::addJobAttributes(req.get(), media);
-    Request answer = s.sendWithDocument(std::move(req), document, "when sent the job", why);
-    if (!answer) return why;
-    return integerIn(answer.get(), "job-id", 0);
+    PrintOutcome<Request> printed = s.ask(req, &document, "when sent the job");
+    if (auto* f = std::get_if<PrintFailure>(&printed)) return *f;
+    return integerIn(std::get<Request>(printed).get(), "job-id", 0);
   }
   Request create = s.newRequest(IPP_OP_CREATE_JOB);
   ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
   State::addJobAttributes(create.get(), media);
-  Request created = s.exchange(std::move(create), "when asked for a new job", why);
-  if (!created) return why;
-  const int jobId = integerIn(created.get(), "job-id", 0);
+  PrintOutcome<Request> created = s.ask(create, nullptr, "when asked for a new job");
+  if (auto* f = std::get_if<PrintFailure>(&created)) return *f;
+  const int jobId = integerIn(std::get<Request>(created).get(), "job-id", 0);
   if (jobId <= 0) return PrintFailure{s.shown + ": the printer gave the job no number"};
   Request send = s.newRequest(IPP_OP_SEND_DOCUMENT);
   ippAddInteger(send.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
   ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
   ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, mime);
   ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
-  Request sent = s.sendWithDocument(std::move(send), document, "when sent the document", why);
-  if (!sent) {
+  PrintOutcome<Request> sent = s.ask(send, &document, "when sent the document");
+  if (auto* f = std::get_if<PrintFailure>(&sent)) {
     s.cancel(jobId);
-    return why;
+    return *f;
   }
   return jobId;
 }
