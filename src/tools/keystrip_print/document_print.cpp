@@ -4,6 +4,7 @@
 
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/strip_pages.h"
 #include "keystrip_print/strip_render.h"
@@ -74,8 +75,8 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& templates, c
   // keep the portrait page and its margins, and the printable area's where they are wider.
   PageSize page = portrait;
   SheetMargins printable = o.page.printable;
-  SheetMargins margins = widerOf({kLeftMargin, kLeftMargin, kTopMargin - kCapitalsAboveFirstLine, 0.5 * kPointsPerInch},
-                                 boxMargins(printable));
+  SheetMargins margins =
+      widerOf({kLeftMargin, kLeftMargin, kTopMargin - kCapitalsAboveFirstLine, 0.5 * kPointsPerInch}, printable);
   margins.bottom = std::max(margins.bottom, clearBelowDrawings(printable));
   std::vector<DocumentPiece> cut;
   std::vector<std::size_t> templateOf;  // of each box in `cut`, its template's index
@@ -142,9 +143,9 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& templates, c
         o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
         colour ? Ink::Colour : Ink::Black);
   }
-  PdfDocument pdf(title);
-  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return pdf.finish();
+  const std::unique_ptr<PageSink> pdf = pdfPagesFor(o, title);
+  for (int p = 0; p < pages; ++p) pdf->addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
+  return pdf->finish();
 }
 
 }  // namespace ks::tool

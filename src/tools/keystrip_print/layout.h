@@ -59,9 +59,9 @@ void moveInsideMargins(std::vector<PlacedLine>& placed, double leftMargin, doubl
 // What the classic drawing keeps clear above its first line's baseline for the capitals.
 inline constexpr double kCapitalsAboveFirstLine = 12;
 
-// The margins the boxes of a page keep: the printable area's, with room for half the
-// widest line drawn along a box's edge (the cut line's dots, the ruler's ticks), whose ink
-// lies that far outside it.
+// The margins the boxes of a page keep when lines are drawn along their edges (a strip's
+// cut line's dots, the ruler's ticks): the printable area's, with room for half the widest
+// such line, whose ink lies that far outside the box.
 SheetMargins boxMargins(const SheetMargins& printable);
 
 // The drawing for a look in a terminal, as UTF-8: the cutting instructions, one empty line,

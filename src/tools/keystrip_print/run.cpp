@@ -23,6 +23,8 @@
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_command.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
@@ -40,7 +42,7 @@ namespace {
 std::string titleOfFile(const std::string& path) { return utf8Name(std::filesystem::path(path).filename().string()); }
 
 // --input=stream: the bytes a printer receives, laid out by the printer emulator.
-Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
+Result<std::string> streamOutput(const PrintOptions& opt, const ToolStreams& io) {
   const Result<InputFile> input = readInput(opt, io.in, kStreamFileLimit);
   if (!input) return input.stop();
   const PrinterSetup setup = printerSetupOf(opt);
@@ -57,22 +59,22 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io, opt, text);
+    return text;
   }
   const Paper& paper = opt.page.paper;
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io, opt, drawn([&] {
-                       PdfDocument pdf(title);
-                       emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
-                         const PageSize size = pdfPageSizeOf(sheet, paper);
-                         pdf.addPage(size, [&](cairo_t* cr) {
-                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
-                           if (bar) drawScaleBarOnPage(cr, *bar, size.height);
-                         });
-                       });
-                       return pdf.finish();
-                     }));
+  return drawn([&] {
+    const std::unique_ptr<PageSink> pdf = pdfPagesFor(opt, title);
+    emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
+      const PageSize size = pdfPageSizeOf(sheet, paper);
+      pdf->addPage(size, [&](cairo_t* cr) {
+        for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
+        if (bar) drawScaleBarOnPage(cr, *bar, size.height);
+      });
+    });
+    return pdf->finish();
+  });
 }
 
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
@@ -92,7 +94,8 @@ std::vector<PlacedLine> placedLinesOf(const std::vector<PrintedLine>& lines, con
                                       const PrinterCodes& codes, const PaperChoice& paper) {
   std::vector<PlacedLine> placed =
       placeLines(lines, charsPerInchOf(tpl.printSizeCode), linesPerInchOf(codes.lineSpacing));
-  const SheetMargins printable = boxMargins(paper.printable);
+  // Its characters' ink starts at their cells: no line of it crosses the area's edge.
+  const SheetMargins& printable = paper.printable;
   moveInsideMargins(placed, printable.left, printable.top);
   return placed;
 }
@@ -103,8 +106,7 @@ Result<std::vector<PlacedLine>> placedOnPage(const std::vector<PrintedLine>& lin
                                              const PrinterCodes& codes, const PaperChoice& paper,
                                              const std::string& inputName) {
   std::vector<PlacedLine> placed = placedLinesOf(lines, tpl, codes, paper);
-  if (auto problem = fitProblem(placed, pageSizeOf(paper.paper),
-                                std::max(0.25 * kPointsPerInch, boxMargins(paper.printable).right),
+  if (auto problem = fitProblem(placed, pageSizeOf(paper.paper), std::max(0.25 * kPointsPerInch, paper.printable.right),
                                 clearBelowDrawings(paper.printable)))
     return fileStop(inputName, *problem);
   return placed;
@@ -133,7 +135,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   if (!placed) return placed.stop();
   return drawn([&] {
     return opt.format == Format::Pdf
-               ? pdfBytes(*placed, page, title, scaleBarOf(opt))
+               ? pdfBytes(*pdfPagesFor(opt, title), *placed, page, scaleBarOf(opt))
                : pagePictureBytes(*placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
   });
 }
@@ -229,24 +231,63 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
   return drawn([&] { return documentBytes(pieces, opt, "keystrip templates", io.err); });
 }
 
+// What the run makes of its input, in the options' format.
+Result<std::string> output(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.input == Input::Stream) return streamOutput(opt, io);
+  return opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io);
+}
+
+// --print: the PDF's pages drawn for the printer's sheet, and sent to it.
+Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
+  return printOnDestination(
+      *opt.printTo, opt.paper,
+      [&](PrintPages& pages, const PrintSheet& sheet) -> Result<Done> {
+        PrintOptions onSheet = opt;
+        onSheet.paper = sheet.paper;
+        onSheet.printPages = &pages;
+        onSheet.printerSheet = sheet.media;
+        onSheet.printerSheets = sheet.sheets;
+        const PrintOptions settled = withPaperSettled(onSheet, io.err);
+        if (std::string problem = pageProblem(settled); !problem.empty()) return usageStop(problem);
+        if (const Result<std::string> made = output(settled, io); !made) return made.stop();
+        return Done{};
+      },
+      io.out);
+}
+
 // The run after its command line: what it prints, written where the options say.
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
+  if (opt.defaultDestination) return tellDefaultDestination(io.out);
+  if (opt.printTo) return printed(opt, io);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
-  const PrintOptions settled = withPaperSettled(opt, std::nullopt, io.err);
+  const PrintOptions settled = withPaperSettled(opt, io.err);
   if (std::string problem = pageProblem(settled); !problem.empty()) return usageStop(problem);
-  if (settled.input == Input::Stream) return printStream(settled, io);
-  return writeOutput(io, settled,
-                     settled.templateFiles.size() > 1 ? documentOutput(settled, io) : templateOutput(settled, io));
+  return writeOutput(io, settled, output(settled, io));
+}
+
+// A printer's sheet as the paper's choice takes it: its size, and the edges it cannot
+// print on when it says.
+DestinationSheet sheetOf(const PrinterMedia& m) {
+  DestinationSheet d{m.widthMm, m.heightMm, std::nullopt};
+  if (m.marginsKnown) d.unprintableMm = SheetMargins{m.leftMm, m.rightMm, m.topMm, m.bottomMm};
+  return d;
 }
 
 }  // namespace
 
-PrintOptions withPaperSettled(const PrintOptions& opt, const std::optional<Destination>& destination,
-                              std::ostream& err) {
+Destination destinationOf(const PrinterMedia& sheet, const std::vector<PrinterMedia>& sheets) {
+  Destination d{sheetOf(sheet), {}};
+  for (const PrinterMedia& m : sheets) d.sheets.push_back(sheetOf(m));
+  return d;
+}
+
+PrintOptions withPaperSettled(const PrintOptions& opt, std::ostream& err) {
   PrintOptions settled = opt;
-  if (!makesPages(opt)) return settled;
+  std::optional<Destination> destination;
+  if (opt.printerSheet) destination = destinationOf(*opt.printerSheet, opt.printerSheets);
+  if (!makesPages(opt) && !destination) return settled;
   // The system is asked only when nothing else names the paper.
   const SystemPaperSetting system = opt.paper || destination ? SystemPaperSetting{} : systemPaperSetting();
   settled.page = choosePaper(opt.paper, opt.marginMm, destination, system);

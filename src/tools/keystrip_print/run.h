@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keystrip_print/options.h"
+#include "keystrip_print/print_service.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/system_paper.h"
 
@@ -22,11 +23,13 @@ struct ToolStreams {
 };
 
 // The options with the paper and the printable area settled: for pages, the paper asked
-// for, else the destination's (when printing), else the system's; the destination's
-// margins, --margin, or 5 mm. A system paper setting that names no known paper is said on
-// `err`.
-PrintOptions withPaperSettled(const PrintOptions& opt, const std::optional<Destination>& destination,
-                              std::ostream& err);
+// for (while printing, the printer's sheet), else the system's; the printer's margins for
+// that sheet (o.printerSheet and o.printerSheets) and --margin, or 5 mm. A system paper
+// setting that names no known paper is said on `err`.
+PrintOptions withPaperSettled(const PrintOptions& opt, std::ostream& err);
+
+// A printer's sheet and every sheet it has, as the choice of the paper takes them.
+Destination destinationOf(const PrinterMedia& sheet, const std::vector<PrinterMedia>& sheets);
 
 // Relative file names are taken from the current directory.
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io);

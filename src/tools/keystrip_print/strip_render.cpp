@@ -11,6 +11,7 @@
 #include "keystrip_print/document_print.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/strip_pages.h"
 #include "keystrip_print/text_fonts.h"
@@ -139,10 +140,12 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
     const SheetMargins& clear = pages.margins;
     const double left = clear.left == clear.right ? (page.width - s.width) / 2
                                                   : clear.left + (page.width - clear.left - clear.right - s.width) / 2;
-    return pictureBytes(Format::Pdf, page.width, page.height, 0, pdfTitle, [&](cairo_t* cr) {
+    const std::unique_ptr<PageSink> pdf = pdfPagesFor(o, pdfTitle);
+    pdf->addPage(page, [&](cairo_t* cr) {
       drawStrip(cr, s, left, clear.top, o.colourModifiers);
       if (bar) drawScaleBarOnPage(cr, withinPage(*bar, pages.printable), page.height);
     });
+    return pdf->finish();
   }
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
