@@ -1,11 +1,13 @@
 #include "keystrip_print/system_paper.h"
 
 #include <gtest/gtest.h>
-
 #include <locale.h>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "keystrip_print/run.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
 
@@ -138,6 +140,43 @@ TEST(PaperChoice, FiveMillimetresClearOrTheMarginAskedOrTheDestinationsOwn) {
     EXPECT_NEAR(choice.printable.top, c.wantMm.top * kMm, 1e-9);
     EXPECT_NEAR(choice.printable.bottom, c.wantMm.bottom * kMm, 1e-9);
   }
+}
+
+// While printing, the printer's sheet and its margins settle the pages, with --margin as
+// the least; a page without a printer takes the system's paper.
+TEST(PaperChoice, WhilePrintingThePrintersSheetAndItsMarginsSettleThePages) {
+  const PrinterMedia a4{"iso_a4_210x297mm", 210, 297, 4.2, 12.7, 3, 3, true};
+  const PrinterMedia letter{"na_letter_8.5x11in", 215.9, 279.4, 6.35, 6.35, 6.35, 6.35, true};
+  struct Case {
+    const char* name;
+    std::optional<double> marginMm;
+    PrinterMedia sheet;
+    Paper paper;
+    SheetMargins wantMm;
+  };
+  const Case cases[] = {
+      {"A4 within the printer's own edges", {}, a4, Paper::A4, {3, 3, 4.2, 12.7}},
+      {"never nearer than --margin", 5.0, a4, Paper::A4, {5, 5, 5, 12.7}},
+      {"letter within its own", {}, letter, Paper::Letter, {6.35, 6.35, 6.35, 6.35}},
+  };
+  std::ostringstream err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintOptions o;
+    o.format = Format::Pdf;
+    o.templateFiles = {"KEYS.TPL"};
+    o.paper = c.paper;
+    o.marginMm = c.marginMm;
+    o.printerSheet = c.sheet;
+    o.printerSheets = {a4, letter};
+    const PrintOptions settled = withPaperSettled(o, err);
+    EXPECT_EQ(settled.page.paper, c.paper);
+    EXPECT_NEAR(settled.page.printable.left, c.wantMm.left * kMm, 1e-9);
+    EXPECT_NEAR(settled.page.printable.right, c.wantMm.right * kMm, 1e-9);
+    EXPECT_NEAR(settled.page.printable.top, c.wantMm.top * kMm, 1e-9);
+    EXPECT_NEAR(settled.page.printable.bottom, c.wantMm.bottom * kMm, 1e-9);
+  }
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(SystemPaper, PapersizeThenTheConfigurationFileThenTheLocale) {
