@@ -1,7 +1,10 @@
 #include "core/strip_layout.h"
 
+#include "core/utf8.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,29 @@ namespace {
 constexpr double kMm = 72 / 25.4;  // points in a millimetre
 // The face's advance at one point size in these tests (DejaVu Sans Mono's is 0.602).
 constexpr double kAdvance = 0.6;
+
+// A monospace face: every character kAdvance wide; capitals 0.73 high, descenders 0.24
+// deep; a character from U+0E00 on (Thai here) reaches 0.95 above and 0.3 below.
+class Monospace final : public TextMeasure {
+ public:
+  TextExtent extentOf(const std::string& utf8) const override {
+    TextExtent e;
+    e.right = kAdvance * static_cast<double>(utf8Length(utf8));
+    for (char32_t c : utf8Characters(utf8)) {
+      const bool tall = c >= 0x0E00;
+      e.ascent = std::max(e.ascent, tall ? 0.95 : 0.73);
+      e.descent = std::max(e.descent, tall ? 0.3 : 0.24);
+    }
+    return e;
+  }
+};
+const Monospace kMono;
+
+// The layout of a template that can be laid out.
+StripLayout laidOut(const StripLayoutResult& r) {
+  EXPECT_TRUE(r.layout.has_value()) << r.refusal;
+  return r.layout.value_or(StripLayout{});
+}
 
 TemplateData templateAt(int code) {
   TemplateData t;
@@ -56,7 +82,7 @@ TEST(StripLayout, CellsStandAtTheirKeysInThreeGroupsOfFour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StripLayout s = layOutStrip(templateAt(0), c.m, kAdvance);
+    StripLayout s = laidOut(layOutStrip(templateAt(0), c.m, kMono));
     EXPECT_NEAR(s.width, c.widthMm * kMm, 1e-9);
     EXPECT_NEAR(stripWidth(c.m), c.widthMm * kMm, 1e-9);
     ASSERT_EQ(s.cells.size(), 12u);
@@ -125,14 +151,14 @@ TEST(StripLayout, TheLongestLegendAllowedFillsTheCellWithinItsMargins) {
     EXPECT_EQ(longestAllowedLegend(t), c.longest);
     t.legend[3] = std::string(static_cast<std::size_t>(c.longest), 'W');
     t.legend[13] = "ab";
-    StripLayout s = layOutStrip(t, {c.pitchMm, 0, 12, 4}, kAdvance);
+    StripLayout s = laidOut(layOutStrip(t, {c.pitchMm, 0, 12, 4}, kMono));
     const StripBox& cell = s.cells[2].box;
     for (const std::string& legend : {t.legend[3], t.legend[13]}) {
       SCOPED_TRACE(legend);
       auto found = textsOf(s, legend);
       ASSERT_EQ(found.size(), 1u);
-      EXPECT_NEAR(found[0].advance, c.advance, 1e-6);
-      double width = found[0].advance * static_cast<double>(legend.size());
+      EXPECT_NEAR(found[0].size * kAdvance, c.advance, 1e-6);
+      double width = found[0].size * kAdvance * static_cast<double>(legend.size());
       EXPECT_NEAR(found[0].left + width / 2, cell.centreX(), 1e-9);
       EXPECT_GE(found[0].left, cell.left + 1 * kMm - 1e-9);
       EXPECT_LE(found[0].left + width, cell.right() - 1 * kMm + 1e-9);
@@ -146,12 +172,12 @@ TEST(StripLayout, ALegendLongerThanAllowedIsSetSmallerNeverCut) {
   TemplateData t = templateAt(1);
   t.legend[1] = std::string(30, 'L');   // a hand-made file; 13 are allowed at 20 cpi
   t.legend[2] = std::string(13, 'S');
-  StripLayout s = layOutStrip(t, {19.05, 9.525, 12, 4}, kAdvance);
+  StripLayout s = laidOut(layOutStrip(t, {19.05, 9.525, 12, 4}, kMono));
   auto longOne = textsOf(s, t.legend[1]);
   ASSERT_EQ(longOne.size(), 1u);
-  EXPECT_NEAR(longOne[0].advance, 48.330709 / 30, 1e-6);
+  EXPECT_NEAR(longOne[0].size * kAdvance, 48.330709 / 30, 1e-6);
   EXPECT_NEAR(longOne[0].left, s.cells[0].box.left + 1 * kMm, 1e-6);
-  EXPECT_NEAR(textsOf(s, t.legend[2])[0].advance, 3.717747, 1e-6);
+  EXPECT_NEAR(textsOf(s, t.legend[2])[0].size * kAdvance, 3.717747, 1e-6);
   // Same row, same baseline.
   EXPECT_DOUBLE_EQ(longOne[0].baseline, textsOf(s, t.legend[2])[0].baseline);
 }
@@ -159,22 +185,22 @@ TEST(StripLayout, ALegendLongerThanAllowedIsSetSmallerNeverCut) {
 TEST(StripLayout, TheHeaderNamesTheProgramAndTheOrderOfTheLines) {
   TemplateData t = templateAt(0);
   t.programName = "  Tabulo            ";
-  StripLayout s = layOutStrip(t, {19.05, 9.525, 12, 4}, kAdvance);
+  StripLayout s = laidOut(layOutStrip(t, {19.05, 9.525, 12, 4}, kMono));
   ASSERT_EQ(textsOf(s, "Tabulo").size(), 1u);
   EXPECT_NEAR(textsOf(s, "Tabulo")[0].left, 3 * kMm, 1e-9);
   const std::string order =
       "1st line = Function Key   2nd line = Ctrl-Function Key   3rd line = Shift-Function Key   "
       "4th line = Alt-Function Key";
   ASSERT_EQ(textsOf(s, order).size(), 1u);
-  EXPECT_NEAR(textsOf(s, order)[0].advance, 3.6, 1e-9);  // 6 points
+  EXPECT_NEAR(textsOf(s, order)[0].size * kAdvance, 3.6, 1e-9);  // 6 points
   // On narrow keys the line is set smaller so that it stays within the strip.
-  StripLayout narrow = layOutStrip(t, {10, 0, 12, 4}, kAdvance);
+  StripLayout narrow = laidOut(layOutStrip(t, {10, 0, 12, 4}, kMono));
   ASSERT_EQ(textsOf(narrow, order).size(), 1u);
-  EXPECT_NEAR(textsOf(narrow, order)[0].advance * static_cast<double>(order.size()), 120 * kMm, 1e-6);
+  EXPECT_NEAR(textsOf(narrow, order)[0].size * kAdvance * static_cast<double>(order.size()), 120 * kMm, 1e-6);
   // Every key is named, the empty F11 and F12 too.
   for (const char* name : {"F1", "F10", "F11", "F12"}) EXPECT_EQ(textsOf(s, name).size(), 1u) << name;
   // An empty name leaves the header with the order of the lines only.
-  EXPECT_EQ(layOutStrip(templateAt(0), {19.05, 9.525, 12, 4}, kAdvance).texts.size(), 1u + 12u);
+  EXPECT_EQ(laidOut(layOutStrip(templateAt(0), {19.05, 9.525, 12, 4}, kMono)).texts.size(), 1u + 12u);
 }
 
 TEST(StripPage, PortraitWhenTheStripFitsAcrossElseLandscape) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keystrip_print/run.h"
+#include "keystrip_print/strip_text.h"
 #include "keystrip_print/text_fonts.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::fputs("keystrip-print: out of memory; nothing written\n", stderr);
     status = 1;
   }
+  ks::tool::releaseStripText();
   ks::tool::releaseFonts();
   return status;
 }

@@ -323,7 +323,9 @@ OrExit<SheetPiece> sheetPiece(const PrintOptions& opt, const ToolStreams& io, st
   const TemplateInput& template_ = std::get<TemplateInput>(read);
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return Exit{fileError(io, input.name, *problem)};
-    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
+    StripLayoutResult laid = stripLayoutOf(template_, opt);
+    if (!laid.layout) return Exit{fileError(io, input.name, laid.refusal)};
+    return stripPiece(std::move(*laid.layout), hasEscCell(template_.keys), opt.colourModifiers);
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return Exit{fileError(io, input.name, fit.refusal)};
@@ -395,7 +397,12 @@ int printTemplate(const PrintOptions& opt, const ToolStreams& io) {
   // file only one that fits them.
   if (opt.format == Format::Toml) return writeOutput(io, opt, textFormOf(template_.keys));
   if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
-    if (auto problem = stripDrawingProblem(template_.keys)) return fileError(io, input.name, *problem);
+    // Only a drawing asks the fonts: the terminal's sketch is text.
+    if (opt.format != Format::Text) {
+      if (auto problem = stripDrawingProblem(template_.keys)) return fileError(io, input.name, *problem);
+      if (StripLayoutResult laid = stripLayoutOf(template_, opt); !laid.layout)
+        return fileError(io, input.name, laid.refusal);
+    }
     return writeOutput(io, opt, drawn(io, [&] { return stripOutput(template_, opt, fileTitle); }));
   }
   const DataTemplateResult fit =

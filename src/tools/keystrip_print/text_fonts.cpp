@@ -100,7 +100,8 @@ void releaseFonts() {
   f.drawingHas.clear();
   f.drawing.reset();
   cairo_debug_reset_static_data();
-  if (f.fontconfigUsed) FcFini();
+  // Pango asks fontconfig for the strip's fonts too: what it keeps is let go in any case.
+  FcFini();
   f.fontconfigUsed = false;
 }
 

@@ -1,0 +1,151 @@
+#include "keystrip_print/strip_text.h"
+
+#include <pango/pangocairo.h>
+
+#include <map>
+#include <memory>
+
+#include "keystrip_print/pdf.h"
+
+namespace ks::tool {
+
+namespace {
+
+// Texts are measured at this size and scaled: Pango's units are 1/1024 point, and at one
+// point a letter's advance would be rounded to a few parts in a thousand.
+constexpr double kMeasureSize = 100;
+
+template <typename T>
+struct GObjectFree {
+  void operator()(T* p) const { g_object_unref(p); }
+};
+template <typename T>
+using GOwned = std::unique_ptr<T, GObjectFree<T>>;
+using FontDescription = std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)>;
+
+// What the run has made, kept until releaseStripText.
+struct Engine {
+  GOwned<PangoFontMap> fontMap;
+  GOwned<PangoContext> context;
+  std::map<std::string, TextExtent, std::less<>> extents;
+};
+std::unique_ptr<Engine>& engineSlot() {
+  static std::unique_ptr<Engine> e;
+  return e;
+}
+
+FontDescription baseFace(double size) {
+  FontDescription d(pango_font_description_new(), pango_font_description_free);
+  pango_font_description_set_family(d.get(), kPdfFontFamily);
+  pango_font_description_set_absolute_size(d.get(), size * PANGO_SCALE);
+  return d;
+}
+
+Engine& engine() {
+  std::unique_ptr<Engine>& e = engineSlot();
+  if (e) return *e;
+  e = std::make_unique<Engine>();
+  e->fontMap.reset(pango_cairo_font_map_new());
+  e->context.reset(pango_font_map_create_context(e->fontMap.get()));
+  // One point is one unit, as on the PDF's page; the outlines as they are drawn, placed
+  // where they fall.
+  pango_cairo_context_set_resolution(e->context.get(), 72);
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
+                                                                                    cairo_font_options_destroy);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(e->context.get(), options.get());
+  pango_context_set_round_glyph_positions(e->context.get(), FALSE);
+  return *e;
+}
+
+GOwned<PangoLayout> layoutOf(const std::string& utf8, double size) {
+  GOwned<PangoLayout> layout(pango_layout_new(engine().context.get()));
+  const FontDescription face = baseFace(size);
+  pango_layout_set_font_description(layout.get(), face.get());
+  pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+  return layout;
+}
+
+// Calls `each(run, glyph, x)` for every glyph of the layout's first line, left to right,
+// with its x position in Pango units.
+template <typename Each>
+void forEachGlyph(PangoLayout* layout, Each each) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (!line) return;
+  int x = 0;
+  for (GSList* r = line->runs; r; r = r->next) {
+    const PangoGlyphItem* run = static_cast<const PangoGlyphItem*>(r->data);
+    for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+      const PangoGlyphInfo& info = run->glyphs->glyphs[g];
+      each(*run, g, x + info.geometry.x_offset);
+      x += info.geometry.width;
+    }
+  }
+}
+
+}  // namespace
+
+TextExtent StripTextMeasure::extentOf(const std::string& utf8) const {
+  Engine& e = engine();
+  if (auto it = e.extents.find(utf8); it != e.extents.end()) return it->second;
+  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout.get(), &ink, &logical);
+  const double baseline = pango_layout_get_baseline(layout.get());
+  const double unit = kMeasureSize * PANGO_SCALE;
+  TextExtent x;
+  x.left = std::min(logical.x, ink.width > 0 ? ink.x : logical.x) / unit;
+  x.right = std::max(logical.x + logical.width, ink.width > 0 ? ink.x + ink.width : 0) / unit;
+  if (ink.height > 0) {
+    x.ascent = (baseline - ink.y) / unit;
+    x.descent = (ink.y + ink.height - baseline) / unit;
+  }
+  return e.extents.emplace(utf8, x).first->second;
+}
+
+
+const StripTextMeasure& stripTextMeasure() {
+  static const StripTextMeasure measure;
+  return measure;
+}
+
+void drawStripText(cairo_t* cr, const std::string& utf8, double left, double baseline, double size) {
+  if (utf8.empty() || size <= 0) return;
+  GOwned<PangoLayout> layout = layoutOf(utf8, size);
+  cairo_save(cr);
+  cairo_move_to(cr, left, baseline - pango_layout_get_baseline(layout.get()) / double(PANGO_SCALE));
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
+}
+
+std::optional<char32_t> characterWithoutFont(const std::string& utf8) {
+  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  std::optional<int> first;
+  std::optional<char32_t> found;
+  forEachGlyph(layout.get(), [&](const PangoGlyphItem& run, int g, int) {
+    const PangoGlyph glyph = run.glyphs->glyphs[g].glyph;
+    if (!(glyph & PANGO_GLYPH_UNKNOWN_FLAG) || glyph == PANGO_GLYPH_INVALID_INPUT) return;
+    const int at = run.item->offset + run.glyphs->log_clusters[g];
+    if (first && *first <= at) return;
+    first = at;
+    found = static_cast<char32_t>(glyph & ~PANGO_GLYPH_UNKNOWN_FLAG);
+  });
+  return found;
+}
+
+std::vector<SetGlyph> glyphsOf(const std::string& utf8) {
+  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  std::vector<SetGlyph> out;
+  forEachGlyph(layout.get(), [&](const PangoGlyphItem& run, int g, int x) {
+    out.push_back({run.glyphs->glyphs[g].glyph, x / (kMeasureSize * PANGO_SCALE)});
+  });
+  return out;
+}
+
+void releaseStripText() {
+  if (!engineSlot()) return;
+  engineSlot().reset();
+}
+
+}  // namespace ks::tool
