@@ -157,15 +157,18 @@ StripLayoutResult layOutStrip(const KeyTemplate& k, const StripMeasures& m, cons
   for (const Legend& l : legends) {
     ascent = std::max(ascent, l.extent.ascent);
     descent = std::max(descent, l.extent.descent);
+    if (!lengthLimit) continue;
     // A data file's legend counts with as many characters as its print size allows.
-    const bool cut = lengthLimit && utf8Length(l.text) > static_cast<std::size_t>(std::max(*lengthLimit, 1));
+    const std::size_t allowed = static_cast<std::size_t>(std::max(*lengthLimit, 1));
+    const std::u32string characters = utf8Characters(l.text);
     const TextExtent counted =
-        cut ? measure.extentOf(utf8OfCharacters(utf8Characters(l.text).substr(0, static_cast<std::size_t>(std::max(*lengthLimit, 1)))))
-            : l.extent;
+        characters.size() > allowed ? measure.extentOf(utf8OfCharacters(characters.substr(0, allowed))) : l.extent;
     widthFit = std::min(widthFit, sizeWithin(counted, kLegendSizeMax, room));
   }
-  double legendSize = std::min(kLegendSizeMax, kLegendRow / (ascent + descent));
-  legendSize = std::min(legendSize, lengthLimit ? widthFit : std::max(kLegendSizeLeast, widthFit));
+  double legendSize = ascent + descent > 0 ? std::min(kLegendSizeMax, kLegendRow / (ascent + descent)) : kLegendSizeMax;
+  // A data file's strip is set for the longest legend its print size allows; a text form's
+  // for the rows alone, and a legend too wide at that size is set smaller on its own.
+  legendSize = lengthLimit ? std::min(legendSize, widthFit) : std::max(kLegendSizeLeast, legendSize);
   // The baseline four fifths down the row, where the base face's capitals and descenders
   // have room at 7 points, as long as the ink of every legend stays in the row.
   const double baselineInRow =

@@ -127,15 +127,16 @@ struct StripLayout {
 
 // The strip for a template, or why it cannot be laid out.
 //
-// Every legend is set in one size and each line of legends on one baseline: the largest
-// size at which the longest legend used fits its cell and the ink of every legend fits its
-// row, up to 7 points. The ink counts, not a fallback face's line height: Thai letters come
-// from a face with a tall line, and only their marks above reach higher than Latin capitals. A legend longer than fits
-// at that size is set smaller on its own, never cut. A data file's legends count only with
-// as many characters as its print size allows (`lengthLimit`), so that one hand-made long
-// legend does not make the others small. In a text form, without a limit, the strip's size
-// goes no lower than kLegendSizeLeast for one long legend: that legend alone is set in the
-// size it needs, down to kLegendSizeSmallest; one that does not fit at that size is refused.
+// Every legend is set in one size and each line of legends on one baseline, up to 7
+// points: the largest size at which the ink of every legend fits its row. The ink counts,
+// not a fallback face's line height: Thai letters come from a face with a tall line, and
+// only their marks above reach higher than Latin capitals. A legend too wide for its cell
+// at that size is set smaller on its own, never cut.
+//
+// A data file's strip is also set so that the longest legend its print size allows
+// (`lengthLimit`) fits every cell, as on the classic drawing; a longer hand-made legend
+// counts with that many characters. A text form's strip, without a limit, is never set
+// below kLegendSizeLeast; a legend needs kLegendSizeSmallest at least, or it is refused.
 struct StripLayoutResult {
   std::optional<StripLayout> layout;
   std::string refusal;  // "F3 ctrl: ..." when there is no layout

@@ -95,12 +95,13 @@ double heightOf(const PdfText& pdf, const std::string& word) {
   return found.empty() ? 0 : found[0].yMax - found[0].yMin;
 }
 
-TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
+TEST_F(StripTextForm, ADataFilesTextIsAsLargeAsItsLongestAllowsATextFormsLongLegendShrinksAlone) {
+  enum Than { Smaller, Larger, Same };
   struct Case {
     const char* name;
     std::string file, bytes;
     std::string probe;  // a legend of every case
-    bool larger;        // than the case before it
+    Than than;          // the case before it
   };
   TemplateData longest = sampleTemplate(1);  // 20 characters per inch: 13 at the odd keys
   longest.legend[1] = "Help";
@@ -108,10 +109,11 @@ TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
   TemplateData shortOnes = sampleTemplate(1);
   shortOnes.legend[1] = "Help";
   const Case cases[] = {
-      {"a data file with the longest legend allowed", "A.TPL", templateFileBytes(longest), "Help", false},
-      {"the same with short legends", "B.TPL", templateFileBytes(shortOnes), "Help", true},
+      {"a data file with the longest legend allowed", "A.TPL", templateFileBytes(longest), "Help", Smaller},
+      {"the same with short legends", "B.TPL", templateFileBytes(shortOnes), "Help", Larger},
+      // The long legend is set smaller on its own: the others keep the strip's size.
       {"a text form with a legend of 18", "c.toml", "[F1]\nalone = \"Help\"\n[F12]\nalt = \"Xxxxxxxxxxxxxxxxxx\"\n",
-       "Help", false},
+       "Help", Same},
   };
   double before = 0;
   for (const Case& c : cases) {
@@ -122,8 +124,11 @@ TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
     PdfText pdf = readPdfText(dir.path() / "strip.pdf");
     const double height = heightOf(pdf, c.probe);
     ASSERT_GT(height, 0);
-    if (c.larger) {
+    if (c.than == Larger) {
       EXPECT_GT(height, before * 1.1);
+    } else if (c.than == Same) {
+      EXPECT_NEAR(height, before, 0.01);
+      EXPECT_LT(heightOf(pdf, "Xxxxxxxxxxxxxxxxxx"), height / 1.1);
     } else if (before > 0) {
       EXPECT_LT(height, before / 1.1);
     }
