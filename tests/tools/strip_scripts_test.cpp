@@ -162,8 +162,7 @@ TEST_F(StripScripts, ThePngAt600DpiHasEveryLegendsInkInsideItsCell) {
 class StripGlyphs : public ::testing::Test {
  protected:
   static void TearDownTestSuite() {
-    tool::releaseStripText();
-    tool::releaseFonts();
+    if (tool::releaseStripText()) tool::releaseFonts();
   }
   static unsigned glyphOf(const char* character) { return tool::glyphsOf(character).at(0).index; }
 };

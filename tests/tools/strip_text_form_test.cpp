@@ -154,15 +154,15 @@ TEST_F(StripTextForm, ALetterTheFaceLacksComesFromAnotherFontAndOneNoFontHasIsAn
   for (const PdfWord& w : pdf.words) all += w.text + " ";
   EXPECT_NE(all.find("\xd7\x90"), std::string::npos) << all;
 
-  // A character of the last private use plane: no font has it. The text form names its
-  // place.
+  // A character of the last private use plane: no font has it. The drawing names its key
+  // and line; the text form is read without asking the fonts, and converts.
   dir.write("keys.toml", "[F3]\nctrl = \"Go\xf4\x8f\xbf\xbd\"\n");
   r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "keystrip-print: keys.toml:2:8: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
+  EXPECT_EQ(r.err, "keystrip-print: keys.toml: F3 ctrl: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
   r = runKeystripPrint({"-f", "toml", "-o", "again.toml", "keys.toml"}, dir.path());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(dir.exists("again.toml"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("again.toml").find("ctrl = \"Go\xf4\x8f\xbf\xbd\""), std::string::npos);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     std::fputs("keystrip-print: out of memory; nothing written\n", stderr);
     status = 1;
   }
-  ks::tool::releaseStripText();
-  ks::tool::releaseFonts();
+  if (ks::tool::releaseStripText()) ks::tool::releaseFonts();
   return status;
 }

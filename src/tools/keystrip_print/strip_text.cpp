@@ -2,7 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 
 #include "keystrip_print/pdf.h"
@@ -143,9 +146,27 @@ std::vector<SetGlyph> glyphsOf(const std::string& utf8) {
   return out;
 }
 
-void releaseStripText() {
-  if (!engineSlot()) return;
-  engineSlot().reset();
+bool releaseStripText() {
+  std::unique_ptr<Engine>& e = engineSlot();
+  if (!e) return true;
+  // Pango sorts the fallback fonts on a thread of its own, which holds the font map until
+  // it is done: the fonts (and cairo's faces) go when the last holder lets go.
+  struct Gone {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gone = false;
+  } gone;
+  // Data on the font map is let go at the very end of its finalization, after its fonts.
+  g_object_set_data_full(
+      G_OBJECT(e->fontMap.get()), "keystrip-gone", &gone, [](gpointer data) {
+        Gone* g = static_cast<Gone*>(data);
+        const std::lock_guard<std::mutex> lock(g->mutex);
+        g->gone = true;
+        g->changed.notify_all();
+      });
+  e.reset();
+  std::unique_lock<std::mutex> lock(gone.mutex);
+  return gone.changed.wait_for(lock, std::chrono::seconds(5), [&] { return gone.gone; });
 }
 
 }  // namespace ks::tool

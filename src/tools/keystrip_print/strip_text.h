@@ -39,7 +39,8 @@ struct SetGlyph {
 std::vector<SetGlyph> glyphsOf(const std::string& utf8);
 
 // Lets go of the font map and context, before releaseFonts lets go of what cairo and
-// fontconfig keep.
-void releaseStripText();
+// fontconfig keep; false when Pango still held its fonts after a few seconds, and they
+// cannot be let go.
+bool releaseStripText();
 
 }  // namespace ks::tool
