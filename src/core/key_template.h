@@ -47,10 +47,11 @@ std::optional<std::uint8_t> cp437ByteOf(char32_t c);
 // Text as code page 437 bytes, or nothing when a character has no byte.
 std::optional<std::string> cp437Of(const std::string& utf8);
 
-// The template as the program's data: nothing, and the refusal ("F11: the data file holds
-// F1 to F10 only"), when it does not fit: a legend for Esc, F11 or F12, a character
-// outside code page 437, a legend longer than the print size takes at its key; for a data
-// file also a double quote, which no text of the file can hold.
+// The template as the program's data: nothing, and the refusal, when it does not fit: a
+// legend for Esc, F11 or F12, a character outside code page 437, a legend longer than the
+// print size takes at its key; for a data file also a double quote, which no text of the
+// file can hold. The refusal has a line for every reason ("F11 alone: the data file holds
+// F1 to F10 only"), then one that names the layout that holds them all.
 struct DataTemplateResult {
   std::optional<TemplateData> data;
   std::string refusal;

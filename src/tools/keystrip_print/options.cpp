@@ -1,5 +1,7 @@
 #include "keystrip_print/options.h"
 
+#include "keystrip_print/text_form.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -169,7 +171,9 @@ std::string apply(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Setup: return fileName(o.setup, value, "settings");
     case Opt::Paper: return choose(o.paper, value, kPapers, "paper", "choose a4 or letter");
     case Opt::Spacing: return choose(o.spacing, value, kSpacings, "line spacing", "choose 48 or 72");
-    case Opt::Layout: return choose(o.layout, value, kLayouts, "layout", "choose classic or top-row");
+    case Opt::Layout:
+      o.layoutGiven = true;
+      return choose(o.layout, value, kLayouts, "layout", "choose classic or top-row");
     case Opt::KeyPitch:
       return measure(o.keyPitchMm, value, kMinKeyPitchMm, kMaxKeyPitchMm, "key pitch",
                      millimetres(kMinKeyPitchMm, kMaxKeyPitchMm));
@@ -350,6 +354,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool ou
     o.templateFile = read.operands[0];
     o.templateFiles = read.operands;
     r.error = settleFormat(o, outputIsTerminal);
+    // Without --layout a text form is drawn as the top-row strip, which holds every key and
+    // script; a data file as the classic drawing. A sheet follows its first template. What
+    // the classic drawing alone has (its printer stream, its line spacing) keeps it.
+    if (r.error.empty() && !o.layoutGiven && o.input == Input::Template && isTextFormName(o.templateFile) &&
+        o.format != Format::Stream && !o.spacing)
+      o.layout = Layout::TopRow;
     // Several templates make a sheet: pages or a picture of a page, or the text of each.
     const bool sheet = o.input == Input::Template && (o.format == Format::Pdf || o.format == Format::Svg ||
                                                       o.format == Format::Png || o.format == Format::Text);

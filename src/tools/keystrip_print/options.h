@@ -35,6 +35,7 @@ struct PrintOptions {
   std::optional<Paper> paper;     // only for the PDF; A4 when not given
   std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
+  bool layoutGiven = false;       // --layout was given; else the first template's form decides
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
   std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given

@@ -91,7 +91,11 @@ int usageError(const ToolStreams& io, const std::string& message) {
 }
 
 int fileError(const ToolStreams& io, const std::string& name, const std::string& message) {
-  io.err << "keystrip-print: " << shownName(name) << ": " << message << "\n";
+  // A message of several lines (every reason a template does not fit) names the file on each.
+  std::size_t from = 0;
+  for (std::size_t end; (end = message.find('\n', from)) != std::string::npos; from = end + 1)
+    io.err << "keystrip-print: " << shownName(name) << ": " << message.substr(from, end - from) << "\n";
+  io.err << "keystrip-print: " << shownName(name) << ": " << message.substr(from) << "\n";
   return kExitBadFile;
 }
 
