@@ -30,7 +30,13 @@ using FontDescription = std::unique_ptr<PangoFontDescription, decltype(&pango_fo
 struct Engine {
   GOwned<PangoFontMap> fontMap;
   GOwned<PangoContext> context;
-  std::map<std::string, TextExtent, std::less<>> extents;
+  // Every text set once, at kMeasureSize: measured from it and drawn from it, scaled.
+  struct Set {
+    GOwned<PangoLayout> layout;
+    TextExtent extent;
+    double baseline;  // from the layout's top, at kMeasureSize
+  };
+  std::map<std::string, Set, std::less<>> set;
 };
 std::unique_ptr<Engine>& engineSlot() {
   static std::unique_ptr<Engine> e;
@@ -89,9 +95,11 @@ void forEachGlyph(PangoLayout* layout, Each each) {
 
 }  // namespace
 
-TextExtent StripTextMeasure::extentOf(const std::string& utf8) const {
+namespace {
+
+const Engine::Set& setOf(const std::string& utf8) {
   Engine& e = engine();
-  if (auto it = e.extents.find(utf8); it != e.extents.end()) return it->second;
+  if (auto it = e.set.find(utf8); it != e.set.end()) return it->second;
   GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
   PangoRectangle ink, logical;
   pango_layout_get_extents(layout.get(), &ink, &logical);
@@ -104,9 +112,12 @@ TextExtent StripTextMeasure::extentOf(const std::string& utf8) const {
     x.ascent = (baseline - ink.y) / unit;
     x.descent = (ink.y + ink.height - baseline) / unit;
   }
-  return e.extents.emplace(utf8, x).first->second;
+  return e.set.emplace(utf8, Engine::Set{std::move(layout), x, baseline / PANGO_SCALE}).first->second;
 }
 
+}  // namespace
+
+TextExtent StripTextMeasure::extentOf(const std::string& utf8) const { return setOf(utf8).extent; }
 
 const StripTextMeasure& stripTextMeasure() {
   static const StripTextMeasure measure;
@@ -115,18 +126,21 @@ const StripTextMeasure& stripTextMeasure() {
 
 void drawStripText(cairo_t* cr, const std::string& utf8, double left, double baseline, double size) {
   if (utf8.empty() || size <= 0) return;
-  GOwned<PangoLayout> layout = layoutOf(utf8, size);
+  // The text as it was measured, scaled: unhinted, it is the same text at any size.
+  const Engine::Set& set = setOf(utf8);
   cairo_save(cr);
-  cairo_move_to(cr, left, baseline - pango_layout_get_baseline(layout.get()) / double(PANGO_SCALE));
-  pango_cairo_show_layout(cr, layout.get());
+  cairo_translate(cr, left, baseline);
+  cairo_scale(cr, size / kMeasureSize, size / kMeasureSize);
+  cairo_move_to(cr, 0, -set.baseline);
+  pango_cairo_show_layout(cr, set.layout.get());
   cairo_restore(cr);
 }
 
 std::optional<char32_t> characterWithoutFont(const std::string& utf8) {
-  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  PangoLayout* layout = setOf(utf8).layout.get();
   std::optional<int> first;
   std::optional<char32_t> found;
-  forEachGlyph(layout.get(), [&](const PangoGlyphItem& run, int g, int) {
+  forEachGlyph(layout, [&](const PangoGlyphItem& run, int g, int) {
     const PangoGlyph glyph = run.glyphs->glyphs[g].glyph;
     if (!(glyph & PANGO_GLYPH_UNKNOWN_FLAG) || glyph == PANGO_GLYPH_INVALID_INPUT) return;
     const int at = run.item->offset + run.glyphs->log_clusters[g];
@@ -138,9 +152,9 @@ std::optional<char32_t> characterWithoutFont(const std::string& utf8) {
 }
 
 std::vector<SetGlyph> glyphsOf(const std::string& utf8) {
-  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  PangoLayout* layout = setOf(utf8).layout.get();
   std::vector<SetGlyph> out;
-  forEachGlyph(layout.get(), [&](const PangoGlyphItem& run, int g, int x) {
+  forEachGlyph(layout, [&](const PangoGlyphItem& run, int g, int x) {
     out.push_back({run.glyphs->glyphs[g].glyph, x / (kMeasureSize * PANGO_SCALE)});
   });
   return out;
