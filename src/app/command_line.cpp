@@ -14,7 +14,7 @@
 #include "core/long_option.h"
 #include "core/shown_name.h"
 #include "platform/files.h"
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 
 #ifndef KEYSTRIP_VERSION
 #define KEYSTRIP_VERSION "unknown"
@@ -159,8 +159,7 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
 
 CommandLine checkEnvironment(CommandLine cl, const std::function<const char*(const char*)>& env) {
   if (cl.action != CommandLine::Action::Run) return cl;
-  if (!posix::timeLimitSetting(env(posix::kPrintTimeoutVariable), posix::kPrintTimeLimit))
-    return usage(posix::kPrintTimeoutRule);
+  if (!posix::printTimeLimitOf(env)) return usage(posix::printTimeoutRule());
   return cl;
 }
 

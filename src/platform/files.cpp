@@ -16,7 +16,10 @@
 
 #include "platform/end_signal.h"
 #include "platform/flow.h"
-#include "platform/posix_file.h"
+#include "platform/bounded_io.h"
+#include "platform/file_replacement.h"
+#include "platform/paths.h"
+#include "platform/spool_command.h"
 #include "platform/printer_ports.h"
 
 namespace ks {
@@ -54,10 +57,8 @@ namespace {
 // Path not found is told from file not found by whether the directory exists.
 [[noreturn]] void openFailure(int e, const std::string& path, std::string_view fullName) {
   if (e == ENOENT) {
-    auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(fullName)};
+    if (::stat(posix::parentFolder(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(fullName)};
   }
   diskFailure(e, fullName);
 }
@@ -68,7 +69,7 @@ int replaceRegularFile(const std::string& path, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  return posix::replaceFile(path, bytes, options);
+  return posix::replaceWholeFile(path, bytes, options);
 }
 
 // The bounds of a print's blocking steps: the time limit, and the first end signal.
@@ -80,7 +81,12 @@ posix::Patience printPatience(std::chrono::milliseconds limit) {
 // main); the signal is the one that came.
 [[noreturn]] void endOnSignal() {
   const int sig = pendingEndSignal();
-  throw EndProgram{128 + (sig ? sig : SIGTERM), false};
+  throw EndProgram{exitStatusAfterSignal(sig ? sig : SIGTERM), false};
+}
+
+// A printer port that failed: out of paper when it said its medium is full.
+[[noreturn]] void portFailure(int e, const std::string& device) {
+  throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
 }
 
 // A printer port or a disk print file: a device, a FIFO or a file.
@@ -104,7 +110,7 @@ class FdChannel : public OutputChannel {
  private:
   [[noreturn]] void fail(int e) {
     if (e == posix::kStopped) endOnSignal();
-    if (port_) throw DeviceError{e == ENOSPC ? err::OutOfPaper : err::DeviceFault, device_};
+    if (port_) portFailure(e, device_);
     // A disk print file that is a FIFO nobody reads is a drive that is not ready.
     if (e == posix::kStalled) throw DeviceError{err::DiskNotReady, device_};
     diskFailure(e, device_);
@@ -209,7 +215,7 @@ class EmulatorChannel : public OutputChannel {
         emulator_(std::move(emulator)),
         dir_(std::move(dir)),
         done_(std::move(done)),
-        command_("LPT" + std::to_string(port), limit, report, emulatorTakesTemplate(port)) {}
+        command_(portName(port), limit, report, emulatorTakesTemplate(port)) {}
   // Never throws. A print left without its close is ended as a close ends it, so the
   // emulator is done with the file before an empty one is removed.
   ~EmulatorChannel() override {
@@ -247,9 +253,9 @@ class EmulatorChannel : public OutputChannel {
 
  private:
   void start() {
-    const std::string device = "LPT" + std::to_string(port_);
+    const std::string device = portName(port_);
     NumberedFile file = createNumberedFile(dir_, device + "-", ".PDF");
-    if (file.error) throw DeviceError{file.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+    if (file.error) portFailure(file.error, device);
     path_ = dir_ + "/" + file.name;
     try {
       command_.start(emulatorCommand(port_, emulator_, path_));
@@ -317,8 +323,7 @@ std::string HostFiles::hostPath(std::string_view fullName) const {
 
 std::chrono::milliseconds HostFiles::printTimeLimit() const {
   // A value that is no setting has been refused at start; here it leaves the limit given.
-  return posix::timeLimitSetting(env_ ? env_(posix::kPrintTimeoutVariable) : nullptr, printerTimeLimit_)
-      .value_or(printerTimeLimit_);
+  return posix::printTimeLimitOf(env_, printerTimeLimit_).value_or(printerTimeLimit_);
 }
 
 std::string HostFiles::read(std::string_view fullName, std::size_t limit) {
@@ -361,7 +366,7 @@ std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullNa
 }
 
 std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
-  std::string device = "LPT" + std::to_string(port);
+  std::string device = portName(port);
   std::string var = "KEYSTRIP_" + device;
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   struct stat st {};
@@ -390,7 +395,7 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   posix::Opened opened = posix::openForWriting(route.where, flags, 0644, printPatience(limit));
   if (!opened.fd) {
     if (opened.error == posix::kStopped) endOnSignal();
-    throw DeviceError{opened.error == ENOSPC ? err::OutOfPaper : err::DeviceFault, device};
+    portFailure(opened.error, device);
   }
   return std::make_unique<FdChannel>(std::move(opened.fd), device, true, limit);
 }
@@ -433,7 +438,7 @@ void HostFiles::replaceSetting(std::string_view name, std::string_view bytes) {
     return;
   }
   const std::string& path = at->second;
-  if (int e = makeFolders(path.substr(0, path.rfind('/')))) diskFailure(e, name);
+  if (int e = makeFolders(posix::parentFolder(path))) diskFailure(e, name);
   if (int e = replaceRegularFile(path, bytes)) diskFailure(e, name);
 }
 

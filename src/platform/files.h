@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/end_of_run.h"
-#include "platform/posix_file.h"
+#include "platform/print_time_limit.h"
 #include "platform/settings_places.h"
 
 namespace ks {
@@ -78,8 +78,8 @@ HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& en
 class HostFiles : public Files {
  public:
   // `startDir` is the directory the drive letters stand for; `env` looks up environment
-  // variables (for the printer ports, and KEYSTRIP_PRINT_TIMEOUT: a whole number of seconds
-  // from 1 to 3600 that takes the place of `printerTimeLimit`).
+  // variables (for the printer ports, and the print time limit, which takes the place of
+  // `printerTimeLimit` when it is set: see platform/print_time_limit.h).
   HostFiles(std::string startDir, std::function<const char*(const char*)> env,
             std::chrono::milliseconds printerTimeLimit = posix::kPrintTimeLimit, HostPlaces places = {});
 

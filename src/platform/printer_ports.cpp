@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "core/text.h"
-#include "platform/posix_file.h"
+#include "platform/file_descriptor.h"
+#include "platform/paths.h"
 
 namespace ks {
 
@@ -39,18 +40,19 @@ long numberIn(std::string_view name, const std::string& prefix, const std::strin
 }
 
 long highestNumber(const std::string& dir, const std::string& prefix, const std::string& suffix) {
-  DIR* d = ::opendir(dir.c_str());
+  posix::UniqueDir d = posix::openDirectory(dir);
   if (!d) return 0;
   long highest = 0;
-  while (dirent* e = ::readdir(d)) {
+  while (dirent* e = ::readdir(d.get())) {
     long n = numberIn(e->d_name, prefix, suffix);
     if (n > highest) highest = n;
   }
-  ::closedir(d);
   return highest;
 }
 
 }  // namespace
+
+std::string portName(int port) { return "LPT" + std::to_string(port); }
 
 std::string portDevice(int port) { return "/dev/lp" + std::to_string(port - 1); }
 
@@ -98,9 +100,8 @@ std::string ownProgramDir() {
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
   std::string exe(buf, static_cast<std::size_t>(n));
-  auto slash = exe.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : exe.substr(0, slash);
+  if (exe.find('/') == std::string::npos) return {};
+  return posix::parentFolder(exe);
 }
 
 NumberedFile createNumberedFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
@@ -110,7 +111,7 @@ NumberedFile createNumberedFile(const std::string& dir, const std::string& prefi
     std::string digits = std::to_string(next);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     std::string name = prefix + digits + suffix;
-    posix::UniqueFd fd(::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    posix::UniqueFd fd = posix::openFile(dir + "/" + name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd) return {name, 0};
     if (errno != EEXIST) return {"", errno};
   }

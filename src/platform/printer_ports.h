@@ -33,6 +33,9 @@ struct PortRoute {
 // none found).
 PortRoute portRoute(int port, const char* variable, bool deviceExists, const std::string& emulator);
 
+// The name the program gives port 1 to 4: LPT1 to LPT4.
+std::string portName(int port);
+
 // The device of port 1 to 4.
 std::string portDevice(int port);
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/posix_file.h"
+#include "platform/file_descriptor.h"
 
 #include "platform/terminal_signals.h"
 

@@ -33,7 +33,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file.h"
+#include "platform/file_descriptor.h"
 
 namespace ks::test {
 

@@ -76,7 +76,7 @@ TEST(PrintToolLayout, TellsWhenTheDrawingDoesNotFitThePage) {
 }
 
 TEST(PrintToolLayout, TextPreviewShowsTheDrawingWithoutControlStringsOrEmptyLines) {
-  EXPECT_EQ(textPreview(shortStream()),
+  EXPECT_EQ(classicPreview(shortStream()),
             "Cut out along outside dotted line and cut out middle.\n"
             "\n"
             "           -----\n"
@@ -90,7 +90,7 @@ TEST(PrintToolLayout, TextPreviewNeverSendsControlBytesToTheTerminal) {
   // them (code page 437), so an escape in a legend cannot drive the terminal.
   std::vector<PrintedLine> l = {{LineRole::Heading, "Cut"},
                                 {LineRole::Body, std::string("  \x1b[2J|\x07\x82t\xfe|")}};
-  std::string text = textPreview(l);
+  std::string text = classicPreview(l);
   EXPECT_EQ(text, "Cut\n\n  \u2190[2J|\u2022\u00e9t\u25a0|\n");
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "keystrip_print/help_text.h"
+
 namespace ks::tool {
 namespace {
 
@@ -10,6 +12,14 @@ std::string commandLineOf(const std::vector<std::string>& args) {
   std::string line;
   for (const auto& a : args) line += a + " ";
   return line;
+}
+
+// The usage error a command line stops with, or "" when it is read.
+std::string usageErrorOf(const std::vector<std::string>& args) {
+  const Result<PrintOptions> r = parseCommandLine(args);
+  if (r) return "";
+  EXPECT_EQ(r.stop().status, kExitUsage);
+  return r.stop().message;
 }
 
 struct Accepted {
@@ -25,8 +35,8 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
       {{"KEYS.TPL"}, Format::Stream, "", "", "KEYS.TPL", {}, {}},
       {{"--format=pdf", "-o", "keys.pdf", "KEYS.TPL"}, Format::Pdf, "keys.pdf", "", "KEYS.TPL", {}, {}},
       {{"--format", "pdf", "--output", "keys.pdf", "KEYS.TPL"}, Format::Pdf, "keys.pdf", "", "KEYS.TPL", {}, {}},
-      {{"-f", "text", "KEYS.TPL"}, Format::Text, "", "", "KEYS.TPL", {}, {}},
-      {{"-ftext", "-okeys.txt", "KEYS.TPL"}, Format::Text, "keys.txt", "", "KEYS.TPL", {}, {}},
+      {{"-f", "text", "KEYS.TPL"}, Format::Preview, "", "", "KEYS.TPL", {}, {}},
+      {{"-ftext", "-okeys.txt", "KEYS.TPL"}, Format::Preview, "keys.txt", "", "KEYS.TPL", {}, {}},
       // Options after the file, shortened long options, values in any letter case.
       {{"KEYS.TPL", "--form=PDF", "--pap", "Letter", "--spa=72", "-o", "x.pdf"}, Format::Pdf, "x.pdf", "", "KEYS.TPL",
        Paper::Letter, 72},
@@ -35,20 +45,20 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
       {{"--setup=my.prt", "KEYS.TPL"}, Format::Stream, "", "my.prt", "KEYS.TPL", {}, {}},
       // "--" ends the options; "-" is standard input; the last of a repeated option counts.
       {{"--", "-odd.tpl"}, Format::Stream, "", "", "-odd.tpl", {}, {}},
-      {{"-f", "pdf", "-f", "text", "-"}, Format::Text, "", "", "-", {}, {}},
+      {{"-f", "pdf", "-f", "text", "-"}, Format::Preview, "", "", "-", {}, {}},
       {{"-o", "-", "KEYS.TPL"}, Format::Stream, "-", "", "KEYS.TPL", {}, {}},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(commandLineOf(c.args));
-    ParsedCommandLine r = parseCommandLine(c.args);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.format, c.format);
-    EXPECT_EQ(r.options.output, c.output);
-    EXPECT_EQ(r.options.setup, c.setup);
-    EXPECT_EQ(r.options.templateFile, c.templateFile);
-    EXPECT_EQ(r.options.paper, c.paper);
-    EXPECT_EQ(r.options.spacing, c.spacing);
-    EXPECT_FALSE(r.options.help || r.options.version);
+    Result<PrintOptions> r = parseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->output, c.output);
+    EXPECT_EQ(r->setup, c.setup);
+    EXPECT_EQ(r->templateFile, c.templateFile);
+    EXPECT_EQ(r->paper, c.paper);
+    EXPECT_EQ(r->spacing, c.spacing);
+    EXPECT_FALSE(r->help || r->version);
   }
 }
 
@@ -59,13 +69,91 @@ TEST(PrintToolOptions, HelpAndVersionNeedNoTemplateFile) {
   };
   for (const auto& [args, help] : cases) {
     SCOPED_TRACE(args[0]);
-    ParsedCommandLine r = parseCommandLine(args);
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.options.help, help);
-    EXPECT_EQ(r.options.version, !help);
+    Result<PrintOptions> r = parseCommandLine(args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->help, help);
+    EXPECT_EQ(r->version, !help);
   }
   EXPECT_NE(helpText().find("Usage: keystrip-print [OPTION]... TEMPLATE-FILE"), std::string::npos);
   EXPECT_EQ(versionText().rfind("keystrip-print (keystrip) ", 0), 0u);
+}
+
+TEST(PrintToolOptions, HelpSaysTheWordsRangesAndDefaultsTheOptionsTake) {
+  // Every word of it, as the user reads it: the ranges, defaults, formats and papers in it
+  // are the ones the options are checked against.
+  EXPECT_EQ(helpText(), R"help(Usage: keystrip-print [OPTION]... TEMPLATE-FILE...
+  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE
+Print a stored keystrip template data file as the printer byte stream, as a text
+preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the
+bytes a printer receives (what the print command sends) as a dot-matrix printer
+of the ESC/P family prints them: a true-scale PDF with a page per printed page,
+or the text of each page. A file "-" reads standard input.
+A template is a stored data file or its text form, a TOML file (NAME.toml) with
+the legends of Esc and F1 to F12 in UTF-8; -f toml writes the text form of any
+template, -f tpl the data file of one that fits it (F1 to F10, code page 437).
+Several templates make one sheet: top-row strips stacked down the page, classic
+drawings side by side and in rows, each with its cut line, 5 mm apart, as many
+to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
+
+      --input=INPUT    template (default): a template data file;
+                       stream: a printer byte stream (--format pdf or text)
+  -f, --format=FORMAT  stream: the bytes the print command sends, control
+                         strings included;
+                       text: the drawing for a look in the terminal;
+                       pdf: one page at true scale, for any printer;
+                       svg, png: the same at true scale as a picture;
+                       toml: the template's text form, for people and scripts;
+                       tpl: the program's data file
+                       without it the name of -o FILE decides (.pdf, .svg,
+                         .png, .txt, .toml, .tpl; any other name: stream);
+                         to a terminal the text, else the stream
+  -o, --output=FILE    write to FILE instead of standard output
+  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current
+                         directory)
+      --paper=SIZE     page size: a4 (default) or letter
+      --spacing=N      line spacing: 48 or 72 lines per inch (default: the
+                         line spacing of the settings file)
+      --layout=LAYOUT  classic (default): the program's own drawing, for
+                         function keys in two columns at the left;
+                       top-row: a strip for F1 to F12 in one row above the
+                         keys, in three groups of four (pdf, svg, png or text)
+      --key-pitch=MM   top-row: from one key to the next, 10 to 30 mm
+                         (default 19.05, full-size keyboards)
+      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,
+                         0 to 30 mm (default half a key pitch)
+      --dpi=N          png resolution, 50 to 600 dots per inch (default 300)
+      --pins=N         stream: the print head, 9 (default) or 24 pins
+      --panel-pitch=N  stream: the pitch set at the printer's control panel,
+                         10 (default) or 12 characters per inch
+      --page-length=IN stream: where the printer ends a page, 1 inch up to the
+                         paper's height (default: the paper's height; a4 is
+                         11.69 inches, letter 11)
+      --colour=WHICH   top-row: none (default), or modifiers: the lines of the
+                         keys in the old printed templates' colours, alone
+                         black, Ctrl red, Shift green, Alt blue
+      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,
+                         2 inches on letter) that checks the printed size
+  -h, --help           show this help and exit
+  -V, --version        show the version and exit
+
+The stream needs the settings file; the text preview does not; the PDF, SVG
+and PNG need it only when --spacing is not given; the top-row strip and the
+stream input never.
+Print a PDF at 100 % scale, without fitting it to the page; the scale bar at
+the foot of the page then measures 50 mm (2 inches on letter).
+
+Exit status: 0 on success, 1 when a file cannot be read or written or is not
+what it should be, 2 on a usage error.
+
+Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf
+         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL
+         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN
+         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \
+           -o laptop.pdf KEYS.TPL
+         keystrip-print -o keys.toml KEYS.TPL
+         keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \
+           files.toml viewer.toml editor.toml
+)help");
 }
 
 TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
@@ -92,7 +180,7 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);
-    EXPECT_EQ(parseCommandLine(args).error, error);
+    EXPECT_EQ(usageErrorOf(args), error);
   }
 }
 
@@ -109,7 +197,7 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
       {{"-f", "PNG", "--dpi=600", "A.TPL"}, Format::Png, Layout::Classic, {}, {}, 600},
       {{"--layout=classic", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::Classic, {}, {}, {}},
       {{"--layout=top-row", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::TopRow, {}, {}, {}},
-      {{"--lay", "Top-Row", "-f", "text", "--key-pitch", "18", "--group-gap", "0", "A.TPL"}, Format::Text,
+      {{"--lay", "Top-Row", "-f", "text", "--key-pitch", "18", "--group-gap", "0", "A.TPL"}, Format::Preview,
        Layout::TopRow, 18, 0, {}},
       {{"--layout=top-row", "-fpng", "--key-pitch=19.05", "--group-gap=9.525", "--dpi", "50", "A.TPL"}, Format::Png,
        Layout::TopRow, 19.05, 9.525, 50},
@@ -120,13 +208,13 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(commandLineOf(c.args));
-    ParsedCommandLine r = parseCommandLine(c.args);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.format, c.format);
-    EXPECT_EQ(r.options.layout, c.layout);
-    EXPECT_EQ(r.options.keyPitchMm, c.pitch);
-    EXPECT_EQ(r.options.groupGapMm, c.gap);
-    EXPECT_EQ(r.options.dpi, c.dpi);
+    Result<PrintOptions> r = parseCommandLine(c.args);
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->layout, c.layout);
+    EXPECT_EQ(r->keyPitchMm, c.pitch);
+    EXPECT_EQ(r->groupGapMm, c.gap);
+    EXPECT_EQ(r->dpi, c.dpi);
   }
 }
 
@@ -157,7 +245,7 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);
-    EXPECT_EQ(parseCommandLine(args).error, error);
+    EXPECT_EQ(usageErrorOf(args), error);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/png_writer.h"
+#include "keystrip_print/result.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
 
@@ -262,8 +263,9 @@ TEST(PngWriter, RefusesASurfaceItCannotWrite) {
     try {
       pngBytes(s.get(), 300);
       ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), c.message);
+    } catch (const Stop& e) {
+      EXPECT_EQ(e.message, c.message);
+      EXPECT_EQ(e.status, kExitBadFile);
     }
   }
 }

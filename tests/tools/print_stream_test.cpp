@@ -98,11 +98,11 @@ TEST(StreamPages, PdfPagesArePaperSheetsOrTallerWhereTheStreamMadeThemLonger) {
 
 TEST(StreamPages, TheTextOfEachPage) {
   std::string text;
-  for (const PrintedSheet& s : sheetsOf("One\r\n\r\n  Two \x0c\x9b" "Three\x0c")) text += sheetText(s);
+  for (const PrintedSheet& s : sheetsOf("One\r\n\r\n  Two \x0c\x9b" "Three\x0c")) text += sheetPreview(s);
   EXPECT_EQ(text, "One\n  Two\n--- page 2 ---\n\u00a2Three\n");
   const std::vector<PrintedSheet> blank = sheetsOf("\x1b@\r\n\x0c");
   ASSERT_EQ(blank.size(), 1u);
-  EXPECT_EQ(sheetText(blank[0]), "");
+  EXPECT_EQ(sheetPreview(blank[0]), "");
 }
 
 TEST(StreamPages, ThePrinterTheOptionsDescribe) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/fixture.h"
-#include "keystrip_print/run.h"
+#include "keystrip_print/outputs.h"
 
 namespace ks::test {
 namespace {
@@ -50,7 +50,7 @@ TEST(ToolReplaceFile, OutputsOfEveryKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto t = Clock::now();
-    EXPECT_EQ(tool::replaceFile(c.path.string(), "%PDF-bytes"), c.error);
+    EXPECT_EQ(tool::writeOutputFile(c.path.string(), "%PDF-bytes"), c.error);
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - t).count(), 3.0);
     if (c.fileAfter) {
       EXPECT_EQ(dir.read(c.fileAfter), "%PDF-bytes");

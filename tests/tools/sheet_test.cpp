@@ -139,6 +139,13 @@ TEST_F(Sheet, ClassicDrawingsEachWithItsCutLinesAPageEachOnA4) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("--- A.TPL ---\n", 0), 0u);
   EXPECT_NE(r.out.find("\n--- b.toml ---\n"), std::string::npos);
+  // Into a file, the same text: every preview under its name, not the names alone.
+  const std::string shown = r.out;
+  r = runKeystripPrint({"-f", "text", "-o", "both.txt", "A.TPL", "b.toml"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(dir.read("both.txt"), shown);
+  EXPECT_NE(shown.find("Help"), std::string::npos);
   dir.write("c.toml", "[F11]\nalone = \"Full\"\n");
   r = runKeystripPrint({"-o", "three.pdf", "A.TPL", "b.toml", "c.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);

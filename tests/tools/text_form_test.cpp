@@ -38,9 +38,8 @@ TEST(TextForm, ReadsEveryPartOfATemplate) {
       "background = \"#FFe0e0\"\n"
       "[F12]\n"
       "alt = \"Fin\"\n";
-  TextFormResult r = readTextForm(text, "mc.toml");
-  ASSERT_EQ(r.error, "");
-  ASSERT_TRUE(r.keys);
+  Result<KeyTemplate> r = readTextForm(text, "mc.toml");
+  ASSERT_TRUE(r) << r.stop().message;
   KeyTemplate want;
   want.programName = "Midnight Files";
   want.printSizeCode = 1;
@@ -48,12 +47,12 @@ TEST(TextForm, ReadsEveryPartOfATemplate) {
   want.keys[1].legends = {"Help", "Ändern", "Straße", "Café"};
   want.keys[1].background = 0xffe0e0;
   want.keys[12].legends = {"", "", "", "Fin"};
-  EXPECT_EQ(*r.keys, want);
+  EXPECT_EQ(*r, want);
 
   // An empty text form is an empty template at 17 characters per inch.
-  TextFormResult empty = readTextForm("# nothing yet\n", "new.toml");
-  ASSERT_TRUE(empty.keys);
-  EXPECT_EQ(*empty.keys, KeyTemplate{});
+  Result<KeyTemplate> empty = readTextForm("# nothing yet\n", "new.toml");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, KeyTemplate{});
 }
 
 TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
@@ -83,9 +82,10 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
-    TextFormResult r = readTextForm(text, "k.toml");
-    EXPECT_FALSE(r.keys);
-    EXPECT_EQ(r.error, error);
+    Result<KeyTemplate> r = readTextForm(text, "k.toml");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.stop().message, error);
+    EXPECT_EQ(r.stop().status, kExitBadFile);
   }
 }
 
@@ -108,9 +108,9 @@ TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
             "\n[F2]\nalone = \" Aide \"\nctrl = \"Sauver\"\n"
             "\n[F10]\nbackground = \"#00a0ff\"\n"
             "\n[F12]\nalt = \"Fin\"\n");
-  TextFormResult back = readTextForm(text, "k.toml");
-  ASSERT_TRUE(back.keys) << back.error;
-  EXPECT_EQ(*back.keys, k);
+  Result<KeyTemplate> back = readTextForm(text, "k.toml");
+  ASSERT_TRUE(back) << back.stop().message;
+  EXPECT_EQ(*back, k);
 }
 
 // Every byte a data file's text can hold: all but 0 (skipped), 26 (the end of the file) and

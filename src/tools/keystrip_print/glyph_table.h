@@ -16,7 +16,7 @@ struct Cp437Glyph {
 using Cp437Glyphs = std::array<Cp437Glyph, 256>;
 
 // The table of `font`, made on its first use and freed by cairo with the font. Throws
-// std::runtime_error "cannot make the PDF (glyph lookup: ...)" when the font fails.
+// a Stop "cannot make the PDF (glyph lookup: ...)" when the font fails.
 const Cp437Glyphs& cp437Glyphs(cairo_scaled_font_t* font);
 
 }  // namespace ks::tool

@@ -64,7 +64,7 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
   return std::nullopt;
 }
 
-std::string textPreview(const std::vector<PrintedLine>& lines) {
+std::string classicPreview(const std::vector<PrintedLine>& lines) {
   std::string out;
   auto put = [&](const std::string& bytes) {
     out += utf8Of(withoutTrailingBlanks(bytes)) + '\n';

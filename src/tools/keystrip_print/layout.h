@@ -56,6 +56,6 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
 // the vertical distances on paper). Control strings are left out, trailing blanks dropped,
 // and every byte shown as the program's screen shows it, so nothing from a file reaches the
 // terminal as a control code.
-std::string textPreview(const std::vector<PrintedLine>& lines);
+std::string classicPreview(const std::vector<PrintedLine>& lines);
 
 }  // namespace ks::tool

@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "keystrip_print/paper.h"
+#include "keystrip_print/result.h"
+
 namespace ks::tool {
 
-// Toml: the text form of the template; Tpl: the program's data file.
-enum class Format { Stream, Text, Pdf, Svg, Png, Toml, Tpl };
+// Preview: the drawing for a look in the terminal ("-f text"); Toml: the text form of the
+// template; Tpl: the program's data file.
+enum class Format { Stream, Preview, Pdf, Svg, Png, Toml, Tpl };
 // The format as --format names it: "stream", "text", "pdf", ...
 std::string_view formatName(Format f);
-enum class Paper { A4, Letter };
 // The program's own drawing, or the strip for keyboards with F1 to F12 in one row.
 enum class Layout { Classic, TopRow };
 // What the input file holds: a stored template data file, or the bytes a printer receives.
@@ -45,33 +48,19 @@ struct PrintOptions {
   std::optional<int> panelPitch;
   std::optional<double> pageLengthInches;
   std::string templateFile;       // the input file, template or stream; "-": standard input
-  std::vector<std::string> templateFiles;  // every template given, templateFile first: a sheet of them
+  std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
   bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
   bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
 };
 
-// The sheet of each paper, in inches (A4 is 210 x 297 mm). Its height is also the stream
-// input's page length unless --page-length gives a shorter one.
-struct PaperInches {
-  double width;
-  double height;
-};
-PaperInches paperInchesOf(Paper paper);
-
-struct ParsedCommandLine {
-  PrintOptions options;
-  std::string error;  // a usage error, worded for "keystrip-print: <error>"; empty when fine
-};
-
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-// Without --format, a terminal on standard output gets the text preview.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
+// Without --format, a terminal on standard output gets the text preview. A command line
+// that cannot be used stops with a usage error.
+Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
-std::string helpText();
-std::string versionText();
 
 }  // namespace ks::tool

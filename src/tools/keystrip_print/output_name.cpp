@@ -14,7 +14,7 @@ struct Extension {
 
 constexpr Extension kExtensions[] = {
     {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png},
-    {".txt", Format::Text}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
+    {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -43,7 +43,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
     return "";
   }
   if (named) o.format = *named;
-  else if (toStdout && outputIsTerminal) o.format = Format::Text;
+  else if (toStdout && outputIsTerminal) o.format = Format::Preview;
   return "";
 }
 

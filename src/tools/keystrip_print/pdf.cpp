@@ -1,50 +1,24 @@
 #include "keystrip_print/pdf.h"
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "core/cp437.h"
+#include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/glyph_table.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/result.h"
+#include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
 
 namespace {
 
 void check(cairo_status_t status, const char* what) { checkCairo(status, "PDF", what); }
-
-// The font file as fonts-dejavu-core installs it. Read straight through FreeType, so the
-// drawing is set in exactly this face; without the file the font lookup picks the nearest
-// monospace face it has.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-
-cairo_font_face_t* fontFileFace() {
-  static FT_Library library = nullptr;  // kept for the whole run, as the faces need it
-  if (!library && FT_Init_FreeType(&library) != 0) {
-    library = nullptr;
-    return nullptr;
-  }
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, kFontFile, 0, &face) != 0) return nullptr;
-  cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
-  // cairo may keep the face in its caches after the drawing; it lets the FreeType face go
-  // when it lets its own go.
-  static const cairo_user_data_key_t key{};
-  if (cairo_font_face_set_user_data(cf, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-      CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(cf);
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return cf;
-}
 
 // Sets the font size that gives an advance of `cell` points; at double width the glyphs are
 // as tall as in a column of half the width and stretched across the whole. The advance is
@@ -65,8 +39,8 @@ double fitFontToCell(cairo_t* cr, double cell, int widthScale) {
 
 void checkCairo(cairo_status_t status, const char* document, const char* what) {
   if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot make the ") + document + " (" + what + ": " +
-                             cairo_status_to_string(status) + ")");
+    throw Stop{std::string("cannot make the ") + document + " (" + what + ": " + cairo_status_to_string(status) + ")",
+               kExitBadFile};
 }
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -114,15 +88,9 @@ void drawPlacedLine(cairo_t* cr, const PlacedLine& line) {
 }
 
 void setDrawingFont(cairo_t* cr) {
-  if (cairo_font_face_t* face = fontFileFace()) {
-    cairo_set_font_face(cr, face);
-    cairo_font_face_destroy(face);  // the context holds it now
-  } else {
-    cairo_select_font_face(cr, kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  }
+  cairo_set_font_face(cr, drawingFace());
   // Unhinted metrics keep every advance exact at any size.
-  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
-                                                                                        cairo_font_options_destroy);
+  FontOptions options(cairo_font_options_create(), cairo_font_options_destroy);
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   cairo_set_font_options(cr, options.get());

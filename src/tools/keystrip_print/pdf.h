@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
@@ -18,7 +19,7 @@ namespace ks::tool {
 // The font the drawing is set in; the printer's fixed-pitch type is closest to a monospace.
 inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
 
-// Throws std::runtime_error "cannot make the <document> (<what>: <cairo's reason>)" when
+// Throws a Stop "cannot make the <document> (<what>: <cairo's reason>)" when
 // `status` is a failure.
 void checkCairo(cairo_status_t status, const char* document, const char* what);
 // cairo's write function: appends the bytes to the std::string `closure` points to.
@@ -42,7 +43,7 @@ void drawPlacedRun(cairo_t* cr, const PlacedRun& run);
 // made, so a document of any length holds one page besides its bytes.
 class PdfDocument {
  public:
-  // Throws std::runtime_error when cairo fails, as the routines below do.
+  // Throws a Stop when cairo fails, as the routines below do.
   explicit PdfDocument(const std::string& title);
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -55,14 +56,14 @@ class PdfDocument {
 
  private:
   std::string out_;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+  Surface surface_;
+  Context cr_;
   bool pageMade_ = false;
 };
 
 // A one-page PDF with the placed lines. Every character is set at the left edge of its
 // column, in the monospace font scaled so one advance is exactly the line's cell width.
-// Throws std::runtime_error when cairo fails.
+// Throws a Stop when cairo fails.
 // With a scale bar, every page carries it at its bottom left.
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
                      const std::optional<ScaleBar>& bar = std::nullopt);
@@ -72,7 +73,7 @@ struct PdfPage {
   PageSize size;
 };
 // A PDF of these pages in order, each of its own size (at least one page is made: an empty
-// list gives one empty page of an inch square). Throws std::runtime_error when cairo fails.
+// list gives one empty page of an inch square). Throws a Stop when cairo fails.
 std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title,
                      const std::optional<ScaleBar>& bar = std::nullopt);
 

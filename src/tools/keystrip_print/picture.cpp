@@ -7,15 +7,13 @@
 #include <memory>
 
 #include "core/strip_layout.h"
+#include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/png_writer.h"
 
 namespace ks::tool {
 
 namespace {
-
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 const char* nameOf(Format f) {
   switch (f) {
@@ -79,10 +77,9 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
 }
 
 double faceAdvancePerPoint() {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
-  Context cr(cairo_create(surface.get()), cairo_destroy);
-  setDrawingFont(cr.get());
-  return advancePerPoint(cr.get());
+  Scratch scratch;
+  setDrawingFont(scratch.cr.get());
+  return advancePerPoint(scratch.cr.get());
 }
 
 std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,

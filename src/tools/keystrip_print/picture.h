@@ -20,7 +20,7 @@ enum class Ink { Black, Colour };
 
 // Draws `draw` (in points, black set as the colour) on a picture `width` x `height` points
 // large in the format (pdf, svg or png; the PNG at `dpi`, recorded in it, the PDF with
-// `title`, UTF-8). Throws std::runtime_error when cairo or libpng fails.
+// `title`, UTF-8). Throws a Stop when cairo or libpng fails.
 std::string pictureBytes(Format f, double width, double height, int dpi, const std::string& title,
                          const std::function<void(cairo_t*)>& draw, Ink ink = Ink::Colour);
 
@@ -28,7 +28,7 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
 double faceAdvancePerPoint();
 
 // The classic drawing's page, as the PDF has it, as an SVG (in millimetres) or a PNG at
-// `dpi`. Throws std::runtime_error when cairo fails.
+// `dpi`. Throws a Stop when cairo fails.
 std::string pagePictureBytes(const std::vector<PlacedLine>& lines, PageSize page, Format format, int dpi,
                              const std::optional<ScaleBar>& bar = std::nullopt);
 

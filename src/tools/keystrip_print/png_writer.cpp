@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <vector>
+
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("cannot make the PNG (") + what + ")"); }
+[[noreturn]] void fail(const char* what) { throw Stop{std::string("cannot make the PNG (") + what + ")", kExitBadFile}; }
 
 // What one writing shares with libpng's callbacks. libpng leaves a failing call by
 // longjmp, so its reason is kept here as plain characters.

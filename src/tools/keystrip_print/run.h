@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ks::tool {
+#include "keystrip_print/result.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadFile = 1;
-inline constexpr int kExitUsage = 2;
+namespace ks::tool {
 
 struct ToolStreams {
   std::ostream& out;
@@ -22,11 +20,5 @@ struct ToolStreams {
 
 // Relative file names are taken from the current directory.
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io);
-
-// Writes a file in place of `path` only once it is complete: the bytes go to a new file
-// beside it, which is renamed over `path`; on a failure the new file is removed and `path`
-// stays as it was. A path that names a device or a pipe is written directly. Returns the
-// host's error number of the failure, or 0.
-int replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace ks::tool

@@ -42,7 +42,7 @@ PageSize pdfPageSizeOf(const PrintedSheet& sheet, Paper paper) {
   return {paperSize.width, std::max(paperSize.height, points(sheet.length))};
 }
 
-std::string sheetText(const PrintedSheet& sheet) {
+std::string sheetPreview(const PrintedSheet& sheet) {
   std::string out;
   if (sheet.index > 0) out += "--- page " + std::to_string(sheet.index + 1) + " ---\n";
   for (const std::string& line : sheetLines(sheet)) {

@@ -45,6 +45,6 @@ PageSize pdfPageSizeOf(const PrintedSheet& sheet, Paper paper);
 // their columns, trailing blanks dropped, every byte as the program's screen shows it, so
 // no control code reaches the terminal), a sheet after the first under a line
 // "--- page N ---".
-std::string sheetText(const PrintedSheet& sheet);
+std::string sheetPreview(const PrintedSheet& sheet);
 
 }  // namespace ks::tool

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/cp437.h"
 #include "core/record.h"
@@ -12,6 +11,7 @@
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/font_packages.h"
+#include "keystrip_print/result.h"
 #include "keystrip_print/strip_text.h"
 
 namespace ks::tool {
@@ -118,7 +118,7 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o) {
 std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title) {
   const KeyTemplate& k = input.keys;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
-  if (o.format == Format::Text) return stripSketch(k, m, stripLengthLimit(input));
+  if (o.format == Format::Preview) return stripSketch(k, m, stripLengthLimit(input));
   const StripLayoutResult laid = stripLayoutOf(input, o);
   if (!laid.layout) throw std::runtime_error(laid.refusal);
   const StripLayout& s = *laid.layout;
@@ -132,10 +132,10 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
                                           : pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) {
       std::string mm = fixedNumber(s.width / kPointsPerMm, 6);
-      throw std::runtime_error("the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
-                               " mm wide and does not fit across a landscape " +
-                               (o.paper == Paper::Letter ? "letter" : "A4") +
-                               " page (choose a smaller --key-pitch or --group-gap)");
+      throw Stop{"the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
+                     " mm wide and does not fit across a landscape " + (o.paper == Paper::Letter ? "letter" : "A4") +
+                     " page (choose a smaller --key-pitch or --group-gap)",
+                 kExitBadFile};
     }
     return pictureBytes(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
       drawStrip(cr, s, page->left, page->top, o.colourModifiers);

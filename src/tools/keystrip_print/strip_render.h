@@ -44,7 +44,7 @@ std::optional<std::string> stripDrawingProblem(const KeyTemplate& k);
 // The strip of a template in the options' format (pdf, svg, png or text). The PDF is one
 // page, landscape when the strip is wider than the portrait page; the SVG and the PNG are
 // the strip with a small margin. `title` (UTF-8) names a template without a program name.
-// Throws std::runtime_error when cairo fails or the strip with its Esc cell does not fit
+// Throws a Stop when cairo fails or the strip with its Esc cell does not fit
 // the page.
 std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const std::string& title);
 

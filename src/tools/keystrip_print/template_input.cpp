@@ -5,25 +5,14 @@
 
 namespace ks::tool {
 
-TemplateInputResult readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName) {
-  TemplateInputResult r;
+Result<TemplateInput> readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName) {
   if (!textFormName) {
-    if (std::optional<TemplateData> data = parseTemplateFile(bytes)) {
-      r.input = TemplateInput{keyTemplateOf(*data), data};
-      return r;
-    }
+    if (std::optional<TemplateData> data = parseTemplateFile(bytes)) return TemplateInput{keyTemplateOf(*data), data};
   }
-  TextFormResult text = readTextForm(bytes, name);
-  if (!textFormName && (!text.keys || *text.keys == KeyTemplate{})) {
-    r.error = name + ": not a template data file";
-    return r;
-  }
-  if (!text.keys) {
-    r.error = text.error;
-    return r;
-  }
-  r.input = TemplateInput{std::move(*text.keys), std::nullopt};
-  return r;
+  Result<KeyTemplate> text = readTextForm(bytes, name);
+  if (!textFormName && (!text || *text == KeyTemplate{})) return Stop{name + ": not a template data file", kExitBadFile};
+  if (!text) return text.stop();
+  return TemplateInput{std::move(*text), std::nullopt};
 }
 
 DataTemplateResult dataOf(const TemplateInput& input, DataUse use) {

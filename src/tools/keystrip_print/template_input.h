@@ -8,6 +8,7 @@
 
 #include "core/key_template.h"
 #include "core/template_data.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
@@ -16,15 +17,10 @@ struct TemplateInput {
   std::optional<TemplateData> data;  // the data file as it was read, when it was one
 };
 
-struct TemplateInputResult {
-  std::optional<TemplateInput> input;
-  std::string error;  // worded for "keystrip-print: <error>"
-};
-
 // A name ending in ".toml" is a text form; any other is a data file, or a text form when
 // it is not a data file but reads as TOML with something in it (a text form on standard
 // input).
-TemplateInputResult readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName);
+Result<TemplateInput> readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName);
 
 // The template as the program's data for the classic drawing or the data file: the data
 // file as read, or the text form when it fits (else the refusal, naming the key).

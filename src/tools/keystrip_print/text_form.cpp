@@ -140,21 +140,15 @@ std::optional<std::string> undrawableLegend(const std::string& utf8) {
   return std::nullopt;
 }
 
-TextFormResult readTextForm(std::string_view bytes, const std::string& name) {
-  TextFormResult r;
+Result<KeyTemplate> readTextForm(std::string_view bytes, const std::string& name) {
   KeyTemplate k;
   try {
     toml::table doc = toml::parse(bytes, std::string_view(name));
-    if (auto p = readTable(doc, k)) {
-      r.error = located(name, p->at, p->what);
-      return r;
-    }
+    if (auto p = readTable(doc, k)) return Stop{located(name, p->at, p->what), kExitBadFile};
   } catch (const toml::parse_error& e) {
-    r.error = located(name, e.source().begin, std::string(e.description()));
-    return r;
+    return Stop{located(name, e.source().begin, std::string(e.description())), kExitBadFile};
   }
-  r.keys = std::move(k);
-  return r;
+  return k;
 }
 
 std::string textFormOf(const KeyTemplate& k) {

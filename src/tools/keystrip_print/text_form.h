@@ -13,19 +13,16 @@
 #include <string_view>
 
 #include "core/key_template.h"
+#include "keystrip_print/result.h"
 
 namespace ks::tool {
 
 // A text form is told by its name's extension, ".toml" in any letter case.
 bool isTextFormName(std::string_view name);
 
-struct TextFormResult {
-  std::optional<KeyTemplate> keys;
-  std::string error;  // "NAME:LINE:COLUMN: what is wrong", when there are no keys
-};
-
-// Reads a text form; `name` is the file's name for the error.
-TextFormResult readTextForm(std::string_view bytes, const std::string& name);
+// Reads a text form; `name` is the file's name for the refusal, "NAME:LINE:COLUMN: what is
+// wrong".
+Result<KeyTemplate> readTextForm(std::string_view bytes, const std::string& name);
 
 // Why a legend of the text form cannot be drawn, or nothing: a control character.
 std::optional<std::string> undrawableLegend(const std::string& utf8);

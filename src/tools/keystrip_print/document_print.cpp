@@ -1,4 +1,4 @@
-#include "keystrip_print/sheet_print.h"
+#include "keystrip_print/document_print.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 namespace ks::tool {
 
-SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
+DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
   const Ink ink = stripInk(strip, colours);
   return {box,
@@ -17,7 +17,7 @@ SheetPiece stripPiece(StripLayout strip, bool esc, bool colours) {
           esc, ink};
 }
 
-SheetPiece classicPiece(std::vector<PlacedLine> lines) {
+DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
   // The ink's box: from the first column to the end of the longest line, from the top of
   // the first line's capitals to below the last line's descenders.
   double left = 1e9, right = 0, top = 1e9, bottom = 0;
@@ -32,8 +32,8 @@ SheetPiece classicPiece(std::vector<PlacedLine> lines) {
   if (lines.empty()) left = right = top = bottom = 0;
   SheetBox box{right - left, bottom - top};
   return {box,
-          [placed = std::move(lines), left, top](cairo_t* cr, double x, double y) {
-            for (PlacedLine line : placed) {
+          [layOut = std::move(layOut), left, top](cairo_t* cr, double x, double y) {
+            for (PlacedLine line : layOut()) {
               line.left += x - left;
               line.baseline += y - top;
               drawPlacedLine(cr, line);
@@ -48,13 +48,13 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOptions& o, const std::string& title) {
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title) {
   const Paper paper = o.paper.value_or(Paper::A4);
   const PageSize portrait = pageSizeOf(paper);
   const bool strips = o.layout == Layout::TopRow;
-  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.esc; });
+  const bool esc = std::any_of(pieces.begin(), pieces.end(), [](const DocumentPiece& p) { return p.esc; });
   double widest = 0;
-  for (const SheetPiece& p : pieces) widest = std::max(widest, p.box.width);
+  for (const DocumentPiece& p : pieces) widest = std::max(widest, p.box.width);
   // The strips lie as one of them would: landscape when the widest is too wide for a
   // portrait page. The classic drawings keep the portrait page and its margins.
   PageSize page = portrait;
@@ -70,16 +70,16 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   const std::optional<std::vector<SheetSpot>> spots =
       layOutSheet(std::vector<SheetBox>([&] {
                     std::vector<SheetBox> boxes;
-                    for (const SheetPiece& p : pieces) boxes.push_back(p.box);
+                    for (const DocumentPiece& p : pieces) boxes.push_back(p.box);
                     return boxes;
                   }()),
                   page.width, page.height, margins, strips ? SheetOrder::Stacked : SheetOrder::SideBySide);
   // Only a strip with an Esc cell can be wider than a page here: the others were measured
   // against it before they were read.
   if (!spots)
-    return {"", std::string("a strip with its Esc cell does not fit across a landscape ") +
+    return Stop{std::string("a strip with its Esc cell does not fit across a landscape ") +
                     (paper == Paper::Letter ? "letter" : "A4") + " page (choose a smaller --key-pitch or --group-gap)",
-            false};
+                kExitBadFile};
   const int pages = pagesOf(*spots);
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   auto drawPage = [&](cairo_t* cr, int pageIndex) {
@@ -90,22 +90,19 @@ SheetResult sheetOutput(const std::vector<SheetPiece>& pieces, const PrintOption
   if (o.format != Format::Pdf) {
     if (pages > 1) {
       const auto fit = std::count_if(spots->begin(), spots->end(), [](const SheetSpot& s) { return s.page == 0; });
-      return {"",
-              std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
-                      std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
-                      std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)",
-              true};
+      return usageStop(std::to_string(pieces.size()) + (strips ? " strips" : " drawings") + " need " +
+                       std::to_string(pages) + " pages, and " + formatWord(o.format) + " holds one: " +
+                       std::to_string(fit) + " fit on it (choose --format pdf for every page in one file)");
     }
     const bool colour =
-        std::any_of(pieces.begin(), pieces.end(), [](const SheetPiece& p) { return p.ink == Ink::Colour; });
-    return {pictureBytes(
-                o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title,
-                [&](cairo_t* cr) { drawPage(cr, 0); }, colour ? Ink::Colour : Ink::Black),
-            "", false};
+        std::any_of(pieces.begin(), pieces.end(), [](const DocumentPiece& p) { return p.ink == Ink::Colour; });
+    return pictureBytes(
+        o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
+        colour ? Ink::Colour : Ink::Black);
   }
   PdfDocument pdf(title);
   for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return {pdf.finish(), "", false};
+  return pdf.finish();
 }
 
 }  // namespace ks::tool
