@@ -30,12 +30,15 @@ using FontDescription = std::unique_ptr<PangoFontDescription, decltype(&pango_fo
 struct Engine {
   GOwned<PangoFontMap> fontMap;
   GOwned<PangoContext> context;
-  // Every text set once, at kMeasureSize: measured from it and drawn from it, scaled.
+  // A text set at kMeasureSize: measured from it and drawn from it, scaled.
   struct Set {
     GOwned<PangoLayout> layout;
     TextExtent extent;
     double baseline;  // from the layout's top, at kMeasureSize
   };
+  // The texts set last, so that a legend met on strip after strip is set once; a document
+  // of a thousand strips of their own keeps no more than this many.
+  static constexpr std::size_t kKept = 512;
   std::map<std::string, Set, std::less<>> set;
 };
 std::unique_ptr<Engine>& engineSlot() {
@@ -112,6 +115,7 @@ const Engine::Set& setOf(const std::string& utf8) {
     x.ascent = (baseline - ink.y) / unit;
     x.descent = (ink.y + ink.height - baseline) / unit;
   }
+  if (e.set.size() >= Engine::kKept) e.set.clear();
   return e.set.emplace(utf8, Engine::Set{std::move(layout), x, baseline / PANGO_SCALE}).first->second;
 }
 
