@@ -20,7 +20,9 @@ constexpr double kPtPerMm = 72 / 25.4;
 struct ScriptLegend {
   const char* script;
   const char* legend;  // UTF-8, in logical order
-  bool textInPdf;      // a colour emoji is a picture in the PDF, with no text behind it
+  // Drawn from outlines. A colour emoji is a picture: in the PDF with no text behind it,
+  // in the SVG at the strip's own resolution.
+  bool outline;
 };
 // One legend at each of F1 ... F10, on the plain line.
 const ScriptLegend kLegends[] = {
@@ -75,13 +77,13 @@ TEST_F(StripScripts, ThePdfGivesEveryLegendBackInItsReadingOrderInsideItsCell) {
   const std::string text = withoutDirectionMarks(runProgram("pdftotext", {"strip.pdf", "-"}, dir.path()).out);
   for (const ScriptLegend& l : kLegends) {
     SCOPED_TRACE(l.script);
-    if (l.textInPdf) {
+    if (l.outline) {
       EXPECT_NE(text.find(std::string(l.legend) + "\n"), std::string::npos) << text;
     }
   }
   // On the page: the strip is centred across landscape A4, 36 points from the top.
   PdfText pdf = readPdfText(dir.path() / "strip.pdf");
-  const double stripLeft = (841.89 - 253.65 * kPtPerMm) / 2, stripTop = 36;
+  const double stripLeft = (841.89 - 260.65 * kPtPerMm) / 2, stripTop = 36;
   for (std::size_t i = 0; i < std::size(kLegends); ++i) {
     SCOPED_TRACE(kLegends[i].script);
     const double left = stripLeft + cellLeftPt(static_cast<int>(i) + 1);
@@ -92,7 +94,7 @@ TEST_F(StripScripts, ThePdfGivesEveryLegendBackInItsReadingOrderInsideItsCell) {
           middle < stripTop + kPlainRowBottomPt)
         inCell.push_back(w);
     }
-    if (!kLegends[i].textInPdf) continue;
+    if (!kLegends[i].outline) continue;
     ASSERT_FALSE(inCell.empty());
     for (const PdfWord& w : inCell) {
       EXPECT_GE(w.xMin, left + kSideMarginPt - 0.05) << w.text;
@@ -105,7 +107,7 @@ TEST_F(StripScripts, ARightToLeftLegendsFirstLetterStandsAtItsRightEnd) {
   ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   PdfText pdf = readPdfText(dir.path() / "strip.pdf");
-  const double stripLeft = (841.89 - 253.65 * kPtPerMm) / 2;
+  const double stripLeft = (841.89 - 260.65 * kPtPerMm) / 2;
   struct Case {
     int key;
     const char* first;  // the first letter in reading order
@@ -155,6 +157,71 @@ TEST_F(StripScripts, ThePngAt600DpiHasEveryLegendsInkInsideItsCell) {
       }
     EXPECT_GT(ink, 200);
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// The ink's box of the plain line in a cell, in pixels of a picture whose cut line's top
+// left corner is at (originX, originY) pixels; all -1 without ink.
+struct InkBox {
+  int left = -1, right = -1, top = -1, bottom = -1;
+};
+template <typename Dark>
+InkBox plainLineInk(Dark dark, double originX, double originY, int key, double px) {
+  InkBox box;
+  const double left = cellLeftPt(key);
+  for (int y = static_cast<int>(originY + kPlainRowTopPt * px); y < static_cast<int>(originY + kPlainRowBottomPt * px); ++y)
+    for (int x = static_cast<int>(originX + (left + 2) * px); x < static_cast<int>(originX + (left + kCellWidthPt - 2) * px);
+         ++x)
+      if (dark(x, y) >= 128) {
+        if (box.left < 0 || x < box.left) box.left = x;
+        if (x > box.right) box.right = x;
+        if (box.top < 0 || y < box.top) box.top = y;
+        if (y > box.bottom) box.bottom = y;
+      }
+  if (box.left >= 0) {
+    box.left -= static_cast<int>(originX);
+    box.right -= static_cast<int>(originX);
+    box.top -= static_cast<int>(originY);
+    box.bottom -= static_cast<int>(originY);
+  }
+  return box;
+}
+
+TEST_F(StripScripts, ThePdfTheSvgAndThePngSetEveryLegendAlike) {
+  if (!haveProgram("mutool") || !haveProgram("pdftoppm")) GTEST_SKIP() << "mutool and pdftoppm are needed";
+  for (const char* format : {"pdf", "svg", "png"}) {
+    std::vector<std::string> args = {"-f", format, "--no-scale-bar", "-o", std::string("strip.") + format, "keys.toml"};
+    if (std::string(format) == "png") args.insert(args.begin(), "--dpi=600");
+    ToolRun r = runKeystripPrint(args, dir.path());
+    ASSERT_EQ(r.status, 0) << format << ": " << r.err;
+  }
+  ASSERT_EQ(runProgram("mutool", {"draw", "-q", "-r", "600", "-o", "svg.png", "strip.svg"}, dir.path()).status, 0);
+  const Raster png = rasterOfPng(dir.read("strip.png"));
+  const Raster svg = rasterOfPng(dir.read("svg.png"));
+  const GreyImage pdf = renderGrey(dir.path() / "strip.pdf", 600);
+  ASSERT_GT(png.width, 0);
+  ASSERT_EQ(svg.width, png.width);
+  ASSERT_GT(pdf.width, 0);
+  const double px = 600 / 72.0, margin = 2 * kPtPerMm * px;
+  // On the PDF's landscape A4 page the strip (260.65 mm with its label column) is centred
+  // across, 36 points from the top.
+  const double pdfLeft = (841.89 - 260.65 * kPtPerMm) / 2 * px, pdfTop = 36 * px;
+  for (std::size_t i = 0; i < std::size(kLegends); ++i) {
+    SCOPED_TRACE(kLegends[i].script);
+    if (!kLegends[i].outline) continue;
+    const int key = static_cast<int>(i) + 1;
+    const InkBox a = plainLineInk([&](int x, int y) { return png.at(x, y); }, margin, margin, key, px);
+    const InkBox b = plainLineInk([&](int x, int y) { return svg.at(x, y); }, margin, margin, key, px);
+    const InkBox c = plainLineInk([&](int x, int y) { return 255 - pdf.at(x, y); }, pdfLeft, pdfTop, key, px);
+    ASSERT_GE(a.left, 0);
+    // Within 3 dots at 600 dpi (0.13 mm): the same glyphs at the same places.
+    for (const auto& [name, other] : {std::pair{"svg", b}, std::pair{"pdf", c}}) {
+      SCOPED_TRACE(name);
+      EXPECT_NEAR(other.left, a.left, 3);
+      EXPECT_NEAR(other.right, a.right, 3);
+      EXPECT_NEAR(other.top, a.top, 3);
+      EXPECT_NEAR(other.bottom, a.bottom, 3);
+    }
   }
 }
 

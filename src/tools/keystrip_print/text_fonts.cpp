@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/pdf.h"
@@ -69,7 +70,7 @@ std::string characterName(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
-  name += utf8OfCharacter(c);
+  name += shownName(utf8OfCharacter(c));  // a control character, were one to come, escaped
   name += "' (";
   name += code;
   return name + ")";
