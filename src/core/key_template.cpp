@@ -31,23 +31,6 @@ KeyTemplate keyTemplateOf(const TemplateData& t) {
   return k;
 }
 
-std::optional<std::uint8_t> cp437ByteOf(char32_t c) {
-  if (c == U' ') return 32;
-  for (int b = 1; b <= 255; ++b)
-    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
-  return std::nullopt;
-}
-
-std::optional<std::string> cp437Of(const std::string& utf8) {
-  std::string out;
-  for (char32_t c : utf8Characters(utf8)) {
-    std::optional<std::uint8_t> b = cp437ByteOf(c);
-    if (!b) return std::nullopt;
-    out += static_cast<char>(*b);
-  }
-  return out;
-}
-
 DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
   const char* form = use == DataUse::DataFile ? "the data file" : "the classic drawing";
   // Every reason at once, so that one run shows all there is to change.

@@ -40,13 +40,6 @@ std::string keyLabel(int key);
 // A data file's template: every byte as its code page 437 character.
 KeyTemplate keyTemplateOf(const TemplateData& t);
 
-// The character of a code page 437 byte 1-255 for a character, or nothing (byte 0 shows
-// as a blank too but cannot stand in a file; a blank is byte 32).
-std::optional<std::uint8_t> cp437ByteOf(char32_t c);
-
-// Text as code page 437 bytes, or nothing when a character has no byte.
-std::optional<std::string> cp437Of(const std::string& utf8);
-
 // The template as the program's data: nothing, and the refusal, when it does not fit: a
 // legend for Esc, F11 or F12, a character outside code page 437, a legend longer than the
 // print size takes at its key; for a data file also a double quote, which no text of the

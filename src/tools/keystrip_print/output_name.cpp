@@ -1,7 +1,6 @@
 #include "keystrip_print/output_name.h"
 
-#include <cctype>
-#include <filesystem>
+#include "core/text.h"
 
 namespace ks::tool {
 
@@ -17,19 +16,11 @@ constexpr Extension kExtensions[] = {
     {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<Format> formatOfOutputName(std::string_view name) {
-  const std::string extension = std::filesystem::path(name).extension().string();
   for (const Extension& e : kExtensions)
-    if (sameLetters(extension, e.name)) return e.format;
+    if (hasExtension(name, e.name)) return e.format;
   return std::nullopt;
 }
 

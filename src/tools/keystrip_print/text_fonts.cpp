@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
 
 #include "core/shown_name.h"
 #include "core/utf8.h"
@@ -67,12 +66,10 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
   name += shownName(utf8OfCharacter(c));  // a control character, were one to come, escaped
   name += "' (";
-  name += code;
+  name += codePointName(c);
   return name + ")";
 }
 

@@ -4,21 +4,15 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 
 #include "core/print_size.h"
+#include "core/text.h"
 #include "core/utf8.h"
 
 namespace ks::tool {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Problem {
   toml::source_position at;
@@ -125,15 +119,13 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
 }  // namespace
 
 bool isTextFormName(std::string_view name) {
-  return lower(std::filesystem::path(name).extension().string()) == ".toml";
+  return hasExtension(name, ".toml");
 }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
   for (char32_t c : utf8Characters(utf8)) {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-      return std::string("the text holds the control character ") + buf + ", which cannot be drawn";
+      return "the text holds the control character " + codePointName(c) + ", which cannot be drawn";
     }
     if (c == 0xfffd) return std::string("the text is not UTF-8");
   }
