@@ -1,6 +1,7 @@
 #include "core/key_template.h"
 
 #include "core/cp437.h"
+#include "core/shown_name.h"
 #include "core/utf8.h"
 
 #include <vector>
@@ -23,7 +24,10 @@ std::string keyLabel(int key) {
 KeyTemplate keyTemplateOf(const TemplateData& t) {
   KeyTemplate k;
   k.programName = utf8Of(t.programName);
-  k.printSizeCode = effectivePrintSize(t.printSizeCode);
+  k.printSizeCode = t.printSizeCode;
+  const PrintSize& size = printSizeOf(t.printSizeCode);
+  if (t.oddMax != size.oddMax) k.oddMax = t.oddMax;
+  if (t.evenMax != size.evenMax) k.evenMax = t.evenMax;
   for (int key = 1; key <= kDataFileKeys; ++key)
     for (std::size_t state = 0; state < 4; ++state)
       k.keys[static_cast<std::size_t>(key)].legends[state] =
@@ -40,7 +44,7 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
     std::string found;
     for (char32_t c : utf8Characters(utf8))
       if (!cp437ByteOf(c)) {
-        const std::string one = "'" + utf8OfCharacter(c) + "'";
+        const std::string one = "'" + shownName(utf8OfCharacter(c)) + "'";
         if (found.find(one) == std::string::npos) found += (found.empty() ? "" : ", ") + one;
       }
     return found;
@@ -53,6 +57,8 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
   TemplateData t;
   templateReset(t);
   setPrintSize(t, k.printSizeCode);
+  if (k.oddMax) t.oddMax = *k.oddMax;
+  if (k.evenMax) t.evenMax = *k.evenMax;
   if (std::string c = outside(k.programName); !c.empty()) {
     refuse("program", notCp437(c));
   } else {
@@ -77,14 +83,18 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
       const std::size_t index = static_cast<std::size_t>(key) + 10 * state;
       std::string bytes = *cp437Of(legend);
       const int longest = legendMax(t, static_cast<int>(index));
-      if (static_cast<int>(bytes.size()) > longest)
-        refuse(where, "'" + legend + "' is " + std::to_string(bytes.size()) + " characters long; the " +
-                          std::to_string(printSizeOf(t.printSizeCode).charsPerInch) +
-                          " characters per inch size takes " + std::to_string(longest) + " at " + keyLabel(key));
-      else if (use == DataUse::DataFile && bytes.find('"') != std::string::npos)
+      if (static_cast<int>(bytes.size()) > longest) {
+        const bool own = index % 2 == 1 ? k.oddMax.has_value() : k.evenMax.has_value();
+        const std::string taker =
+            own ? std::string("the template's own maximum")
+                : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) + " characters per inch size";
+        refuse(where, "'" + shownName(legend) + "' is " + std::to_string(bytes.size()) + " characters long; " + taker +
+                          " takes " + std::to_string(longest) + " at " + keyLabel(key));
+      } else if (use == DataUse::DataFile && bytes.find('"') != std::string::npos) {
         refuse(where, "a data file cannot hold a double quote");
-      else
+      } else {
         t.legend[index] = std::move(bytes);
+      }
     }
   }
   if (reasons.empty()) return {std::move(t), ""};

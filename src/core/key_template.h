@@ -29,7 +29,12 @@ struct KeyLegends {
 
 struct KeyTemplate {
   std::string programName;  // UTF-8, as given (blanks kept)
-  int printSizeCode = 0;    // the classic drawing's print size: 0 = 17, 1 = 20, 2 = 15
+  // The classic drawing's print size: 0 = 17, 1 = 20, 2 = 15; any other code of a data
+  // file is kept as it is and drawn at 17.
+  int printSizeCode = 0;
+  // A data file's longest legends at the odd and the even keys, where they are not its
+  // size's own; otherwise the size's.
+  std::optional<int> oddMax, evenMax;
   std::array<KeyLegends, kLastKey + 1> keys{};
   bool operator==(const KeyTemplate&) const = default;
 };
@@ -37,7 +42,8 @@ struct KeyTemplate {
 // The key's name as the text form and the strip write it: "Esc", "F1" ... "F12".
 std::string keyLabel(int key);
 
-// A data file's template: every byte as its code page 437 character.
+// A data file's template: every byte as its code page 437 character, its print size code
+// and its maxima as they are.
 KeyTemplate keyTemplateOf(const TemplateData& t);
 
 // The template as the program's data: nothing, and the refusal, when it does not fit: a

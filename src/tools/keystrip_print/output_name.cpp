@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+#include "core/shown_name.h"
+
 namespace ks::tool {
 
 namespace {
@@ -29,7 +31,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
   const std::optional<Format> named = toStdout ? std::nullopt : formatOfOutputName(o.output);
   if (o.formatGiven) {
     if (named && *named != o.format)
-      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + o.output +
+      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + shownName(o.output) +
              "' (a " + std::string(formatName(*named)) + " file; choose one of them)";
     return "";
   }

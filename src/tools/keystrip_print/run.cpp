@@ -14,6 +14,7 @@
 #include "core/template_file.h"
 #include "core/text.h"
 #include "platform/print_time_limit.h"
+#include "keystrip_print/classic_fonts.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/help_text.h"
@@ -113,6 +114,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
     case Format::Svg:
     case Format::Png: break;
   }
+  if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
   const Result<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, page, inputName);
   if (!placed) return placed.stop();
@@ -176,6 +178,7 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
+  if (const Result<Done> drawable = classicCharactersDrawn(*fit.data, input->name); !drawable) return drawable.stop();
   if (!settings) {
     // A document is never a stream: the settings do not depend on the template read.
     Result<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io.err);
@@ -202,10 +205,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
       const Result<std::string> made = templateOutput(one, io);
       if (!made) return made.stop();
       // The name as typed, but no control code of it reaches the terminal.
-      std::string name = file;
-      for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-      text += (text.empty() ? "--- " : "\n--- ") + name + " ---\n" + *made;
+      text += (text.empty() ? "--- " : "\n--- ") + shownName(file) + " ---\n" + *made;
     }
     return text;
   }

@@ -67,7 +67,7 @@ void releaseFonts() {
 
 std::string characterName(char32_t c) {
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
-  name += shownName(utf8OfCharacter(c));  // a control character, were one to come, escaped
+  name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
   name += codePointName(c);
   return name + ")";
