@@ -71,9 +71,9 @@ Engine& engine() {
   return *e;
 }
 
-GOwned<PangoLayout> layoutOf(const std::string& utf8, double size) {
+GOwned<PangoLayout> layoutOf(const std::string& utf8) {
   GOwned<PangoLayout> layout(pango_layout_new(engine().context.get()));
-  const FontDescription face = baseFace(size);
+  const FontDescription face = baseFace(kMeasureSize);
   pango_layout_set_font_description(layout.get(), face.get());
   pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
   return layout;
@@ -103,7 +103,7 @@ namespace {
 const Engine::Set& setOf(const std::string& utf8) {
   Engine& e = engine();
   if (auto it = e.set.find(utf8); it != e.set.end()) return it->second;
-  GOwned<PangoLayout> layout = layoutOf(utf8, kMeasureSize);
+  GOwned<PangoLayout> layout = layoutOf(utf8);
   PangoRectangle ink, logical;
   pango_layout_get_extents(layout.get(), &ink, &logical);
   const double baseline = pango_layout_get_baseline(layout.get());
