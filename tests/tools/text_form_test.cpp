@@ -348,6 +348,16 @@ TEST(TextForm, WithoutLayoutATextFormIsTheStripADataFileTheClassicDrawingASheetI
     EXPECT_EQ(r.out.find("F11") != std::string::npos, c.strip) << r.out;
     EXPECT_EQ(r.out.find("1st line = Function Key\n2nd line") != std::string::npos, c.strip) << r.out;
   }
+  // A text form on standard input is told by what it holds: the strip too, unless an
+  // option only the classic drawing takes says otherwise.
+  const std::string textForm = dir.read("keys.toml");
+  ToolRun piped = runKeystripPrint({"-f", "text", "-"}, dir.path(), textForm);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("F11"), std::string::npos) << piped.out;
+  piped = runKeystripPrint({"--spacing=48", "-o", "piped.pdf", "-"}, dir.path(), textForm);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.err, "keystrip-print: standard input: F11 alone: the classic drawing holds F1 to F10 only\n"
+                       "keystrip-print: standard input: the top-row strip holds it (--layout=top-row)\n");
   // A sheet that starts with a data file is of classic drawings: the text form's F11 does
   // not fit one.
   ToolRun r = runKeystripPrint({"-o", "sheet.pdf", "A.TPL", "keys.toml"}, dir.path());

@@ -120,17 +120,19 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
   o.templateFile = operands->front();
   o.templateFiles = *operands;
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
-  // Without --layout a text form is drawn as the top-row strip, which holds every key and
-  // script; a data file as the classic drawing. A document of several follows its first
-  // template. What the classic drawing alone has (its printer stream, its line spacing)
-  // keeps it.
-  if (!o.layoutGiven && o.input == Input::Template && isTextFormName(o.templateFile) && o.format != Format::Stream &&
-      !o.spacing)
-    o.layout = Layout::TopRow;
+  // A text form is told by its name here; one on standard input once it is read. A
+  // document of several follows its first template.
+  o.layout = layoutFor(o, isTextFormName(o.templateFile));
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
   return o;
 }
 
 std::string_view formatName(Format f) { return wordOf(kFormats, f); }
+
+Layout layoutFor(const PrintOptions& o, bool textForm) {
+  if (o.layoutGiven || o.input != Input::Template || !textForm || o.format == Format::Stream || o.spacing)
+    return o.layout;
+  return Layout::TopRow;
+}
 
 }  // namespace ks::tool

@@ -62,5 +62,10 @@ struct PrintOptions {
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
+// The layout a template is drawn in: the one --layout gives; without it the top-row strip
+// for a text form, which holds every key and script, and the classic drawing for a data
+// file. What the classic drawing alone has (its printer stream, its line spacing) keeps it.
+Layout layoutFor(const PrintOptions& o, bool textForm);
+
 
 }  // namespace ks::tool
