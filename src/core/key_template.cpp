@@ -50,8 +50,9 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
     return found;
   };
   auto notCp437 = [&](const std::string& characters) {
-    return characters + (characters.find(',') == std::string::npos ? " is not a code page 437 character"
-                                                                    : " are not code page 437 characters") +
+    return characters +
+           (characters.find(',') == std::string::npos ? " is not a code page 437 character"
+                                                      : " are not code page 437 characters") +
            ", which " + form + " needs";
   };
   TemplateData t;
@@ -85,9 +86,9 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
       const int longest = legendMax(t, static_cast<int>(index));
       if (static_cast<int>(bytes.size()) > longest) {
         const bool own = index % 2 == 1 ? k.oddMax.has_value() : k.evenMax.has_value();
-        const std::string taker =
-            own ? std::string("the template's own maximum")
-                : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) + " characters per inch size";
+        const std::string taker = own ? std::string("the template's own maximum")
+                                      : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) +
+                                            " characters per inch size";
         refuse(where, "'" + shownName(legend) + "' is " + std::to_string(bytes.size()) + " characters long; " + taker +
                           " takes " + std::to_string(longest) + " at " + keyLabel(key));
       } else if (use == DataUse::DataFile && bytes.find('"') != std::string::npos) {
@@ -100,8 +101,8 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
   if (reasons.empty()) return {std::move(t), ""};
   std::string refusal;
   for (const std::string& r : reasons) refusal += r + "\n";
-  return {std::nullopt, refusal + "the top-row strip holds " + (reasons.size() == 1 ? "it" : "them all") +
-                            " (--layout=top-row)"};
+  return {std::nullopt,
+          refusal + "the top-row strip holds " + (reasons.size() == 1 ? "it" : "them all") + " (--layout=top-row)"};
 }
 
 }  // namespace ks

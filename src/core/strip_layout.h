@@ -87,8 +87,8 @@ struct StripText {
   std::string text;  // UTF-8
   double left;
   double baseline;
-  double size;   // points
-  double width;  // points, at that size
+  double size;    // points
+  double width;   // points, at that size
   int line = -1;  // a legend's or a label's line, 0 (alone) to 3 (Alt); -1 for the rest
 };
 
@@ -156,7 +156,7 @@ double stripHeight();
 struct StripPage {
   double width, height;  // the page, as it lies
   bool landscape;
-  double left, top;      // the strip's cut line rectangle on the page
+  double left, top;  // the strip's cut line rectangle on the page
 };
 // `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm).
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,

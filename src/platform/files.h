@@ -13,8 +13,8 @@
 //    into one as it is. A symbolic link is followed through to the file it names.
 //  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
 //    the printer time limit is a fault, and so is a spool command that does not end within
-//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
-//    waits short with an EndProgram.
+//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...)
+//    cuts any of these waits short with an EndProgram.
 // Every failure is raised as a DeviceError in the PC numbering. A port or FIFO whose reader
 // has gone gives an error to raise, not a SIGPIPE: the program ignores that signal at start.
 #include <chrono>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/end_of_run.h"
+#include "platform/file_replacement.h"
 #include "platform/print_time_limit.h"
 #include "platform/settings_places.h"
 
@@ -109,6 +110,11 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // Tells at the end of a file written but not confirmed on the disk, or of an unfinished
+  // new file that its clean-up could not remove.
+  void tellReplaced(const std::string& path, const posix::Replaced& r);
+  // Tells at the end why the settings file `name` at `path` could not be read (`e`).
+  void tellUnreadSetting(std::string_view name, const std::string& path, int e);
   // The path as it can be found from any folder.
   std::string namedFromAnywhere(const std::string& path) const;
 

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/file_descriptor.h"
+
 namespace ks {
 
 namespace {
@@ -23,8 +25,10 @@ SettingsPlaces settingsPlaces(const std::string& programDir, const std::function
   places.dataDir = data;
   const char* xdg = env ? env("XDG_CONFIG_HOME") : nullptr;
   const char* home = env ? env("HOME") : nullptr;
-  if (xdg && xdg[0] == '/') places.configDir = std::string(xdg) + "/keystrip";
-  else if (home && home[0] == '/') places.configDir = std::string(home) + "/.config/keystrip";
+  if (xdg && xdg[0] == '/')
+    places.configDir = std::string(xdg) + "/keystrip";
+  else if (home && home[0] == '/')
+    places.configDir = std::string(home) + "/.config/keystrip";
   return places;
 }
 
@@ -35,8 +39,11 @@ int makeFolders(const std::string& path) {
   if (slash != std::string::npos && slash > 0) {
     if (int e = makeFolders(path.substr(0, slash))) return e;
   }
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-  return 0;
+  // Asked again when a signal cut it short: a folder it made meanwhile is one that exists.
+  for (;;) {
+    if (posix::systemCalls().mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 }  // namespace ks

@@ -2,16 +2,20 @@
 # A fresh clone of this repository: ./run builds both commands in build/release, answers
 # --version without a terminal, and starting in a folder puts the settings there. The clone
 # holds what is committed, as anyone cloning it gets.
-#   fresh_clone_test.sh SOURCE-DIR VERSION
+#   fresh_clone_test.sh SOURCE-DIR VERSION [TEST-BINARY]
 set -euo pipefail
-src="${1:?usage: $0 source-dir version}"
-version="${2:?usage: $0 source-dir version}"
+src="${1:?usage: $0 source-dir version [test-binary]}"
+version="${2:?usage: $0 source-dir version [test-binary]}"
+tests="${3:-}"
 command -v git >/dev/null && git -C "$src" rev-parse --git-dir >/dev/null 2>&1 ||
   { echo "not a git checkout: skipped"; exit 77; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work="$(mktemp -d /tmp/keystrip-clone.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
+# A folder only its owner may enter, as root's home folder is: a run as another user
+# cannot reach the clone's binaries.
+chmod 0700 "$work"
 git clone -q "$src" "$work/clone"
 cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
@@ -93,6 +97,17 @@ eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
   fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+
+# As root, the test of a write refused to an unprivileged user runs on the clone's
+# keystrip-print, out of that user's reach in the closed folder: it passes, and is not
+# skipped.
+if [ "$(id -u)" = 0 ] && [ -n "$tests" ]; then
+  check="$(KEYSTRIP_TEST_PRINT_BINARY="$work/clone/build/release/keystrip-print" \
+             "$tests" --gtest_filter=KeystripPrint.AReadOnlyOutputFileIsRefused 2>&1)" ||
+    fail "the unprivileged write test failed with the clone's keystrip-print, closed to that user: $check"
+  grep -q '^\[  PASSED  \] 1 test' <<<"$check" && ! grep -q SKIPPED <<<"$check" ||
+    fail "the unprivileged write test did not run on the clone's keystrip-print: $check"
+fi
 
 # A checkout whose path holds a character CMake cannot take is refused at once, naming the
 # characters, before any build is tried.

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/call_faults.h"
 #include "support/file_system.h"
 #include "support/fixture.h"
 
@@ -80,8 +81,8 @@ TEST(PosixReplaceFile, FileKindTable) {
     const char* name;
     posix::NonRegular policy;
     int error;
-    const char* kindAfter;    // of the name itself
-    const char* bytesAfter;   // of the file the name finally stands for; null: not a file
+    const char* kindAfter;   // of the name itself
+    const char* bytesAfter;  // of the file the name finally stands for; null: not a file
   } cases[] = {
       {"regular file, refuse", posix::NonRegular::Refuse, 0, "file", "new"},
       {"link to a file, refuse", posix::NonRegular::Refuse, 0, "link", "new"},
@@ -108,7 +109,8 @@ TEST(PosixReplaceFile, FileKindTable) {
     fs::path finalFile = name;
     int reader = -1;
     if (kind.starts_with("regular")) dir.write("T", "old");
-    if (kind.starts_with("link to a file")) dir.write("REAL", "old"), fs::create_symlink("REAL", name), finalFile = d / "REAL";
+    if (kind.starts_with("link to a file"))
+      dir.write("REAL", "old"), fs::create_symlink("REAL", name), finalFile = d / "REAL";
     if (kind.starts_with("chain")) {
       dir.write("REAL", "old");
       fs::create_symlink("REAL", d / "MID");
@@ -118,7 +120,9 @@ TEST(PosixReplaceFile, FileKindTable) {
     if (kind.starts_with("dangling")) fs::create_symlink("GONE", name), finalFile = d / "GONE";
     if (kind.starts_with("link loop")) fs::create_symlink("T2", name), fs::create_symlink("T", d / "T2");
     if (kind.starts_with("directory")) fs::create_directory(name);
-    if (kind.starts_with("fifo")) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }
+    if (kind.starts_with("fifo")) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+    }
     if (kind.starts_with("fifo with a reader")) reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
     if (kind.starts_with("link to a device")) fs::create_symlink("/dev/null", name);
     posix::ReplaceOptions options;
@@ -133,7 +137,9 @@ TEST(PosixReplaceFile, FileKindTable) {
     } else {
       EXPECT_EQ(kindOf(name), c.kindAfter);
     }
-    if (c.bytesAfter) { EXPECT_EQ(dir.read(finalFile.lexically_relative(d).string()), c.bytesAfter); }
+    if (c.bytesAfter) {
+      EXPECT_EQ(dir.read(finalFile.lexically_relative(d).string()), c.bytesAfter);
+    }
     if (reader >= 0) {
       char buf[16] = {};
       EXPECT_EQ(::read(reader, buf, sizeof buf), 3);
@@ -154,8 +160,8 @@ TEST(PosixReplaceFile, AProcessDescriptorIsWrittenIntoWhereItStands) {
   const fs::path d = dir.path();
   struct Case {
     const char* name;
-    const char* prefix;   // the descriptor's name is prefix + its number
-    const char* opened;   // "pipe", "append" (>> file), "offset" (after a header, shared)
+    const char* prefix;  // the descriptor's name is prefix + its number
+    const char* opened;  // "pipe", "append" (>> file), "offset" (after a header, shared)
   } cases[] = {
       {"a pipe as /dev/fd/N", "/dev/fd/", "pipe"},
       {"a pipe as /proc/self/fd/N", "/proc/self/fd/", "pipe"},
@@ -174,7 +180,9 @@ TEST(PosixReplaceFile, AProcessDescriptorIsWrittenIntoWhereItStands) {
       dir.write("LOG", "header\n");
       fd = ::open((d / "LOG").c_str(), kind == "append" ? O_WRONLY | O_APPEND : O_WRONLY);
       ASSERT_GE(fd, 0);
-      if (kind == "offset") { ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7); }
+      if (kind == "offset") {
+        ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7);
+      }
     }
     struct stat before {};
     ::stat((d / "LOG").c_str(), &before);
@@ -214,39 +222,46 @@ TEST(PosixReplaceFile, AReplaceThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(dir.read("OLD"), "the old file, whole");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"OLD"});
 }
-TEST(PosixReplaceFile, ALeftoverOfAKilledRunDoesNotBlockALaterReplace) {
+TEST(PosixReplaceFile, ALeftoverOfAKilledRunDoesNotBlockALaterReplaceThatRemovesIt) {
   TempDir dir;
   const std::string path = (dir.path() / "OLD").string();
   dir.write("OLD", "the old file, whole");
-  // A run killed while it writes: a child replacing the file with a large one over and
-  // over, killed once its temporary file is there.
-  std::set<std::string> leftovers;
-  for (int attempt = 0; attempt < 50 && leftovers.empty(); ++attempt) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const std::string big(8 << 20, 'k');
-      for (;;) posix::replaceWholeFile(path, big);
-    }
-    for (int i = 0; i < 2000 && leftovers.empty(); ++i) {
-      for (const std::string& n : namesIn(dir.path()))
-        if (n.starts_with(".")) leftovers.insert(n);
-      if (leftovers.empty()) ::usleep(500);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    leftovers.clear();
-    for (const std::string& n : namesIn(dir.path()))
-      if (n.starts_with(".")) leftovers.insert(n);
+  // A run killed while its new file has its hidden name: on a file system without unnamed
+  // files, just before its rename.
+  int renameAt = 0;
+  {
+    CallFaults faults;
+    faults.withoutUnnamedFiles();
+    ASSERT_EQ(posix::replaceWholeFile(path, "a first new file"), 0);
+    for (std::size_t i = 0; i < faults.calls().size(); ++i)
+      if (faults.calls()[i] == Call::Rename) renameAt = static_cast<int>(i) + 1;
   }
-  ASSERT_FALSE(leftovers.empty()) << "the child was never caught with its temporary file";
-  // Also an old program's fixed name.
+  ASSERT_NE(renameAt, 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CallFaults faults;
+    faults.withoutUnnamedFiles();
+    faults.killBefore(renameAt);
+    (void)posix::replaceWholeFile(path, std::string(8 << 20, 'k'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::set<std::string> leftovers;
+  for (const std::string& n : namesIn(dir.path()))
+    if (n.starts_with(".")) leftovers.insert(n);
+  ASSERT_EQ(leftovers.size(), 1u) << "the killed run left no hidden file";
+  // Also an old program's fixed name, and another file's hidden name.
   dir.write("OLD.new~", "left by an older version");
+  dir.write(".OTHER.abcdefgh", "another file's");
   ASSERT_EQ(posix::replaceWholeFile(path, "stored after the kill"), 0);
   EXPECT_EQ(dir.read("OLD"), "stored after the kill");
-  // What this run did not make it leaves alone.
+  // What no new file of this name made it leaves alone; its own stale one goes.
   EXPECT_EQ(dir.read("OLD.new~"), "left by an older version");
-  for (const std::string& n : leftovers) EXPECT_TRUE(dir.exists(n)) << n;
+  EXPECT_EQ(dir.read(".OTHER.abcdefgh"), "another file's");
+  for (const std::string& n : leftovers) EXPECT_FALSE(dir.exists(n)) << n;
 }
 TEST(PosixReplaceFile, TwoProcessesReplacingOneNameAtOnceLeaveOneWholeFile) {
   TempDir dir;

@@ -16,9 +16,10 @@ namespace {
 class DejaVuAlone : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.write("fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                            "<fontconfig>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n  <cachedir>" +
-                                (dir.path() / "cache").string() + "</cachedir>\n</fontconfig>\n");
+    dir.write("fonts.conf",
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+              "<fontconfig>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n  <cachedir>" +
+                  (dir.path() / "cache").string() + "</cachedir>\n</fontconfig>\n");
   }
   TempDir dir;
   std::string config = (dir.path() / "fonts.conf").string();
@@ -33,19 +34,29 @@ TEST_F(DejaVuAlone, ACharacterOfAScriptWithoutItsFontIsRefusedWithThePackageName
     std::string error;
   };
   const Case cases[] = {
-      {"Thai", "[F2]\nalone = \"\xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2\"\n", {}, "out.pdf",
+      {"Thai",
+       "[F2]\nalone = \"\xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2\"\n",
+       {},
+       "out.pdf",
        "keystrip-print: keys.toml: F2 alone: no installed font has the character '\xe0\xb9\x84' (U+0E44); install "
        "fonts-tlwg-garuda-ttf for Thai\n"},
-      {"Devanagari", "[F1]\nalone = \"Help\"\n[F5]\nshift = \"\xe0\xa4\xb8\xe0\xa4\xb9\xe0\xa4\xbe\xe0\xa4\xaf\"\n",
-       {"-f", "png"}, "out.png",
+      {"Devanagari",
+       "[F1]\nalone = \"Help\"\n[F5]\nshift = \"\xe0\xa4\xb8\xe0\xa4\xb9\xe0\xa4\xbe\xe0\xa4\xaf\"\n",
+       {"-f", "png"},
+       "out.png",
        "keystrip-print: keys.toml: F5 shift: no installed font has the character '\xe0\xa4\xb8' (U+0938); install "
        "fonts-lohit-deva for Devanagari\n"},
-      {"Japanese in the program's name", "program = \"\xe4\xbf\x9d\xe5\xad\x98\"\n[F1]\nalone = \"Help\"\n",
-       {"-f", "svg"}, "out.svg",
+      {"Japanese in the program's name",
+       "program = \"\xe4\xbf\x9d\xe5\xad\x98\"\n[F1]\nalone = \"Help\"\n",
+       {"-f", "svg"},
+       "out.svg",
        "keystrip-print: keys.toml: program: no installed font has the character '\xe4\xbf\x9d' (U+4FDD); install "
        "fonts-droid-fallback for Chinese and Japanese\n"},
       // The first in reading order, after letters DejaVu has.
-      {"after Hebrew", "[Esc]\nalt = \"\xd7\xa9 \xe0\xb8\x81\"\n", {}, "out.pdf",
+      {"after Hebrew",
+       "[Esc]\nalt = \"\xd7\xa9 \xe0\xb8\x81\"\n",
+       {},
+       "out.pdf",
        "keystrip-print: keys.toml: Esc alt: no installed font has the character '\xe0\xb8\x81' (U+0E01); install "
        "fonts-tlwg-garuda-ttf for Thai\n"},
   };
@@ -66,7 +77,8 @@ TEST_F(DejaVuAlone, ACharacterOfAScriptWithoutItsFontIsRefusedWithThePackageName
 TEST_F(DejaVuAlone, TheTextFormConvertsWithTheBaseFaceAlone) {
   const ScopedEnv fonts("FONTCONFIG_FILE", config.c_str());
   // To the text form: every script kept as it was written.
-  const std::string thai = "\xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2", hindi = "\xe0\xa4\xb8\xe0\xa4\xb9", cjk = "\xe4\xbf\x9d";
+  const std::string thai = "\xe0\xb9\x84\xe0\xb8\x97\xe0\xb8\xa2", hindi = "\xe0\xa4\xb8\xe0\xa4\xb9",
+                    cjk = "\xe4\xbf\x9d";
   dir.write("keys.toml", "program = \"" + cjk + "\"\n[F2]\nalone = \"" + thai + "\"\n[F12]\nalt = \"" + hindi + "\"\n");
   ToolRun r = runKeystripPrint({"-f", "toml", "-o", "again.toml", "keys.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -113,8 +125,9 @@ TEST(StripFonts, ALegendTooLongToReadIsRefusedBeforeAnyOutput) {
     SCOPED_TRACE(format);
     ToolRun r = runKeystripPrint({"--layout=top-row", "-f", format, "-o", "out", "keys.toml"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "keystrip-print: keys.toml: F4 ctrl: the legend does not fit its cell even at 4 points: 20 of its 51 "
-                     "characters fit\n");
+    EXPECT_EQ(r.err,
+              "keystrip-print: keys.toml: F4 ctrl: the legend does not fit its cell even at 4 points: 20 of its 51 "
+              "characters fit\n");
     EXPECT_FALSE(dir.exists("out"));
   }
 }

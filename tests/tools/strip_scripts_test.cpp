@@ -9,7 +9,7 @@
 #include "keystrip_print/strip_text.h"
 #include "keystrip_print/text_fonts.h"
 #include "support/fixture.h"
-#include "tools/png_raster.h"
+#include "support/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -27,11 +27,12 @@ struct ScriptLegend {
 // One legend at each of F1 ... F10, on the plain line.
 const ScriptLegend kLegends[] = {
     {"Latin", "Help", true},
-    {"combining accents", "e\xcc\x81te\xcc\x81", true},  // e U+0301 t e U+0301
+    {"combining accents", "e\xcc\x81te\xcc\x81", true},    // e U+0301 t e U+0301
     {"Hebrew", "\xd7\xa9\xd7\x9e\xd7\x95\xd7\xa8", true},  // shin mem vav resh
     {"Arabic", "\xd8\xad\xd9\x81\xd8\xb8", true},          // hah feh zah
     {"Latin and Hebrew", "Ctrl+\xd7\xa9", true},
-    {"Devanagari with conjuncts", "\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7\xe0\xa4\xa4\xe0\xa5\x8d\xe0\xa4\xb0\xe0\xa4\xbf\xe0\xa4\xaf", true},
+    {"Devanagari with conjuncts",
+     "\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7\xe0\xa4\xa4\xe0\xa5\x8d\xe0\xa4\xb0\xe0\xa4\xbf\xe0\xa4\xaf", true},
     {"Thai with stacked marks", "\xe0\xb8\x97\xe0\xb8\xb5\xe0\xb9\x88\xe0\xb8\x99\xe0\xb8\xb5\xe0\xb9\x88", true},
     {"Japanese", "\xe4\xbf\x9d\xe5\xad\x98", true},
     {"emoji", "\xf0\x9f\x98\x80", false},
@@ -47,8 +48,8 @@ std::string textFormOfLegends() {
 
 // Without the marks poppler puts around right-to-left text.
 std::string withoutDirectionMarks(std::string s) {
-  for (const char* mark : {"\xe2\x80\xaa", "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae",
-                           "\xe2\x80\x8e", "\xe2\x80\x8f"})
+  for (const char* mark :
+       {"\xe2\x80\xaa", "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae", "\xe2\x80\x8e", "\xe2\x80\x8f"})
     for (std::size_t at; (at = s.find(mark)) != std::string::npos;) s.erase(at, 3);
   return s;
 }
@@ -123,8 +124,8 @@ TEST_F(StripScripts, ARightToLeftLegendsFirstLetterStandsAtItsRightEnd) {
     const double left = stripLeft + cellLeftPt(c.key);
     std::vector<PdfWord> inCell;
     for (const PdfWord& w : pdf.words)
-      if ((w.xMin + w.xMax) / 2 > left && (w.xMin + w.xMax) / 2 < left + kCellWidthPt && w.yMin > 36 + kPlainRowTopPt - 2 &&
-          w.yMax < 36 + kPlainRowBottomPt + 2)
+      if ((w.xMin + w.xMax) / 2 > left && (w.xMin + w.xMax) / 2 < left + kCellWidthPt &&
+          w.yMin > 36 + kPlainRowTopPt - 2 && w.yMax < 36 + kPlainRowBottomPt + 2)
         inCell.push_back(w);
     ASSERT_GE(inCell.size(), 3u);
     std::sort(inCell.begin(), inCell.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
@@ -134,8 +135,8 @@ TEST_F(StripScripts, ARightToLeftLegendsFirstLetterStandsAtItsRightEnd) {
 }
 
 TEST_F(StripScripts, ThePngAt600DpiHasEveryLegendsInkInsideItsCell) {
-  ToolRun r = runKeystripPrint({"--layout=top-row", "-f", "png", "--dpi=600", "--no-scale-bar", "-o", "strip.png", "keys.toml"},
-                               dir.path());
+  ToolRun r = runKeystripPrint(
+      {"--layout=top-row", "-f", "png", "--dpi=600", "--no-scale-bar", "-o", "strip.png", "keys.toml"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   const Raster png = rasterOfPng(dir.read("strip.png"));
   ASSERT_GT(png.width, 0);
@@ -152,7 +153,8 @@ TEST_F(StripScripts, ThePngAt600DpiHasEveryLegendsInkInsideItsCell) {
         if (png.at(x, y) < 64) continue;
         ++ink;
         const bool inRow = y >= toPx(kPlainRowTopPt) && y <= toPx(kPlainRowBottomPt) + 1;
-        const bool inMargins = x >= toPx(left + kSideMarginPt) - 1 && x <= toPx(left + kCellWidthPt - kSideMarginPt) + 1;
+        const bool inMargins = x >= toPx(left + kSideMarginPt) - 1 &&
+                               x <= toPx(left + kCellWidthPt - kSideMarginPt) + 1;
         if (!inRow || !inMargins) ++outside;
       }
     EXPECT_GT(ink, 200);
@@ -169,9 +171,10 @@ template <typename Dark>
 InkBox plainLineInk(Dark dark, double originX, double originY, int key, double px) {
   InkBox box;
   const double left = cellLeftPt(key);
-  for (int y = static_cast<int>(originY + kPlainRowTopPt * px); y < static_cast<int>(originY + kPlainRowBottomPt * px); ++y)
-    for (int x = static_cast<int>(originX + (left + 2) * px); x < static_cast<int>(originX + (left + kCellWidthPt - 2) * px);
-         ++x)
+  for (int y = static_cast<int>(originY + kPlainRowTopPt * px); y < static_cast<int>(originY + kPlainRowBottomPt * px);
+       ++y)
+    for (int x = static_cast<int>(originX + (left + 2) * px);
+         x < static_cast<int>(originX + (left + kCellWidthPt - 2) * px); ++x)
       if (dark(x, y) >= 128) {
         if (box.left < 0 || x < box.left) box.left = x;
         if (x > box.right) box.right = x;

@@ -11,7 +11,22 @@
 namespace ks::tool {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
+  Input,
+  Format,
+  Output,
+  Setup,
+  Paper,
+  Spacing,
+  Layout,
+  KeyPitch,
+  GroupGap,
+  Dpi,
+  Pins,
+  PanelPitch,
+  PageLength,
+  Colour,
+  NoScaleBar,
+  Help,
   Version
 };
 
@@ -24,13 +39,23 @@ struct OptionName {
 };
 
 inline constexpr OptionName kOptionNames[] = {
-    {"format", Opt::Format, true, 'f'},  {"output", Opt::Output, true, 'o'}, {"setup", Opt::Setup, true, 's'},
-    {"paper", Opt::Paper, true},         {"spacing", Opt::Spacing, true},
-    {"layout", Opt::Layout, true},       {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
-    {"dpi", Opt::Dpi, true},             {"input", Opt::Input, true},        {"pins", Opt::Pins, true},
-    {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true},       {"no-scale-bar", Opt::NoScaleBar, false},
-    {"help", Opt::Help, false, 'h'},     {"version", Opt::Version, false, 'V'},
+    {"format", Opt::Format, true, 'f'},
+    {"output", Opt::Output, true, 'o'},
+    {"setup", Opt::Setup, true, 's'},
+    {"paper", Opt::Paper, true},
+    {"spacing", Opt::Spacing, true},
+    {"layout", Opt::Layout, true},
+    {"key-pitch", Opt::KeyPitch, true},
+    {"group-gap", Opt::GroupGap, true},
+    {"dpi", Opt::Dpi, true},
+    {"input", Opt::Input, true},
+    {"pins", Opt::Pins, true},
+    {"panel-pitch", Opt::PanelPitch, true},
+    {"page-length", Opt::PageLength, true},
+    {"colour", Opt::Colour, true},
+    {"no-scale-bar", Opt::NoScaleBar, false},
+    {"help", Opt::Help, false, 'h'},
+    {"version", Opt::Version, false, 'V'},
 };
 
 template <typename T>
@@ -62,8 +87,7 @@ constexpr std::string_view wordOf(const Choice<T> (&choices)[N], T value) {
 template <typename T, std::size_t N>
 std::string wordList(const Choice<T> (&choices)[N]) {
   std::string list;
-  for (std::size_t i = 0; i < N; ++i)
-    list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
+  for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
   return list;
 }
 

@@ -32,25 +32,25 @@ inline constexpr double kMinPageLengthInches = 1;
 struct PrintOptions {
   Input input = Input::Template;
   Format format = Format::Stream;
-  bool formatGiven = false;       // --format was given; else the output's name decides
-  std::string output;             // empty or "-": standard output
-  std::string setup;              // empty: SETUP.PRT of the current directory
-  std::optional<Paper> paper;     // only for the PDF; A4 when not given
-  std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
+  bool formatGiven = false;    // --format was given; else the output's name decides
+  std::string output;          // empty or "-": standard output
+  std::string setup;           // empty: SETUP.PRT of the current directory
+  std::optional<Paper> paper;  // only for the PDF; A4 when not given
+  std::optional<int> spacing;  // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
-  bool layoutGiven = false;       // --layout was given; else the first template's form decides
+  bool layoutGiven = false;          // --layout was given; else the first template's form decides
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
-  std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given
+  std::optional<int> dpi;            // only for the PNG; kDefaultDpi when not given
   // Only for the stream input: the print head (9 or 24 pins), the pitch set at the
   // printer's panel (10 or 12), the page length in inches (else the paper's height).
   std::optional<int> pins;
   std::optional<int> panelPitch;
   std::optional<double> pageLengthInches;
-  std::string templateFile;       // the input file, template or stream; "-": standard input
+  std::string templateFile;                // the input file, template or stream; "-": standard input
   std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
-  bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
-  bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
+  bool colourModifiers = false;            // --colour=modifiers: the strip's lines in their colours
+  bool scaleBar = true;                    // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
 };
@@ -58,7 +58,8 @@ struct PrintOptions {
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-// Without --format, a terminal on standard output gets the text preview. A command line
+// Without --format, an output that is a terminal (`outputIsTerminal`: standard output, or
+// the file -o names) gets the text preview. A command line
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
@@ -66,6 +67,5 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
 // for a text form, which holds every key and script, and the classic drawing for a data
 // file. What the classic drawing alone has (its printer stream, its line spacing) keeps it.
 Layout layoutFor(const PrintOptions& o, bool textForm);
-
 
 }  // namespace ks::tool

@@ -13,22 +13,22 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/print_time_limit.h"
 #include "keystrip_print/classic_fonts.h"
+#include "keystrip_print/document_print.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
-#include "keystrip_print/help_text.h"
 #include "keystrip_print/option_rules.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/document_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/text_form.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -56,12 +56,12 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io.out, opt, text);
+    return writeOutput(io, opt, text);
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io.out, opt, drawn([&] {
+  return writeOutput(io, opt, drawn([&] {
                        PdfDocument pdf(title);
                        emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
@@ -77,8 +77,7 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
 // written to a terminal.
 std::optional<Stop> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
-  const bool toStdout = opt.output.empty() || opt.output == "-";
-  if (!toStdout || !io.outIsTerminal) return std::nullopt;
+  if (!io.outIsTerminal) return std::nullopt;
   if (opt.format == Format::Pdf) return usageStop("will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png) return usageStop("will not write a PNG to a terminal; name the file with -o FILE");
   if (opt.format == Format::Tpl)
@@ -107,13 +106,16 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   // A stored template is printed as the first print of a run: no reset string before it.
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
-    case Format::Stream: return streamBytes(lines);
-    case Format::Preview: return classicPreview(lines);
+    case Format::Stream:
+      return streamBytes(lines);
+    case Format::Preview:
+      return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
-    case Format::Png: break;
+    case Format::Png:
+      break;
   }
   if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
@@ -151,7 +153,8 @@ Result<std::string> templateOutput(const PrintOptions& given, const ToolStreams&
     // Only a drawing asks the fonts: the terminal's sketch is text.
     if (opt.format != Format::Preview) {
       if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
-      if (StripLayoutResult laid = stripLayoutOf(template_, opt); !laid.layout) return fileStop(input->name, laid.refusal);
+      if (StripLayoutResult laid = stripLayoutOf(template_, opt); !laid.layout)
+        return fileStop(input->name, laid.refusal);
     }
     return drawn([&] { return stripOutput(template_, opt, fileTitle); });
   }
@@ -238,14 +241,21 @@ Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
   if (opt.input == Input::Stream) return printStream(opt, io);
-  return writeOutput(io.out, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
+  return writeOutput(io, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
 }
 
 }  // namespace
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  const Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
+  Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
   if (!opt) return reported(opt.stop(), io.err);
+  // An output file that is a terminal, whatever its name, is taken as standard output on a
+  // terminal is: the text unless a format is given, and never a PDF, a PNG or a data file.
+  if (const bool toStdout = opt->output.empty() || opt->output == "-"; !toStdout) {
+    io.outIsTerminal = namesTerminal(opt->output);
+    opt = parseCommandLine(args, io.outIsTerminal);
+    if (!opt) return reported(opt.stop(), io.err);
+  }
   const Result<Done> done = run(*opt, io);
   return done ? kExitOk : reported(done.stop(), io.err);
 }

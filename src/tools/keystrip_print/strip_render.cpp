@@ -8,9 +8,9 @@
 #include "core/record.h"
 #include "core/text.h"
 #include "core/utf8.h"
+#include "keystrip_print/font_packages.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
-#include "keystrip_print/font_packages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/strip_text.h"
 
@@ -85,7 +85,8 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool 
 }
 
 Ink stripInk(const StripLayout& s, bool colours) {
-  const bool tinted = std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
+  const bool tinted =
+      std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
   return colours || tinted ? Ink::Colour : Ink::Black;
 }
 
@@ -127,9 +128,9 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
-    std::optional<StripPage> page = m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height,
-                                                         kEscSideMarginMm * kPointsPerMm)
-                                          : pageForStrip(s.width, s.height, portrait.width, portrait.height);
+    std::optional<StripPage> page =
+        m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height, kEscSideMarginMm * kPointsPerMm)
+              : pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) {
       std::string mm = fixedNumber(s.width / kPointsPerMm, 6);
       throw Stop{"the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
@@ -185,7 +186,8 @@ std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optio
     out += rule + "\n";
   };
   if (m.esc) group(kEscKey, kEscKey);
-  for (int first = 1; first <= m.keys; first += m.keysPerGroup) group(first, std::min(m.keys, first + m.keysPerGroup - 1));
+  for (int first = 1; first <= m.keys; first += m.keysPerGroup)
+    group(first, std::min(m.keys, first + m.keysPerGroup - 1));
   return out;
 }
 

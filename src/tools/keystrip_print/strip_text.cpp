@@ -5,8 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 #include "keystrip_print/pdf.h"
 
@@ -63,7 +63,7 @@ Engine& engine() {
   // where they fall.
   pango_cairo_context_set_resolution(e->context.get(), 72);
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
-                                                                                    cairo_font_options_destroy);
+                                                                                       cairo_font_options_destroy);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   pango_cairo_context_set_font_options(e->context.get(), options.get());
@@ -175,13 +175,12 @@ bool releaseStripText() {
     bool gone = false;
   } gone;
   // Data on the font map is let go at the very end of its finalization, after its fonts.
-  g_object_set_data_full(
-      G_OBJECT(e->fontMap.get()), "keystrip-gone", &gone, [](gpointer data) {
-        Gone* g = static_cast<Gone*>(data);
-        const std::lock_guard<std::mutex> lock(g->mutex);
-        g->gone = true;
-        g->changed.notify_all();
-      });
+  g_object_set_data_full(G_OBJECT(e->fontMap.get()), "keystrip-gone", &gone, [](gpointer data) {
+    Gone* g = static_cast<Gone*>(data);
+    const std::lock_guard<std::mutex> lock(g->mutex);
+    g->gone = true;
+    g->changed.notify_all();
+  });
   e.reset();
   std::unique_lock<std::mutex> lock(gone.mutex);
   return gone.changed.wait_for(lock, std::chrono::seconds(5), [&] { return gone.gone; });

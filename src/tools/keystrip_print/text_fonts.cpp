@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-
 #include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/cairo_owners.h"
@@ -53,7 +52,8 @@ cairo_font_face_t* drawingFace() {
   if (!face) {
     face = fontFileFace();
     if (!face)
-      face = fontFaceOwning(cairo_toy_font_face_create(kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
+      face =
+          fontFaceOwning(cairo_toy_font_face_create(kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
   }
   return face.get();
 }
@@ -66,7 +66,7 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
+  std::string name = "'";                 // appended: GCC 12 warns wrongly about "'" + a temporary
   name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
   name += codePointName(c);
