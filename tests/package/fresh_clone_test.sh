@@ -89,14 +89,16 @@ grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the previe
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
   fail "keystrip-print could not make the stream"
 mkdir "$work/stub"
-printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >"%s/lp.args"\ncat >"%s/lp.out"\n' "$work" "$work" >"$work/stub/lp"
 chmod +x "$work/stub/lp"
-cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" README.md)"
+cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[^\"']*[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" README.md)"
 [ -n "$cups" ] || fail "the README gives no keystrip-print command for a CUPS printer"
 eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
   fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+# lp keeps the PDF's true scale only when it is told to.
+[ "$(cat "$work/lp.args")" = "-o print-scaling=none -o media=A4" ] || fail "the README's lp scales the PDF: $KEYSTRIP_LPT1"
 
 # As root, the test of a write refused to an unprivileged user runs on the clone's
 # keystrip-print, out of that user's reach in the closed folder: it passes, and is not

@@ -27,7 +27,9 @@ enum class Opt {
   Colour,
   NoScaleBar,
   Help,
-  Version
+  Version,
+  Print,
+  DefaultDestination
 };
 
 // An option by its long name, with its letter when it has one.
@@ -36,6 +38,8 @@ struct OptionName {
   Opt opt;
   bool takesValue;
   char letter = 0;
+  // Takes a value only as "--name=VALUE": "--name" alone is the option without one.
+  bool valueOptional = false;
 };
 
 inline constexpr OptionName kOptionNames[] = {
@@ -56,6 +60,8 @@ inline constexpr OptionName kOptionNames[] = {
     {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false, 'h'},
     {"version", Opt::Version, false, 'V'},
+    {"print", Opt::Print, false, 0, true},
+    {"default-destination", Opt::DefaultDestination, false},
 };
 
 template <typename T>

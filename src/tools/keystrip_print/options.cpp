@@ -115,6 +115,12 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Version:
       o.version = true;
       return "";
+    case Opt::Print:
+      o.printTo = value;
+      return "";
+    case Opt::DefaultDestination:
+      o.defaultDestination = true;
+      return "";
   }
   return "";
 }
@@ -129,10 +135,18 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
         return Done{};
       });
   if (!operands) return operands.stop();
-  if (o.help || o.version) return o;
+  if (o.help || o.version || o.defaultDestination) return o;
   if (operands->empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
   o.templateFile = operands->front();
   o.templateFiles = *operands;
+  if (o.printTo) {
+    // A print is what the PDF would hold; it goes to the printer, not to a file.
+    if (o.formatGiven && o.format != Format::Pdf)
+      return usageStop("--print prints what --format pdf makes (leave out --format or choose pdf)");
+    if (!o.output.empty()) return usageStop("--print sends the pages to the printer, not to --output");
+    o.format = Format::Pdf;
+    o.formatGiven = true;
+  }
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
   // A text form is told by its name here; one on standard input once it is read. A
   // document of several follows its first template.
