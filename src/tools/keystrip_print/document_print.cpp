@@ -8,7 +8,7 @@
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/strip_pages.h"
 #include "keystrip_print/strip_render.h"
-#include "keystrip_print/text_fonts.h"
+#include "keystrip_print/strip_text.h"
 
 namespace ks::tool {
 
@@ -22,9 +22,8 @@ std::function<void(cairo_t*, double, double)> stripDrawing(StripLayout strip, bo
 
 }  // namespace
 
-DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::string name) {
+DocumentPiece stripPiece(StripLayout strip, const TemplateInput& input, const PrintOptions& o, std::string name) {
   const bool esc = hasEscCell(input.keys);
-  StripLayout strip = stripLayoutOf(input, o);
   SheetBox box{strip.width, strip.height};
   const Ink ink = stripInk(strip, o.colourModifiers);
   return {box,
@@ -97,9 +96,11 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& templates, c
       }
       const DocumentStrip& s = *templates[i].strip;
       for (const StripPiece& piece : pieces) {
-        StripLayout layout = layOutStripPiece(s.keys, s.measures, faceAdvancePerPoint(), s.lengthLimit, piece);
-        SheetBox box{layout.width, layout.height};
-        cut.push_back({box, stripDrawing(std::move(layout), s.colours), templates[i].esc, templates[i].ink});
+        // The whole strip was laid out: each piece of it can be.
+        StripLayoutResult laid = layOutStripPiece(s.keys, s.measures, stripTextMeasure(), s.lengthLimit, piece);
+        if (!laid.layout) return Stop{laid.refusal, kExitBadFile};
+        SheetBox box{laid.layout->width, laid.layout->height};
+        cut.push_back({box, stripDrawing(std::move(*laid.layout), s.colours), templates[i].esc, templates[i].ink});
         templateOf.push_back(i);
       }
       const std::string& name = templates[i].name;

@@ -39,9 +39,9 @@ struct DocumentPiece {
   std::string name{};                    // the input's name, for the words about a strip cut in pieces
 };
 
-// The template's strip, whole, with its template kept for the pieces. `name` names the
+// The template's strip, laid out whole, with its template kept for the pieces. `name` names the
 // input when a strip cut in pieces is said; empty for the only strip of a run.
-DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, std::string name);
+DocumentPiece stripPiece(StripLayout strip, const TemplateInput& input, const PrintOptions& o, std::string name);
 // The classic drawing whose placed lines, as they stand on their own page, are `lines`;
 // `layOut` places them again when the piece is drawn, so that a document keeps no page's
 // lines beyond its drawing.
