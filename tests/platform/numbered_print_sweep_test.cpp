@@ -266,9 +266,11 @@ namespace {
 TEST_F(NumberedPrintSweep, TheEmulatorKilledAtEachStepLeavesNoFile) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const std::string stream = "\x1b@Help\r\nQuit\r\n\f";
-  // The emulator run under strace: `how` is strace's own options.
+  // The emulator run under strace: `how` is strace's own options. Without address space
+  // randomisation (setarch -R), so that the sanitizers' reads of the process's own memory
+  // map, and with them the count of its reads, are the same in every run.
   const auto traced = [&](const std::string& how) {
-    std::ofstream(emulator) << "#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec strace -f -qq " << how << " '"
+    std::ofstream(emulator) << "#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec setarch -R strace -f -qq " << how << " '"
                             << KEYSTRIP_PRINT_BINARY << "' \"$@\"\n";
     fs::permissions(emulator, fs::perms::owner_all);
   };
