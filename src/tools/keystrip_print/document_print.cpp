@@ -1,22 +1,32 @@
 #include "keystrip_print/document_print.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "keystrip_print/packed_template.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/print_pages.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/strip_render.h"
+#include "keystrip_print/strip_text.h"
 
 namespace ks::tool {
 
-DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
-  SheetBox box{strip.width, strip.height};
-  const Ink ink = stripInk(strip, colours);
-  return {
-      box,
-      [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
-      esc, ink};
+DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, const StripLayout& laid) {
+  SheetBox box{laid.width, laid.height};
+  const bool colours = o.colourModifiers;
+  const Ink ink = stripInk(laid, colours);
+  // Only the template is kept: its strip is laid out again when its page is drawn, the
+  // same strip from the same measures.
+  return {box,
+          [packed = PackedTemplate(input.keys), m = stripMeasuresOf(o, hasEscCell(input.keys)),
+           limit = stripLengthLimit(input), colours](cairo_t* cr, double left, double top) {
+            const StripLayoutResult again = layOutStrip(packed.unpacked(), m, stripTextMeasure(), limit);
+            if (!again.layout) throw std::runtime_error(again.refusal);
+            drawStrip(cr, *again.layout, left, top, colours);
+          },
+          hasEscCell(input.keys), ink};
 }
 
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {

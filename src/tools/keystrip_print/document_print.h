@@ -14,6 +14,7 @@
 #include "keystrip_print/options.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
+#include "keystrip_print/template_input.h"
 
 namespace ks::tool {
 
@@ -26,7 +27,8 @@ struct DocumentPiece {
   Ink ink = Ink::Black;  // a document with any piece in colour is a picture in colour
 };
 
-DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours);
+// The strip of `input`, laid out as `laid`; the piece keeps the template, not the layout.
+DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, const StripLayout& laid);
 // The classic drawing whose placed lines, as they stand on their own page, are `lines`;
 // `layOut` places them again when the piece is drawn, so that a document keeps no page's
 // lines beyond its drawing.

@@ -186,9 +186,9 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   const TemplateInput& template_ = *read;
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
-    StripLayoutResult laid = stripLayoutOf(template_, opt);
+    const StripLayoutResult laid = stripLayoutOf(template_, opt);
     if (!laid.layout) return fileStop(input->name, laid.refusal);
-    return stripPiece(std::move(*laid.layout), hasEscCell(template_.keys), opt.colourModifiers);
+    return stripPiece(template_, opt, *laid.layout);
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
