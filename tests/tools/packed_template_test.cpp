@@ -29,7 +29,9 @@ TEST(PackedTemplate, GivesBackTheTemplateAsItWasRead) {
   sizes.printSizeCode = 7;  // a data file's own code, kept as it is
   sizes.oddMax = 9;
   sizes.evenMax = 0;
-  KeyTemplate longLegend = withLegends("", {{12, {{std::string(300, 'x'), "", "", ""}, std::nullopt}}});
+  KeyTemplate longLegends =
+      withLegends("", {{11, {{std::string(127, 'a'), std::string(128, 'b'), "", ""}, std::nullopt}},
+                       {12, {{std::string(300, 'x'), "", "", std::string(20000, 'y')}, std::nullopt}}});
   const PackCase cases[] = {
       {"nothing at all", KeyTemplate{}},
       {"blanks kept around every text", withLegends("  Editor  ", {{1, {{" Help ", "  ", "", "Alt "}, std::nullopt}}})},
@@ -42,9 +44,10 @@ TEST(PackedTemplate, GivesBackTheTemplateAsItWasRead) {
        withLegends(std::string("a\0b", 3), {{3, {{std::string("\0", 1), "\t\x1b", "\x7f", ""}, std::nullopt}}})},
       {"backgrounds, black among them", withLegends("Tints", {{0, {{"Esc", "", "", ""}, 0xffe0e0u}},
                                                               {5, {{"", "", "", ""}, 0x000000u}},
-                                                              {12, {{"Last", "", "", ""}, 0xffffffu}}})},
+                                                              {11, {{"", "", "", ""}, 0x7fu}},
+                                                              {12, {{"Last", "", "", ""}, 0xffffffffu}}})},
       {"print size and maxima", sizes},
-      {"a legend longer than 255 bytes", longLegend},
+      {"legends longer than a byte counts", longLegends},
   };
   for (const PackCase& c : cases) {
     SCOPED_TRACE(c.name);

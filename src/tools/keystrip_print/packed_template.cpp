@@ -1,24 +1,36 @@
 #include "keystrip_print/packed_template.h"
 
-#include <cstring>
-
 namespace ks::tool {
 
 namespace {
 
-void append(std::string& out, const std::string& text) {
-  const std::uint32_t length = static_cast<std::uint32_t>(text.size());
-  char prefix[sizeof length];
-  std::memcpy(prefix, &length, sizeof length);
-  out.append(prefix, sizeof prefix);
+// A length in seven bits a byte, the lowest first, the top bit set on every byte but the
+// last: a legend's length takes one byte.
+void appendLength(std::string& out, std::size_t length) {
+  while (length >= 0x80) {
+    out += static_cast<char>((length & 0x7f) | 0x80);
+    length >>= 7;
+  }
+  out += static_cast<char>(length);
+}
+
+std::size_t nextLength(const std::string& in, std::size_t& at) {
+  std::size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(in[at++]);
+    length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) return length;
+  }
+}
+
+void appendText(std::string& out, const std::string& text) {
+  appendLength(out, text.size());
   out += text;
 }
 
 // The text at `at`, and `at` moved past it.
-std::string next(const std::string& in, std::size_t& at) {
-  std::uint32_t length = 0;
-  std::memcpy(&length, in.data() + at, sizeof length);
-  at += sizeof length;
+std::string nextText(const std::string& in, std::size_t& at) {
+  const std::size_t length = nextLength(in, at);
   std::string text = in.substr(at, length);
   at += length;
   return text;
@@ -28,24 +40,25 @@ std::string next(const std::string& in, std::size_t& at) {
 
 PackedTemplate::PackedTemplate(const KeyTemplate& k)
     : printSizeCode_(k.printSizeCode), oddMax_(k.oddMax), evenMax_(k.evenMax) {
-  std::size_t size = sizeof(std::uint32_t) + k.programName.size();
-  for (const KeyLegends& key : k.keys)
-    for (const std::string& legend : key.legends) size += sizeof(std::uint32_t) + legend.size();
-  texts_.reserve(size);
-  append(texts_, k.programName);
-  for (std::size_t key = 0; key < k.keys.size(); ++key) {
-    for (const std::string& legend : k.keys[key].legends) append(texts_, legend);
-    backgrounds_[key] = k.keys[key].background;
+  std::string packed;
+  appendText(packed, k.programName);
+  for (const KeyLegends& key : k.keys) {
+    for (const std::string& legend : key.legends) appendText(packed, legend);
+    // No background is a zero; one is a one and its colour after it.
+    packed += static_cast<char>(key.background.has_value());
+    if (key.background) appendLength(packed, *key.background);
   }
+  packed.shrink_to_fit();
+  bytes_ = std::move(packed);
 }
 
 KeyTemplate PackedTemplate::unpacked() const {
   KeyTemplate k;
   std::size_t at = 0;
-  k.programName = next(texts_, at);
-  for (std::size_t key = 0; key < k.keys.size(); ++key) {
-    for (std::string& legend : k.keys[key].legends) legend = next(texts_, at);
-    k.keys[key].background = backgrounds_[key];
+  k.programName = nextText(bytes_, at);
+  for (KeyLegends& key : k.keys) {
+    for (std::string& legend : key.legends) legend = nextText(bytes_, at);
+    if (bytes_[at++]) key.background = static_cast<std::uint32_t>(nextLength(bytes_, at));
   }
   k.printSizeCode = printSizeCode_;
   k.oddMax = oddMax_;

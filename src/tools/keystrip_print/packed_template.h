@@ -2,8 +2,6 @@
 // A template held compactly: a document of a thousand strips keeps each template from its
 // reading until its page is drawn, and a laid-out strip or the template's fifty-odd strings
 // would take several kilobytes each.
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,9 +16,9 @@ class PackedTemplate {
   KeyTemplate unpacked() const;
 
  private:
-  // The program name, then every key's four legends, each after its length.
-  std::string texts_;
-  std::array<std::optional<std::uint32_t>, kLastKey + 1> backgrounds_;
+  // The program name, then every key's four legends, each after its length, and the
+  // key's background.
+  std::string bytes_;
   int printSizeCode_;
   std::optional<int> oddMax_, evenMax_;
 };

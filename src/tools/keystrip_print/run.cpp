@@ -227,6 +227,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
     if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
   std::vector<DocumentPiece> pieces;
   std::shared_ptr<const PrinterCodes> settings;
+  pieces.reserve(opt.templateFiles.size());
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;
