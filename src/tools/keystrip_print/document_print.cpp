@@ -1,7 +1,9 @@
 #include "keystrip_print/document_print.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "keystrip_print/packed_template.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/print_pages.h"
@@ -14,24 +16,29 @@ namespace ks::tool {
 
 namespace {
 
-// The drawing of one laid out strip or piece of one.
-std::function<void(cairo_t*, double, double)> stripDrawing(StripLayout strip, bool colours) {
-  return
-      [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); };
+// The drawing of one piece of a strip (or of the whole one). Only the template is kept:
+// the piece is laid out again when its page is drawn, the same piece from the same measures.
+std::function<void(cairo_t*, double, double)> pieceDrawing(std::shared_ptr<const DocumentStrip> strip,
+                                                           StripPiece piece) {
+  return [strip = std::move(strip), piece](cairo_t* cr, double left, double top) {
+    const StripLayoutResult again =
+        layOutStripPiece(strip->keys.unpacked(), strip->measures, stripTextMeasure(), strip->lengthLimit, piece);
+    if (!again.layout) throw std::runtime_error(again.refusal);
+    drawStrip(cr, *again.layout, left, top, strip->colours);
+  };
 }
 
 }  // namespace
 
-DocumentPiece stripPiece(StripLayout strip, const TemplateInput& input, const PrintOptions& o, std::string name) {
+DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, const StripLayout& laid, std::string name) {
+  SheetBox box{laid.width, laid.height};
+  const bool colours = o.colourModifiers;
+  const Ink ink = stripInk(laid, colours);
   const bool esc = hasEscCell(input.keys);
-  SheetBox box{strip.width, strip.height};
-  const Ink ink = stripInk(strip, o.colourModifiers);
-  return {box,
-          stripDrawing(std::move(strip), o.colourModifiers),
-          esc,
-          ink,
-          DocumentStrip{input.keys, stripMeasuresOf(o, esc), stripLengthLimit(input), o.colourModifiers},
-          std::move(name)};
+  auto strip = std::make_shared<const DocumentStrip>(
+      DocumentStrip{PackedTemplate(input.keys), stripMeasuresOf(o, esc), stripLengthLimit(input), colours});
+  std::function<void(cairo_t*, double, double)> draw = pieceDrawing(strip, wholeStrip(strip->measures));
+  return {box, std::move(draw), esc, ink, std::move(strip), std::move(name)};
 }
 
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
@@ -94,13 +101,10 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& templates, c
         templateOf.push_back(i);
         continue;
       }
-      const DocumentStrip& s = *templates[i].strip;
+      const std::shared_ptr<const DocumentStrip>& s = templates[i].strip;
       for (const StripPiece& piece : pieces) {
-        // The whole strip was laid out: each piece of it can be.
-        StripLayoutResult laid = layOutStripPiece(s.keys, s.measures, stripTextMeasure(), s.lengthLimit, piece);
-        if (!laid.layout) return Stop{laid.refusal, kExitBadFile};
-        SheetBox box{laid.layout->width, laid.layout->height};
-        cut.push_back({box, stripDrawing(std::move(*laid.layout), s.colours), templates[i].esc, templates[i].ink});
+        SheetBox box{stripPieceWidth(s->measures, piece), stripHeight()};
+        cut.push_back({box, pieceDrawing(s, piece), templates[i].esc, templates[i].ink});
         templateOf.push_back(i);
       }
       const std::string& name = templates[i].name;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/strip_layout.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
+#include "keystrip_print/packed_template.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/template_input.h"
@@ -22,7 +24,7 @@ namespace ks::tool {
 // A template's strip as a document takes it: laid out again for each piece when the page
 // cuts it.
 struct DocumentStrip {
-  KeyTemplate keys;
+  PackedTemplate keys;
   StripMeasures measures;
   std::optional<int> lengthLimit;
   bool colours = false;
@@ -33,15 +35,16 @@ struct DocumentStrip {
 struct DocumentPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
-  bool esc = false;                      // a strip with an Esc cell, which lies nearer the page's sides
-  Ink ink = Ink::Black;                  // a document with any piece in colour is a picture in colour
-  std::optional<DocumentStrip> strip{};  // a strip's template, for its pieces
-  std::string name{};                    // the input's name, for the words about a strip cut in pieces
+  bool esc = false;                              // a strip with an Esc cell, which lies nearer the page's sides
+  Ink ink = Ink::Black;                          // a document with any piece in colour is a picture in colour
+  std::shared_ptr<const DocumentStrip> strip{};  // a strip's template, for its pieces
+  std::string name{};                            // the input's name, for the words about a strip cut in pieces
 };
 
-// The template's strip, laid out whole, with its template kept for the pieces. `name` names the
-// input when a strip cut in pieces is said; empty for the only strip of a run.
-DocumentPiece stripPiece(StripLayout strip, const TemplateInput& input, const PrintOptions& o, std::string name);
+// The strip of `input`, laid out as `laid`; the piece keeps the template, not the layout.
+// `name` names the input when a strip cut in pieces is said; empty for the only strip of a
+// run.
+DocumentPiece stripPiece(const TemplateInput& input, const PrintOptions& o, const StripLayout& laid, std::string name);
 // The classic drawing whose placed lines, as they stand on their own page, are `lines`;
 // `layOut` places them again when the piece is drawn, so that a document keeps no page's
 // lines beyond its drawing.

@@ -196,9 +196,9 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   const TemplateInput& template_ = *read;
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
-    StripLayoutResult laid = stripLayoutOf(template_, opt);
+    const StripLayoutResult laid = stripLayoutOf(template_, opt);
     if (!laid.layout) return fileStop(input->name, laid.refusal);
-    return stripPiece(std::move(*laid.layout), template_, opt, shownName(input->name));
+    return stripPiece(template_, opt, *laid.layout, shownName(input->name));
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
@@ -236,6 +236,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
     if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
   std::vector<DocumentPiece> pieces;
   std::shared_ptr<const PrinterCodes> settings;
+  pieces.reserve(opt.templateFiles.size());
   for (const std::string& file : opt.templateFiles) {
     PrintOptions one = opt;
     one.templateFile = file;

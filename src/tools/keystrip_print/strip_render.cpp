@@ -135,7 +135,7 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
     const StripPages& pages = *planned.pages;
     if (pages.pieces[0].size() > 1) {
       // Pieces go on the page as the strips of a document do.
-      Result<std::string> document = documentBytes({stripPiece(s, input, o, "")}, o, pdfTitle, err);
+      Result<std::string> document = documentBytes({stripPiece(input, o, s, "")}, o, pdfTitle, err);
       if (!document) throw document.stop();
       return std::move(*document);
     }
