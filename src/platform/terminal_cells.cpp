@@ -119,6 +119,7 @@ void CellPainter::clearAll(std::string& out) {
 void CellPainter::moveTo(int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
   std::string best = withParams(caps_.cup, row, col);
+  int lineDrawingAfter = lineDrawing_;
   const auto consider = [&best](std::string s) {
     if (!s.empty() && s.size() < best.size()) best = std::move(s);
   };
@@ -130,26 +131,41 @@ void CellPainter::moveTo(int row, int col, std::string& out) {
       if (col == col_ + 1) consider(caps_.cuf1);
       if (col > col_) {
         consider(withParams(caps_.cuf, col - col_));
-        consider(gapBytes(row, col_, col));
+        int gapLineDrawing = lineDrawing_;
+        std::string gap = gapBytes(row, col_, col, gapLineDrawing);
+        // A byte more is worth it: the cells are then in their own colours even where the
+        // terminal left them from an erase, as a terminal that keeps a colour on a blank shows.
+        if (!gap.empty() && gap.size() <= best.size() + 1) {
+          best = std::move(gap);
+          lineDrawingAfter = gapLineDrawing;
+        }
       }
     } else if (col == col_) {
       consider(withParams(caps_.vpa, row));
     }
   }
   out += best;
+  lineDrawing_ = lineDrawingAfter;
   row_ = row;
   col_ = col;
 }
 
-// The cells between the cursor and where it goes, written again as they are, where that
-// needs no change of attributes: often shorter than a move.
-std::string CellPainter::gapBytes(int row, int from, int to) const {
+// The cells between the cursor and where it goes, written again as they are (switching the
+// line-drawing set as they need), where that needs no change of attributes: often shorter
+// than a move, and it leaves the cells in the colours the screen has for them.
+std::string CellPainter::gapBytes(int row, int from, int to, int& lineDrawing) const {
   if (!valid_ || !attrsKnown_ || to - from > 8) return {};
   std::string bytes;
   for (int c = from; c < to; ++c) {
     const Cell& cell = shown_[static_cast<std::size_t>(row * Screen::Cols + c)];
     const Glyph& g = glyphs_[cell.ch];
-    if (!(attrsOf(cell) == attrs_) || (g.lineDrawing ? lineDrawing_ != 1 : lineDrawing_ == 1)) return {};
+    if (!(attrsOf(cell) == attrs_)) return {};
+    if (lineDrawing != int(g.lineDrawing)) {
+      const std::string& change = g.lineDrawing ? caps_.smacs : caps_.rmacs;
+      if (change.empty() || change.find("$<") != std::string::npos) return {};
+      bytes += change;
+      lineDrawing = g.lineDrawing;
+    }
     bytes += g.bytes;
   }
   return bytes;

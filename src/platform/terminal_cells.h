@@ -68,7 +68,7 @@ class CellPainter {
   bool erasable(const Cell& cell) const;
   void drawRow(const Screen& screen, int row, std::string& out);
   void putCell(int row, int col, const Cell& cell, std::string& out);
-  std::string gapBytes(int row, int from, int to) const;
+  std::string gapBytes(int row, int from, int to, int& lineDrawing) const;
 
   const TerminalCaps& caps_;
   const std::array<Glyph, 256>& glyphs_;
