@@ -72,8 +72,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
       const auto [found, matches] = findLongOption(kLongOptions, word.name);
       if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return usage(problem);
-      if (word.hasValue)
-        return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
+      if (word.hasValue) return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
       return answer(found->action);
     }
     // A cluster of short options, "-hV": the first one decides.
@@ -113,7 +112,8 @@ std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
   const std::string folder = shownName(*dataFolder);
   return "  3. the shipped copies in " + folder + "\n" + saves +
          "To give DIR settings of its own:\n"
-         "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
+         "  cp " +
+         shellWord(folder) + "/SETUP.* DIR\n";
 }
 
 }  // namespace
@@ -130,21 +130,25 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "The settings files SETUP.PRT and SETUP.MON are read from the first place that\n"
          "has them:\n"
          "  1. DIR\n"
-         "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n"
-         + shippedSettingsText(dataFolder) +
+         "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n" +
+         shippedSettingsText(dataFolder) +
          "\n"
          "The printer ports LPT1 to LPT4 are the devices /dev/lp0 to /dev/lp3, unless\n"
          "KEYSTRIP_LPT1 to KEYSTRIP_LPT4 says otherwise:\n"
          "  FILE              the printer stream is written into the device or file\n"
          "  |COMMAND          COMMAND receives the printer stream\n"
          "  template|COMMAND  COMMAND receives the template's data file, as stored\n"
+         "  printer:          the system's default printer (CUPS), at true scale\n"
+         "  printer:NAME      the print queue NAME, at true scale\n"
+         "  ipp://HOST/PATH   the printer at that address (ipps:// too), at true scale\n"
          "A port with neither its device nor its variable prints through keystrip-print\n"
-         "(beside keystrip, or on PATH) into a new PDF in DIR for each print, numbered:\n"
-         "LPT1-001.PDF, LPT1-002.PDF, ..., LPT2-001.PDF. LPT2 gives the top-row strip,\n"
-         "the others the classic drawing as a 9-pin printer prints it. keystrip names\n"
-         "the PDFs as it ends.\n"
-         "Each print to LPT1 as a PDF to a CUPS printer:\n"
-         "  KEYSTRIP_LPT1='|keystrip-print --input=stream -f pdf - | lp'\n"
+         "(beside keystrip, or on PATH): on the system's default printer when it has\n"
+         "one, else into a new PDF in DIR for each print, numbered: LPT1-001.PDF,\n"
+         "LPT1-002.PDF, ..., LPT2-001.PDF. LPT2 gives the top-row strip, the others the\n"
+         "classic drawing as a 9-pin printer prints it. keystrip names the jobs and the\n"
+         "PDFs as it ends.\n"
+         "Each print to LPT1 on the CUPS printer Office:\n"
+         "  KEYSTRIP_LPT1=printer:Office\n"
          "\n"
          "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
          "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"
@@ -167,14 +171,19 @@ bool writeAll(std::FILE* to, const std::string& text) {
   std::fputs(text.c_str(), to);
   if (std::fflush(to) == 0 && !std::ferror(to)) return true;
   const int e = errno;
-  if (e != 0) std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
-  else std::fputs("keystrip: write error\n", stderr);
+  if (e != 0)
+    std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  else
+    std::fputs("keystrip: write error\n", stderr);
   return false;
 }
 
 std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints) {
   std::string text;
-  for (const auto& print : prints) text += "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
+  for (const auto& print : prints)
+    text += print.path.empty() ? "keystrip: " + print.port + " printed on " + shownName(print.printer) + " as job " +
+                                     std::to_string(print.job) + "\n"
+                               : "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
   return text;
 }
 

@@ -13,14 +13,15 @@
 //    into one as it is. A symbolic link is followed through to the file it names.
 //  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
 //    the printer time limit is a fault, and so is a spool command that does not end within
-//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
-//    waits short with an EndProgram.
+//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...)
+//    cuts any of these waits short with an EndProgram.
 // Every failure is raised as a DeviceError in the PC numbering. A port or FIFO whose reader
 // has gone gives an error to raise, not a SIGPIPE: the program ignores that signal at start.
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,9 @@ class Files {
 struct HostPlaces {
   std::string emulator;  // keystrip-print
   SettingsPlaces settings;
+  // Whether a port with neither device nor variable asks keystrip-print for the system's
+  // default printer, and prints there when there is one. The program's own places do.
+  bool askDefaultPrinter = false;
 };
 // The places of this program, from its own binary's folder, PATH and `env`.
 HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env);
@@ -91,11 +95,14 @@ class HostFiles : public Files {
   std::string readSetting(std::string_view name, std::size_t limit) override;
   void replaceSetting(std::string_view name, std::string_view bytes) override;
 
-  // The PDFs the printer emulator has written in this run, oldest first: "LPTn" and the
-  // file's path (absolute when the start directory can be named).
+  // The PDFs the printer emulator has written in this run and the jobs printed on the
+  // print service's printers, oldest first: "LPTn" and the file's path (absolute when the
+  // start directory can be named), or the printer and the job's number.
   struct EmulatedPrint {
     std::string port;
-    std::string path;
+    std::string path;     // empty for a job
+    std::string printer;  // the printer of a job, as keystrip-print named it
+    long job = 0;
   };
   const std::vector<EmulatedPrint>& emulatedPrints() const { return prints_; }
 
@@ -110,6 +117,9 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // Whether keystrip-print says the system has a default printer, within the time limit:
+  // asked at the first print that needs it, and again after a print on it failed.
+  bool hasDefaultPrinter();
   // Tells at the end of a file written but not confirmed on the disk, or of an unfinished
   // new file that its clean-up could not remove.
   void tellReplaced(const std::string& path, const posix::Replaced& r);
@@ -123,6 +133,7 @@ class HostFiles : public Files {
   std::chrono::milliseconds printerTimeLimit_;
   HostPlaces places_;
   std::vector<EmulatedPrint> prints_;
+  std::optional<bool> defaultPrinter_;  // what keystrip-print said, while it holds
   // Where a save of each settings file read from a place other than the start directory
   // goes (SETUP.PRT -> its full path).
   std::vector<std::pair<std::string, std::string>> settingSaves_;

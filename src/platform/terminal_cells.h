@@ -80,7 +80,7 @@ class CellPainter {
   bool valid_ = false;
   Attrs attrs_{};
   bool attrsKnown_ = false;
-  int lineDrawing_ = -1;  // -1 not known, else 0 or 1
+  int lineDrawing_ = -1;     // -1 not known, else 0 or 1
   int row_ = -1, col_ = -1;  // -1: the cursor's place is not known
   int cursorShown_ = -1;
 };

@@ -113,7 +113,12 @@ TEST(CellPainter, SendsOnlyWhatChangesFromTheClearedTerminal) {
          write(s, 1, 4, 7, 0, "B");
        },
        "A  B"},
-      {"the line-drawing set only around its glyphs", xterm, [](Screen& s) { write(s, 1, 1, 7, 0, "\xC4\xC4" "A"); },
+      {"the line-drawing set only around its glyphs", xterm,
+       [](Screen& s) {
+         write(s, 1, 1, 7, 0,
+               "\xC4\xC4"
+               "A");
+       },
        "\033(0qq\033(BA"},
       {"past the right margin the next move is absolute", xterm,
        [](Screen& s) {
@@ -125,8 +130,8 @@ TEST(CellPainter, SendsOnlyWhatChangesFromTheClearedTerminal) {
        [](Screen& s) { write(s, 25, 80, 7, 0, "Z"); }, "\033[25;80H\033[?7lZ\033[?7h"},
       {"the bottom right cell is left out where wrapping cannot be turned off", wrapsAtOnceAlways,
        [](Screen& s) { write(s, 25, 80, 7, 0, "Z"); }, ""},
-      {"the bottom right cell where the terminal waits to wrap", xterm,
-       [](Screen& s) { write(s, 25, 80, 7, 0, "Z"); }, "\033[25;80HZ"},
+      {"the bottom right cell where the terminal waits to wrap", xterm, [](Screen& s) { write(s, 25, 80, 7, 0, "Z"); },
+       "\033[25;80HZ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,10 +38,20 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
       {{"-f", "text", "KEYS.TPL"}, Format::Preview, "", "", "KEYS.TPL", {}, {}},
       {{"-ftext", "-okeys.txt", "KEYS.TPL"}, Format::Preview, "keys.txt", "", "KEYS.TPL", {}, {}},
       // Options after the file, shortened long options, values in any letter case.
-      {{"KEYS.TPL", "--form=PDF", "--pap", "Letter", "--spa=72", "-o", "x.pdf"}, Format::Pdf, "x.pdf", "", "KEYS.TPL",
-       Paper::Letter, 72},
-      {{"-s", "printer/SETUP.PRT", "--paper=a4", "--spacing", "48", "-f", "pdf", "KEYS.TPL"}, Format::Pdf, "",
-       "printer/SETUP.PRT", "KEYS.TPL", Paper::A4, 48},
+      {{"KEYS.TPL", "--form=PDF", "--pap", "Letter", "--spa=72", "-o", "x.pdf"},
+       Format::Pdf,
+       "x.pdf",
+       "",
+       "KEYS.TPL",
+       Paper::Letter,
+       72},
+      {{"-s", "printer/SETUP.PRT", "--paper=a4", "--spacing", "48", "-f", "pdf", "KEYS.TPL"},
+       Format::Pdf,
+       "",
+       "printer/SETUP.PRT",
+       "KEYS.TPL",
+       Paper::A4,
+       48},
       {{"--setup=my.prt", "KEYS.TPL"}, Format::Stream, "", "my.prt", "KEYS.TPL", {}, {}},
       // "--" ends the options; "-" is standard input; the last of a repeated option counts.
       {{"--", "-odd.tpl"}, Format::Stream, "", "", "-odd.tpl", {}, {}},
@@ -64,8 +74,13 @@ TEST(PrintToolOptions, AcceptsGnuStyleCommandLines) {
 
 TEST(PrintToolOptions, HelpAndVersionNeedNoTemplateFile) {
   const std::pair<std::vector<std::string>, bool> cases[] = {
-      {{"--help"}, true}, {{"-h"}, true}, {{"--he"}, true}, {{"-f", "pdf", "--help"}, true},
-      {{"--version"}, false}, {{"-V"}, false}, {{"--vers", "too", "many"}, false},
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--he"}, true},
+      {{"-f", "pdf", "--help"}, true},
+      {{"--version"}, false},
+      {{"-V"}, false},
+      {{"--vers", "too", "many"}, false},
   };
   for (const auto& [args, help] : cases) {
     SCOPED_TRACE(args[0]);
@@ -83,6 +98,8 @@ TEST(PrintToolOptions, HelpSaysTheWordsRangesAndDefaultsTheOptionsTake) {
   // are the ones the options are checked against.
   EXPECT_EQ(helpText(), R"help(Usage: keystrip-print [OPTION]... TEMPLATE-FILE...
   or:  keystrip-print --input=stream [OPTION]... STREAM-FILE
+  or:  keystrip-print --print[=DEST] [OPTION]... FILE...
+  or:  keystrip-print --default-destination
 Print a stored keystrip template data file as the printer byte stream, as a text
 preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the
 bytes a printer receives (what the print command sends) as a dot-matrix printer
@@ -108,15 +125,22 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
                          .png, .txt, .toml, .tpl; any other name: stream);
                          to a terminal the text, else the stream
   -o, --output=FILE    write to FILE instead of standard output
+      --print[=DEST]   print what --format pdf makes, every page, on the printer
+                         DEST instead: a queue of the print service (CUPS) or
+                         an ipp:// or ipps:// address; without DEST the default
+                         destination; at true scale on the printer's paper
+      --default-destination  name the default printer (status 1: none)
   -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current
                          directory)
       --paper=SIZE     page size: a4 (default) or letter
       --spacing=N      line spacing: 48 or 72 lines per inch (default: the
                          line spacing of the settings file)
-      --layout=LAYOUT  classic (default): the program's own drawing, for
-                         function keys in two columns at the left;
+      --layout=LAYOUT  classic: the program's own drawing, for function
+                         keys in two columns at the left (default for a
+                         data file);
                        top-row: a strip for F1 to F12 in one row above the
-                         keys, in three groups of four (pdf, svg, png or text)
+                         keys, in three groups of four (pdf, svg, png or text;
+                         default for a text form, NAME.toml)
       --key-pitch=MM   top-row: from one key to the next, 10 to 30 mm
                          (default 19.05, full-size keyboards)
       --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,
@@ -139,13 +163,16 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
 The stream needs the settings file; the text preview does not; the PDF, SVG
 and PNG need it only when --spacing is not given; the top-row strip and the
 stream input never.
-Print a PDF at 100 % scale, without fitting it to the page; the scale bar at
-the foot of the page then measures 50 mm (2 inches on letter).
+Print a PDF at 100 % scale, without fitting it to the page (--print does); the
+scale bar at the foot of the page then measures 50 mm (2 inches on letter).
 
 Exit status: 0 on success, 1 when a file cannot be read or written or is not
-what it should be, 2 on a usage error.
+what it should be or a print fails, 2 on a usage error.
 
-Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf
+Example: keystrip-print --print KEYS.TPL
+         keystrip-print --format pdf -o keys.pdf KEYS.TPL
+         lp -o print-scaling=none -o media=A4 keys.pdf
+         keystrip-print --layout=top-row --print=Office KEYS.TPL
          keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL
          keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN
          keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \
@@ -197,13 +224,29 @@ TEST(PrintToolOptions, ReadsTheLayoutAndThePictureOptions) {
       {{"-f", "PNG", "--dpi=600", "A.TPL"}, Format::Png, Layout::Classic, {}, {}, 600},
       {{"--layout=classic", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::Classic, {}, {}, {}},
       {{"--layout=top-row", "-f", "pdf", "A.TPL"}, Format::Pdf, Layout::TopRow, {}, {}, {}},
-      {{"--lay", "Top-Row", "-f", "text", "--key-pitch", "18", "--group-gap", "0", "A.TPL"}, Format::Preview,
-       Layout::TopRow, 18, 0, {}},
-      {{"--layout=top-row", "-fpng", "--key-pitch=19.05", "--group-gap=9.525", "--dpi", "50", "A.TPL"}, Format::Png,
-       Layout::TopRow, 19.05, 9.525, 50},
-      {{"--layout=top-row", "-f", "svg", "--key-pitch=10", "--group-gap=30", "A.TPL"}, Format::Svg, Layout::TopRow,
-       10, 30, {}},
-      {{"--layout=top-row", "-f", "png", "--key-pitch=30", "--dpi=600", "A.TPL"}, Format::Png, Layout::TopRow, 30, {},
+      {{"--lay", "Top-Row", "-f", "text", "--key-pitch", "18", "--group-gap", "0", "A.TPL"},
+       Format::Preview,
+       Layout::TopRow,
+       18,
+       0,
+       {}},
+      {{"--layout=top-row", "-fpng", "--key-pitch=19.05", "--group-gap=9.525", "--dpi", "50", "A.TPL"},
+       Format::Png,
+       Layout::TopRow,
+       19.05,
+       9.525,
+       50},
+      {{"--layout=top-row", "-f", "svg", "--key-pitch=10", "--group-gap=30", "A.TPL"},
+       Format::Svg,
+       Layout::TopRow,
+       10,
+       30,
+       {}},
+      {{"--layout=top-row", "-f", "png", "--key-pitch=30", "--dpi=600", "A.TPL"},
+       Format::Png,
+       Layout::TopRow,
+       30,
+       {},
        600},
   };
   for (const Case& c : cases) {
@@ -225,18 +268,21 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=0", "A.TPL"}, "invalid key pitch '0' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=9.99", "A.TPL"}, "invalid key pitch '9.99' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=30.5", "A.TPL"}, "invalid key pitch '30.5' (choose 10 to 30 mm)"},
-      {{"--layout=top-row", "-f", "pdf", "--key-pitch=19,05", "A.TPL"}, "invalid key pitch '19,05' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=19,05", "A.TPL"},
+       "invalid key pitch '19,05' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=nan", "A.TPL"}, "invalid key pitch 'nan' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=", "A.TPL"}, "invalid key pitch '' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--group-gap=-1", "A.TPL"}, "invalid group gap '-1' (choose 0 to 30 mm)"},
-      {{"--layout=top-row", "-f", "pdf", "--group-gap", "-0.5", "A.TPL"}, "invalid group gap '-0.5' (choose 0 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--group-gap", "-0.5", "A.TPL"},
+       "invalid group gap '-0.5' (choose 0 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--group-gap=31", "A.TPL"}, "invalid group gap '31' (choose 0 to 30 mm)"},
       {{"-f", "png", "--dpi=49", "A.TPL"}, "invalid resolution '49' (choose 50 to 600 dots per inch)"},
       {{"-f", "png", "--dpi=601", "A.TPL"}, "invalid resolution '601' (choose 50 to 600 dots per inch)"},
       {{"-f", "png", "--dpi=300.5", "A.TPL"}, "invalid resolution '300.5' (choose 50 to 600 dots per inch)"},
       {{"-f", "png", "--dpi=inf", "A.TPL"}, "invalid resolution 'inf' (choose 50 to 600 dots per inch)"},
       {{"-f", "pdf", "--dpi=300", "A.TPL"}, "--dpi applies only to --format png"},
-      {{"--layout=top-row", "A.TPL"}, "the top-row strip has no printer stream (choose --format pdf, svg, png or text)"},
+      {{"--layout=top-row", "A.TPL"},
+       "the top-row strip has no printer stream (choose --format pdf, svg, png or text)"},
       {{"--layout=top-row", "-f", "svg", "--paper=letter", "A.TPL"},
        "--paper applies only to --format pdf for the top-row strip"},
       {{"--layout=top-row", "-f", "pdf", "--spacing=72", "A.TPL"}, "--spacing applies only to --layout classic"},
@@ -247,6 +293,53 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
     SCOPED_TRACE(error);
     EXPECT_EQ(usageErrorOf(args), error);
   }
+}
+
+// --print takes its printer only as --print=DEST, makes what --format pdf makes, and
+// writes no output file; --default-destination needs no file.
+TEST(PrintToolOptions, PrintTakesAnOptionalPrinterAndThePdfsPages) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> printTo;
+    Format format;
+    std::string templateFile;
+  };
+  const Case cases[] = {
+      {{"--print", "KEYS.TPL"}, "", Format::Pdf, "KEYS.TPL"},
+      {{"KEYS.TPL", "--print=Office"}, "Office", Format::Pdf, "KEYS.TPL"},
+      {{"--pr=ipp://printer.local/ipp/print", "-f", "pdf", "KEYS.TPL"},
+       "ipp://printer.local/ipp/print",
+       Format::Pdf,
+       "KEYS.TPL"},
+      // The value is never the next argument: that is the file.
+      {{"--print", "Office"}, "", Format::Pdf, "Office"},
+      {{"--input=stream", "--print", "PRINT.PRN"}, "", Format::Pdf, "PRINT.PRN"},
+      {{"KEYS.TPL"}, std::nullopt, Format::Stream, "KEYS.TPL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(commandLineOf(c.args));
+    // A terminal on standard output changes nothing: the pages go to the printer.
+    Result<PrintOptions> r = parseCommandLine(c.args, c.printTo.has_value());
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->printTo, c.printTo);
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->templateFile, c.templateFile);
+    EXPECT_FALSE(r->defaultDestination);
+  }
+  Result<PrintOptions> named = parseCommandLine({"--default-destination"});
+  ASSERT_TRUE(named) << named.stop().message;
+  EXPECT_TRUE(named->defaultDestination);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--print", "-f", "text", "KEYS.TPL"},
+       "--print prints what --format pdf makes (leave out --format or choose pdf)"},
+      {{"--print=Office", "--format=png", "KEYS.TPL"},
+       "--print prints what --format pdf makes (leave out --format or choose pdf)"},
+      {{"--print", "-o", "keys.pdf", "KEYS.TPL"}, "--print sends the pages to the printer, not to --output"},
+      {{"--print"}, "missing template file"},
+      {{"--default-destination=Office"}, "option '--default-destination' doesn't allow an argument"},
+  };
+  for (const auto& [args, message] : refused) EXPECT_EQ(usageErrorOf(args), message) << commandLineOf(args);
 }
 
 }  // namespace

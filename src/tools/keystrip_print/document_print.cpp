@@ -4,6 +4,7 @@
 
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/strip_render.h"
 
@@ -12,9 +13,10 @@ namespace ks::tool {
 DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
   const Ink ink = stripInk(strip, colours);
-  return {box,
-          [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
-          esc, ink};
+  return {
+      box,
+      [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
+      esc, ink};
 }
 
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
@@ -48,7 +50,8 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title) {
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o,
+                                  const std::string& title) {
   const Paper paper = o.paper.value_or(Paper::A4);
   const PageSize portrait = pageSizeOf(paper);
   const bool strips = o.layout == Layout::TopRow;
@@ -100,9 +103,9 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, cons
         o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
         colour ? Ink::Colour : Ink::Black);
   }
-  PdfDocument pdf(title);
-  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return pdf.finish();
+  const std::unique_ptr<PageSink> pdf = pdfPagesFor(o, title);
+  for (int p = 0; p < pages; ++p) pdf->addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
+  return pdf->finish();
 }
 
 }  // namespace ks::tool

@@ -24,49 +24,91 @@ std::string number(double v) { return shortNumber(v); }
 // the option reader checks against.
 std::string optionLines() {
   const KeyboardKind& keyboard = kKeyboards[0];
-  return "      --input=INPUT    " + word(kInputs, 0) + " (default): a template data file;\n"
-         "                       " + word(kInputs, 1) + ": a printer byte stream (--format " + word(Format::Pdf) +
-         " or " + word(Format::Preview) + ")\n"
-         "  -f, --format=FORMAT  " + word(Format::Stream) + ": the bytes the print command sends, control\n"
+  return "      --input=INPUT    " + word(kInputs, 0) +
+         " (default): a template data file;\n"
+         "                       " +
+         word(kInputs, 1) + ": a printer byte stream (--format " + word(Format::Pdf) + " or " + word(Format::Preview) +
+         ")\n"
+         "  -f, --format=FORMAT  " +
+         word(Format::Stream) +
+         ": the bytes the print command sends, control\n"
          "                         strings included;\n"
-         "                       " + word(Format::Preview) + ": the drawing for a look in the terminal;\n"
-         "                       " + word(Format::Pdf) + ": one page at true scale, for any printer;\n"
-         "                       " + word(Format::Svg) + ", " + word(Format::Png) +
+         "                       " +
+         word(Format::Preview) +
+         ": the drawing for a look in the terminal;\n"
+         "                       " +
+         word(Format::Pdf) +
+         ": one page at true scale, for any printer;\n"
+         "                       " +
+         word(Format::Svg) + ", " + word(Format::Png) +
          ": the same at true scale as a picture;\n"
-         "                       " + word(Format::Toml) + ": the template's text form, for people and scripts;\n"
-         "                       " + word(Format::Tpl) + ": the program's data file\n"
+         "                       " +
+         word(Format::Toml) +
+         ": the template's text form, for people and scripts;\n"
+         "                       " +
+         word(Format::Tpl) +
+         ": the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
          "                         .png, .txt, .toml, .tpl; any other name: stream);\n"
          "                         to a terminal the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
+         "      --print[=DEST]   print what --format pdf makes, every page, on the printer\n"
+         "                         DEST instead: a queue of the print service (CUPS) or\n"
+         "                         an ipp:// or ipps:// address; without DEST the default\n"
+         "                         destination; at true scale on the printer's paper\n"
+         "      --default-destination  name the default printer (status 1: none)\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
-         "      --paper=SIZE     page size: " + word(kPapers, 0) + " (default) or " + word(kPapers, 1) + "\n"
-         "      --spacing=N      line spacing: " + wordList(kSpacings) + " lines per inch (default: the\n"
+         "      --paper=SIZE     page size: " +
+         word(kPapers, 0) + " (default) or " + word(kPapers, 1) +
+         "\n"
+         "      --spacing=N      line spacing: " +
+         wordList(kSpacings) +
+         " lines per inch (default: the\n"
          "                         line spacing of the settings file)\n"
-         "      --layout=LAYOUT  " + word(kLayouts, 0) + " (default): the program's own drawing, for\n"
-         "                         function keys in two columns at the left;\n"
-         "                       " + word(kLayouts, 1) + ": a strip for F1 to F12 in one row above the\n"
-         "                         keys, in three groups of four (pdf, svg, png or text)\n"
-         "      --key-pitch=MM   top-row: from one key to the next, " + number(kMinKeyPitchMm) + " to " +
-         number(kMaxKeyPitchMm) + " mm\n"
-         "                         (default " + number(keyboard.keyPitchMm) + ", " + keyboard.name + " keyboards)\n"
+         "      --layout=LAYOUT  " +
+         word(kLayouts, 0) +
+         ": the program's own drawing, for function\n"
+         "                         keys in two columns at the left (default for a\n"
+         "                         data file);\n"
+         "                       " +
+         word(kLayouts, 1) +
+         ": a strip for F1 to F12 in one row above the\n"
+         "                         keys, in three groups of four (pdf, svg, png or text;\n"
+         "                         default for a text form, NAME.toml)\n"
+         "      --key-pitch=MM   top-row: from one key to the next, " +
+         number(kMinKeyPitchMm) + " to " + number(kMaxKeyPitchMm) +
+         " mm\n"
+         "                         (default " +
+         number(keyboard.keyPitchMm) + ", " + keyboard.name +
+         " keyboards)\n"
          "      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,\n"
-         "                         " + number(kMinGroupGapMm) + " to " + number(kMaxGroupGapMm) +
+         "                         " +
+         number(kMinGroupGapMm) + " to " + number(kMaxGroupGapMm) +
          " mm (default half a key pitch)\n"
-         "      --dpi=N          png resolution, " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) +
-         " dots per inch (default " + std::to_string(kDefaultDpi) + ")\n"
-         "      --pins=N         stream: the print head, " + word(kPins, 0) + " (default) or " + word(kPins, 1) +
+         "      --dpi=N          png resolution, " +
+         std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + " dots per inch (default " +
+         std::to_string(kDefaultDpi) +
+         ")\n"
+         "      --pins=N         stream: the print head, " +
+         word(kPins, 0) + " (default) or " + word(kPins, 1) +
          " pins\n"
          "      --panel-pitch=N  stream: the pitch set at the printer's control panel,\n"
-         "                         " + word(kPanelPitches, 0) + " (default) or " + word(kPanelPitches, 1) +
+         "                         " +
+         word(kPanelPitches, 0) + " (default) or " + word(kPanelPitches, 1) +
          " characters per inch\n"
-         "      --page-length=IN stream: where the printer ends a page, " + number(kMinPageLengthInches) +
+         "      --page-length=IN stream: where the printer ends a page, " +
+         number(kMinPageLengthInches) +
          " inch up to the\n"
-         "                         paper's height (default: the paper's height; " + word(kPapers, 0) + " is\n"
-         "                         " + number(paperInchesOf(Paper::A4).height) + " inches, " + word(kPapers, 1) +
-         " " + number(paperInchesOf(Paper::Letter).height) + ")\n"
-         "      --colour=WHICH   top-row: " + word(kColours, 0) + " (default), or " + word(kColours, 1) +
+         "                         paper's height (default: the paper's height; " +
+         word(kPapers, 0) +
+         " is\n"
+         "                         " +
+         number(paperInchesOf(Paper::A4).height) + " inches, " + word(kPapers, 1) + " " +
+         number(paperInchesOf(Paper::Letter).height) +
+         ")\n"
+         "      --colour=WHICH   top-row: " +
+         word(kColours, 0) + " (default), or " + word(kColours, 1) +
          ": the lines of the\n"
          "                         keys in the old printed templates' colours, alone\n"
          "                         black, Ctrl red, Shift green, Alt blue\n"
@@ -81,6 +123,8 @@ std::string optionLines() {
 std::string helpText() {
   return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n"
          "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
+         "  or:  keystrip-print --print[=DEST] [OPTION]... FILE...\n"
+         "  or:  keystrip-print --default-destination\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
          "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
          "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
@@ -98,13 +142,16 @@ std::string helpText() {
          "The stream needs the settings file; the text preview does not; the PDF, SVG\n"
          "and PNG need it only when --spacing is not given; the top-row strip and the\n"
          "stream input never.\n"
-         "Print a PDF at 100 % scale, without fitting it to the page; the scale bar at\n"
-         "the foot of the page then measures 50 mm (2 inches on letter).\n"
+         "Print a PDF at 100 % scale, without fitting it to the page (--print does); the\n"
+         "scale bar at the foot of the page then measures 50 mm (2 inches on letter).\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
-         "what it should be, 2 on a usage error.\n"
+         "what it should be or a print fails, 2 on a usage error.\n"
          "\n"
-         "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
+         "Example: keystrip-print --print KEYS.TPL\n"
+         "         keystrip-print --format pdf -o keys.pdf KEYS.TPL\n"
+         "         lp -o print-scaling=none -o media=A4 keys.pdf\n"
+         "         keystrip-print --layout=top-row --print=Office KEYS.TPL\n"
          "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"
          "         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN\n"
          "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"

@@ -8,9 +8,9 @@
 #include "core/print_size.h"
 #include "core/render.h"
 #include "core/shown_name.h"
+#include "keystrip_print/text_form.h"
 #include "platform/bounded_io.h"
 #include "platform/paths.h"
-#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -23,7 +23,9 @@ struct ReadBytes {
 };
 
 // Why a file could not be read, worded as the file's stop gives it.
-std::string readFailure(int errorNumber) { return errorNumber == EFBIG ? "file too large" : std::strerror(errorNumber); }
+std::string readFailure(int errorNumber) {
+  return errorNumber == EFBIG ? "file too large" : std::strerror(errorNumber);
+}
 
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadBytes readWholeFile(const std::string& path, std::size_t limit) {
@@ -53,7 +55,11 @@ std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
 }  // namespace
 
 Stop fileStop(const std::string& name, const std::string& message) {
-  return {shownName(name) + ": " + message, kExitBadFile};
+  // A message of several lines (every reason a template does not fit) names the file on each.
+  const std::string shown = shownName(name);
+  std::string said = shown + ": ";
+  for (char c : message) said += c == '\n' ? "\nkeystrip-print: " + shown + ": " : std::string(1, c);
+  return {said, kExitBadFile};
 }
 
 Result<InputFile> readInput(const PrintOptions& opt, std::istream& in, std::size_t limit) {

@@ -11,8 +11,25 @@
 namespace ks::tool {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
-  Version
+  Input,
+  Format,
+  Output,
+  Setup,
+  Paper,
+  Spacing,
+  Layout,
+  KeyPitch,
+  GroupGap,
+  Dpi,
+  Pins,
+  PanelPitch,
+  PageLength,
+  Colour,
+  NoScaleBar,
+  Help,
+  Version,
+  Print,
+  DefaultDestination
 };
 
 // An option by its long name, with its letter when it has one.
@@ -21,16 +38,30 @@ struct OptionName {
   Opt opt;
   bool takesValue;
   char letter = 0;
+  // Takes a value only as "--name=VALUE": "--name" alone is the option without one.
+  bool valueOptional = false;
 };
 
 inline constexpr OptionName kOptionNames[] = {
-    {"format", Opt::Format, true, 'f'},  {"output", Opt::Output, true, 'o'}, {"setup", Opt::Setup, true, 's'},
-    {"paper", Opt::Paper, true},         {"spacing", Opt::Spacing, true},
-    {"layout", Opt::Layout, true},       {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
-    {"dpi", Opt::Dpi, true},             {"input", Opt::Input, true},        {"pins", Opt::Pins, true},
-    {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true},       {"no-scale-bar", Opt::NoScaleBar, false},
-    {"help", Opt::Help, false, 'h'},     {"version", Opt::Version, false, 'V'},
+    {"format", Opt::Format, true, 'f'},
+    {"output", Opt::Output, true, 'o'},
+    {"setup", Opt::Setup, true, 's'},
+    {"paper", Opt::Paper, true},
+    {"spacing", Opt::Spacing, true},
+    {"layout", Opt::Layout, true},
+    {"key-pitch", Opt::KeyPitch, true},
+    {"group-gap", Opt::GroupGap, true},
+    {"dpi", Opt::Dpi, true},
+    {"input", Opt::Input, true},
+    {"pins", Opt::Pins, true},
+    {"panel-pitch", Opt::PanelPitch, true},
+    {"page-length", Opt::PageLength, true},
+    {"colour", Opt::Colour, true},
+    {"no-scale-bar", Opt::NoScaleBar, false},
+    {"help", Opt::Help, false, 'h'},
+    {"version", Opt::Version, false, 'V'},
+    {"print", Opt::Print, false, 0, true},
+    {"default-destination", Opt::DefaultDestination, false},
 };
 
 template <typename T>
@@ -62,8 +93,7 @@ constexpr std::string_view wordOf(const Choice<T> (&choices)[N], T value) {
 template <typename T, std::size_t N>
 std::string wordList(const Choice<T> (&choices)[N]) {
   std::string list;
-  for (std::size_t i = 0; i < N; ++i)
-    list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
+  for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
   return list;
 }
 

@@ -12,6 +12,7 @@
 #include "keystrip_print/option_rules.h"
 #include "keystrip_print/option_words.h"
 #include "keystrip_print/output_name.h"
+#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -65,9 +66,12 @@ std::string millimetres(double low, double high) {
 // Takes one option with its value; returns a usage error or "".
 std::string take(PrintOptions& o, Opt opt, const std::string& value) {
   switch (opt) {
-    case Opt::Input: return choose(o.input, value, kInputs, "input");
-    case Opt::Pins: return choose(o.pins, value, kPins, "print head", "pins");
-    case Opt::PanelPitch: return choose(o.panelPitch, value, kPanelPitches, "panel pitch", "characters per inch");
+    case Opt::Input:
+      return choose(o.input, value, kInputs, "input");
+    case Opt::Pins:
+      return choose(o.pins, value, kPins, "print head", "pins");
+    case Opt::PanelPitch:
+      return choose(o.panelPitch, value, kPanelPitches, "panel pitch", "characters per inch");
     case Opt::PageLength:
       // Checked against the paper once the whole command line is read.
       return measure(o.pageLengthInches, value, kMinPageLengthInches, 1000, "page length",
@@ -75,11 +79,17 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Format:
       o.formatGiven = true;
       return choose(o.format, value, kFormats, "format");
-    case Opt::Output: return fileName(o.output, value, "output");
-    case Opt::Setup: return fileName(o.setup, value, "settings");
-    case Opt::Paper: return choose(o.paper, value, kPapers, "paper");
-    case Opt::Spacing: return choose(o.spacing, value, kSpacings, "line spacing");
-    case Opt::Layout: return choose(o.layout, value, kLayouts, "layout");
+    case Opt::Output:
+      return fileName(o.output, value, "output");
+    case Opt::Setup:
+      return fileName(o.setup, value, "settings");
+    case Opt::Paper:
+      return choose(o.paper, value, kPapers, "paper");
+    case Opt::Spacing:
+      return choose(o.spacing, value, kSpacings, "line spacing");
+    case Opt::Layout:
+      o.layoutGiven = true;
+      return choose(o.layout, value, kLayouts, "layout");
     case Opt::KeyPitch:
       return measure(o.keyPitchMm, value, kMinKeyPitchMm, kMaxKeyPitchMm, "key pitch",
                      millimetres(kMinKeyPitchMm, kMaxKeyPitchMm));
@@ -94,10 +104,23 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
       o.dpi = static_cast<int>(*dpi);
       return "";
     }
-    case Opt::NoScaleBar: o.scaleBar = false; return "";
-    case Opt::Colour: return choose(o.colourModifiers, value, kColours, "colour");
-    case Opt::Help: o.help = true; return "";
-    case Opt::Version: o.version = true; return "";
+    case Opt::NoScaleBar:
+      o.scaleBar = false;
+      return "";
+    case Opt::Colour:
+      return choose(o.colourModifiers, value, kColours, "colour");
+    case Opt::Help:
+      o.help = true;
+      return "";
+    case Opt::Version:
+      o.version = true;
+      return "";
+    case Opt::Print:
+      o.printTo = value;
+      return "";
+    case Opt::DefaultDestination:
+      o.defaultDestination = true;
+      return "";
   }
   return "";
 }
@@ -112,15 +135,32 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
         return Done{};
       });
   if (!operands) return operands.stop();
-  if (o.help || o.version) return o;
+  if (o.help || o.version || o.defaultDestination) return o;
   if (operands->empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
   o.templateFile = operands->front();
   o.templateFiles = *operands;
+  if (o.printTo) {
+    // A print is what the PDF would hold; it goes to the printer, not to a file.
+    if (o.formatGiven && o.format != Format::Pdf)
+      return usageStop("--print prints what --format pdf makes (leave out --format or choose pdf)");
+    if (!o.output.empty()) return usageStop("--print sends the pages to the printer, not to --output");
+    o.format = Format::Pdf;
+    o.formatGiven = true;
+  }
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
+  // A text form is told by its name here; one on standard input once it is read. A
+  // document of several follows its first template.
+  o.layout = layoutFor(o, isTextFormName(o.templateFile));
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
   return o;
 }
 
 std::string_view formatName(Format f) { return wordOf(kFormats, f); }
+
+Layout layoutFor(const PrintOptions& o, bool textForm) {
+  if (o.layoutGiven || o.input != Input::Template || !textForm || o.format == Format::Stream || o.spacing)
+    return o.layout;
+  return Layout::TopRow;
+}
 
 }  // namespace ks::tool

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "keystrip_print/paper.h"
+#include "keystrip_print/print_service.h"
 #include "keystrip_print/result.h"
 
 namespace ks::tool {
+
+class PrintPages;
 
 // Preview: the drawing for a look in the terminal ("-f text"); Toml: the text form of the
 // template; Tpl: the program's data file.
@@ -32,24 +35,35 @@ inline constexpr double kMinPageLengthInches = 1;
 struct PrintOptions {
   Input input = Input::Template;
   Format format = Format::Stream;
-  bool formatGiven = false;       // --format was given; else the output's name decides
-  std::string output;             // empty or "-": standard output
-  std::string setup;              // empty: SETUP.PRT of the current directory
-  std::optional<Paper> paper;     // only for the PDF; A4 when not given
-  std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
+  bool formatGiven = false;    // --format was given; else the output's name decides
+  std::string output;          // empty or "-": standard output
+  std::string setup;           // empty: SETUP.PRT of the current directory
+  std::optional<Paper> paper;  // only for the PDF; A4 when not given
+  std::optional<int> spacing;  // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
+  bool layoutGiven = false;          // --layout was given; else the first template's form decides
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
-  std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given
+  std::optional<int> dpi;            // only for the PNG; kDefaultDpi when not given
   // Only for the stream input: the print head (9 or 24 pins), the pitch set at the
   // printer's panel (10 or 12), the page length in inches (else the paper's height).
   std::optional<int> pins;
   std::optional<int> panelPitch;
   std::optional<double> pageLengthInches;
-  std::string templateFile;       // the input file, template or stream; "-": standard input
+  std::string templateFile;                // the input file, template or stream; "-": standard input
   std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
-  bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
-  bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
+  bool colourModifiers = false;            // --colour=modifiers: the strip's lines in their colours
+  bool scaleBar = true;                    // --no-scale-bar leaves the true-scale pages' ruler out
+  // --print: the printer the PDF's pages go to instead of a file; empty for the default
+  // destination. --default-destination: that printer named.
+  std::optional<std::string> printTo;
+  bool defaultDestination = false;
+  // Set while a print draws its pages, never by an option: where the PDF's pages go, the
+  // printer's sheet they are laid out on (the paper above is that sheet) with the edges it
+  // cannot print on, and every sheet it has.
+  PrintPages* printPages = nullptr;
+  std::optional<PrinterMedia> printerSheet;
+  std::vector<PrinterMedia> printerSheets;
   bool help = false;
   bool version = false;
 };
@@ -62,5 +76,9 @@ struct PrintOptions {
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 
+// The layout a template is drawn in: the one --layout gives; without it the top-row strip
+// for a text form, which holds every key and script, and the classic drawing for a data
+// file. What the classic drawing alone has (its printer stream, its line spacing) keeps it.
+Layout layoutFor(const PrintOptions& o, bool textForm);
 
 }  // namespace ks::tool

@@ -14,7 +14,7 @@ struct Extension {
 };
 
 constexpr Extension kExtensions[] = {
-    {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png},
+    {".pdf", Format::Pdf},     {".svg", Format::Svg},   {".png", Format::Png},
     {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
@@ -35,8 +35,10 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
              "' (a " + std::string(formatName(*named)) + " file; choose one of them)";
     return "";
   }
-  if (named) o.format = *named;
-  else if (outputIsTerminal) o.format = Format::Preview;
+  if (named)
+    o.format = *named;
+  else if (outputIsTerminal)
+    o.format = Format::Preview;
   return "";
 }
 

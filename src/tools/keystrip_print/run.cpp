@@ -13,21 +13,24 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/print_time_limit.h"
 #include "keystrip_print/classic_fonts.h"
+#include "keystrip_print/document_print.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
-#include "keystrip_print/help_text.h"
+#include "keystrip_print/option_rules.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_command.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/document_print.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/text_form.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -38,7 +41,7 @@ namespace {
 std::string titleOfFile(const std::string& path) { return utf8Name(std::filesystem::path(path).filename().string()); }
 
 // --input=stream: the bytes a printer receives, laid out by the printer emulator.
-Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
+Result<std::string> streamOutput(const PrintOptions& opt, const ToolStreams& io) {
   const Result<InputFile> input = readInput(opt, io.in, kStreamFileLimit);
   if (!input) return input.stop();
   const PrinterSetup setup = printerSetupOf(opt);
@@ -55,22 +58,22 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io, opt, text);
+    return text;
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io, opt, drawn([&] {
-                       PdfDocument pdf(title);
-                       emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
-                         const PageSize size = pdfPageSizeOf(sheet, paper);
-                         pdf.addPage(size, [&](cairo_t* cr) {
-                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
-                           if (bar) drawScaleBarOnPage(cr, *bar, size.height);
-                         });
-                       });
-                       return pdf.finish();
-                     }));
+  return drawn([&] {
+    const std::unique_ptr<PageSink> pdf = pdfPagesFor(opt, title);
+    emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
+      const PageSize size = pdfPageSizeOf(sheet, paper);
+      pdf->addPage(size, [&](cairo_t* cr) {
+        for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
+        if (bar) drawScaleBarOnPage(cr, *bar, size.height);
+      });
+    });
+    return pdf->finish();
+  });
 }
 
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
@@ -105,13 +108,16 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   // A stored template is printed as the first print of a run: no reset string before it.
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
-    case Format::Stream: return streamBytes(lines);
-    case Format::Preview: return classicPreview(lines);
+    case Format::Stream:
+      return streamBytes(lines);
+    case Format::Preview:
+      return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
-    case Format::Png: break;
+    case Format::Png:
+      break;
   }
   if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
@@ -119,26 +125,39 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   if (!placed) return placed.stop();
   return drawn([&] {
     return opt.format == Format::Pdf
-               ? pdfBytes(*placed, page, title, scaleBarOf(opt))
+               ? pdfBytes(*pdfPagesFor(opt, title), *placed, page, scaleBarOf(opt))
                : pagePictureBytes(*placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
   });
 }
 
 // --input=template: the stored template in the options' layout and format.
-Result<std::string> templateOutput(const PrintOptions& opt, const ToolStreams& io) {
-  if (opt.layout == Layout::TopRow)
-    if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
-  const Result<InputFile> input = readInput(opt, io.in, kTemplateFileLimit);
+Result<std::string> templateOutput(const PrintOptions& given, const ToolStreams& io) {
+  if (given.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(given)) return usageStop(*problem);
+  const Result<InputFile> input = readInput(given, io.in, kTemplateFileLimit);
   if (!input) return input.stop();
-  const Result<TemplateInput> read = readTemplate(*input, opt);
+  const Result<TemplateInput> read = readTemplate(*input, given);
   if (!read) return read.stop();
   const TemplateInput& template_ = *read;
+  // A text form whose name did not tell it (standard input) takes its layout now, where
+  // the other options allow the strip.
+  PrintOptions opt = given;
+  if (!template_.data && opt.layout == Layout::Classic) {
+    PrintOptions strip = opt;
+    strip.layout = layoutFor(opt, true);
+    if (strip.layout == Layout::TopRow && combinationProblem(strip).empty() && !stripFitProblem(strip)) opt = strip;
+  }
   const std::string fileTitle = input->fromStdin ? "keystrip template" : titleOfFile(opt.templateFile);
   // The text form and the strip take the whole template; the classic drawing and the data
   // file only one that fits them.
   if (opt.format == Format::Toml) return textFormOf(template_.keys);
   if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
-    if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
+    // Only a drawing asks the fonts: the terminal's sketch is text.
+    if (opt.format != Format::Preview) {
+      if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
+      if (StripLayoutResult laid = stripLayoutOf(template_, opt); !laid.layout)
+        return fileStop(input->name, laid.refusal);
+    }
     return drawn([&] { return stripOutput(template_, opt, fileTitle); });
   }
   const DataTemplateResult fit =
@@ -167,7 +186,9 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   const TemplateInput& template_ = *read;
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
-    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
+    StripLayoutResult laid = stripLayoutOf(template_, opt);
+    if (!laid.layout) return fileStop(input->name, laid.refusal);
+    return stripPiece(std::move(*laid.layout), hasEscCell(template_.keys), opt.colourModifiers);
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
@@ -216,13 +237,36 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
   return drawn([&] { return documentBytes(pieces, opt, "keystrip templates"); });
 }
 
+// What the run makes of its input, in the options' format.
+Result<std::string> output(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.input == Input::Stream) return streamOutput(opt, io);
+  return opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io);
+}
+
+// --print: the PDF's pages drawn for the printer's sheet, and sent to it.
+Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
+  return printOnDestination(
+      *opt.printTo, opt.paper,
+      [&](PrintPages& pages, const PrintSheet& sheet) -> Result<Done> {
+        PrintOptions onSheet = opt;
+        onSheet.paper = sheet.paper;
+        onSheet.printPages = &pages;
+        onSheet.printerSheet = sheet.media;
+        onSheet.printerSheets = sheet.sheets;
+        if (const Result<std::string> made = output(onSheet, io); !made) return made.stop();
+        return Done{};
+      },
+      io.out);
+}
+
 // The run after its command line: what it prints, written where the options say.
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
+  if (opt.defaultDestination) return tellDefaultDestination(io.out);
+  if (opt.printTo) return printed(opt, io);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
-  if (opt.input == Input::Stream) return printStream(opt, io);
-  return writeOutput(io, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
+  return writeOutput(io, opt, output(opt, io));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "core/template_file.h"
 #include "core/text.h"
 #include "core/utf8.h"
-#include "keystrip_print/text_fonts.h"
 #include "keystrip_print/text_form_keys.h"
 
 namespace ks::tool {
@@ -74,8 +73,6 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
       const std::optional<std::string> legend = value.value_exact<std::string>();
       if (!legend) return Problem{value.source().begin, quoted(name.str()) + " is a text in double quotes"};
       if (auto why = undrawableLegend(*legend)) return Problem{value.source().begin, *why};
-      if (auto c = characterNoFontHas(*legend))
-        return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
       out.legends[state] = *legend;
     } else if (name.str() == "background") {
       const std::optional<std::string> text = value.value_exact<std::string>();
@@ -114,8 +111,6 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
       const std::optional<std::string> text = value.value_exact<std::string>();
       if (!text) return Problem{value.source().begin, "'program' is a text in double quotes"};
       if (auto why = undrawableLegend(*text)) return Problem{value.source().begin, *why};
-      if (auto c = characterNoFontHas(*text))
-        return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
       k.programName = *text;
     } else if (name.str() == "print-size") {
       const std::optional<std::int64_t> size = value.value_exact<std::int64_t>();
@@ -126,21 +121,22 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
       own.code = wholeNumberOf(value, kPrintSizeCodeLowest, kPrintSizeCodeHighest);
       own.codeAt = value.source().begin;
       if (!own.code)
-        return Problem{value.source().begin, "'print-size-code' is a data file's print size code, a whole number from " +
-                                                 range(kPrintSizeCodeLowest, kPrintSizeCodeHighest)};
+        return Problem{value.source().begin,
+                       "'print-size-code' is a data file's print size code, a whole number from " +
+                           range(kPrintSizeCodeLowest, kPrintSizeCodeHighest)};
     } else if (name.str() == "longest-odd" || name.str() == "longest-even") {
       const bool odd = name.str() == "longest-odd";
       std::optional<int> longest = wholeNumberOf(value, kLegendMaxLowest, kLegendMaxHighest);
       if (!longest)
         return Problem{value.source().begin, quoted(name.str()) + " is the longest legend at " +
-                                                 (odd ? "F1, F3, F5, F7 and F9" : "F2, F4, F6, F8 and F10") + ", from " +
-                                                 range(kLegendMaxLowest, kLegendMaxHighest)};
+                                                 (odd ? "F1, F3, F5, F7 and F9" : "F2, F4, F6, F8 and F10") +
+                                                 ", from " + range(kLegendMaxLowest, kLegendMaxHighest)};
       (odd ? k.oddMax : k.evenMax) = longest;
     } else if (int key = keyOfName(name.str()); key >= 0) {
       if (auto p = readKey(value, k.keys[static_cast<std::size_t>(key)])) return p;
     } else {
-      return Problem{name.source().begin, "unknown key " + quoted(name.str()) +
-                                              " (choose program, print-size, Esc or F1 to F12)"};
+      return Problem{name.source().begin,
+                     "unknown key " + quoted(name.str()) + " (choose program, print-size, Esc or F1 to F12)"};
     }
   }
   if (own.sized) k.printSizeCode = *own.sized;
@@ -161,9 +157,7 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
 
 }  // namespace
 
-bool isTextFormName(std::string_view name) {
-  return hasExtension(name, ".toml");
-}
+bool isTextFormName(std::string_view name) { return hasExtension(name, ".toml"); }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
   const std::string_view text(utf8);
