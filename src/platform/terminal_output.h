@@ -1,6 +1,6 @@
 #pragma once
 // The grid on the terminal: the cells of the Screen that changed since the last update are
-// written straight to the terminal (cell_painter's bytes: a colour only where it changes),
+// written straight to the terminal (the cell painter's bytes: a colour only where it changes),
 // in the terminal's colours and glyphs, and the notice that asks for a larger window while
 // the terminal is smaller than 80 x 25. ncurses keeps the terminal's modes (the alternate
 // screen, the keypad, the way back to the shell).
@@ -16,6 +16,11 @@ namespace ks {
 
 class TerminalOutput {
  public:
+  TerminalOutput() = default;
+  // The cell painter holds on to the capabilities and glyphs kept here.
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
   // After curses has taken the terminal on `fd`: its capabilities and glyphs.
   void start(bool utf8, int fd);
   // Shows the screen: only the cells that changed, the cursor where the screen has it.
