@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "support/table_cases.h"
+
 namespace ks {
 namespace {
 
@@ -133,12 +135,11 @@ TEST(CellPainter, SendsOnlyWhatChangesFromTheClearedTerminal) {
       {"the bottom right cell where the terminal waits to wrap", xterm, [](Screen& s) { write(s, 25, 80, 7, 0, "Z"); },
        "\033[25;80HZ"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  test::forEachCase(cases, &Case::what, [](const Case& c) {
     TerminalCaps caps = xtermCaps();
     c.terminal(caps);
     EXPECT_EQ(bytesAfterClear(caps, c.paint), c.want);
-  }
+  });
 }
 
 TEST(CellPainter, ClearsInTheNormalColoursAndRedrawsAllWhereErasingLosesThem) {
