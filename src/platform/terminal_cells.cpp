@@ -204,7 +204,10 @@ void CellPainter::drawRow(const Screen& screen, int row, std::string& out) {
       // The blanks from here in the same colours, changed or not.
       int end = c + 1;
       while (end < Screen::Cols && screen.at(row + 1, end + 1) == cell) ++end;
-      const bool toEnd = end == Screen::Cols && !caps_.el.empty();
+      // Clearing to the end of the line clears past the grid on a wider terminal, where the
+      // blanks of the first clear are in the normal colours.
+      const bool toEnd = end == Screen::Cols && !caps_.el.empty() &&
+                         (cols_ == Screen::Cols || attrsOf(cell) == attrsOf(Cell{}));
       const std::string ech = withParams(caps_.ech, end - c);
       // Erased where that with the move after it is shorter than the blanks themselves.
       if (toEnd || end - c > static_cast<int>(ech.size()) + 3) {

@@ -162,6 +162,23 @@ TEST(CellPainter, ClearsInTheNormalColoursAndRedrawsAllWhereErasingLosesThem) {
   EXPECT_EQ(out, "");
 }
 
+TEST(CellPainter, OnAWiderTerminalColouredBlanksStopAtTheGridsEdge) {
+  const std::array<Glyph, 256> glyphs = testGlyphs();
+  const TerminalCaps caps = xtermCaps();
+  CellPainter painter(caps, glyphs);
+  painter.setSize(30, 100);
+  std::string out;
+  painter.clearAll(out);
+  Screen screen;
+  write(screen, 1, 61, 7, 1, std::string(20, ' '));
+  write(screen, 2, 61, 7, 0, "A");
+  out.clear();
+  painter.draw(screen, out);
+  // Erased by count, not to the end of the terminal's line; the erase leaves the cursor
+  // where it was, so the letter below is one row down.
+  EXPECT_EQ(out, "\033[61G\033[44m\033[20X\033[2d\033[40mA");
+}
+
 TEST(CellPainter, OnlyTheCellsThatChangeSinceTheLastDraw) {
   const std::array<Glyph, 256> glyphs = testGlyphs();
   const TerminalCaps caps = xtermCaps();
