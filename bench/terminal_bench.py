@@ -214,7 +214,7 @@ def terminal_figures():
         p.wait_text("ARE YOU SURE")
         sent, cells = p.update("n")
         # On this terminal of 16 colours or more a bright letter needs no bold.
-        update_report("bytes: menu redraw after a command", sent, cells, most=1200)
+        update_report("bytes: menu redraw after a command", sent, cells, most=950)
 
         # One arrow key in edit mode.
         p.keys("e")

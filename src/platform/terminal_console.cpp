@@ -101,7 +101,7 @@ TerminalConsole::TerminalConsole() : utf8_(enterUserLocale()), parts_(std::make_
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  parts_->output.start(utf8_);
+  parts_->output.start(utf8_, fileno(out_.get()));
   sendMode(out_.get(), kPasteMarksOn);
   terminal_signals::install(haveTermios_ ? &savedTermios_ : nullptr, fileno(out_.get()),
                             TerminalOutput::leaveScreenBytes() + kPasteMarksOff);
@@ -117,7 +117,7 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::restore() {
   if (!active_) return;
   active_ = false;
-  curs_set(1);
+  parts_->output.leave();
   endwin();
   sendMode(out_.get(), kPasteMarksOff);
   // The terminal settings exactly as they were found.
@@ -129,7 +129,7 @@ void TerminalConsole::present() {
   if (active_) parts_->output.present(screen_);
 }
 
-void TerminalConsole::updateSize() { parts_->output.updateSize(fileno(out_.get())); }
+void TerminalConsole::updateSize() { parts_->output.updateSize(); }
 
 void TerminalConsole::checkSignals() {
   if (gEndSignal) {
@@ -240,6 +240,7 @@ std::optional<ShellFailure> TerminalConsole::runShell() {
 
   present();
   def_prog_mode();
+  parts_->output.leave();
   endwin();
   sendMode(out_.get(), kPasteMarksOff);
 
@@ -249,7 +250,7 @@ std::optional<ShellFailure> TerminalConsole::runShell() {
   sendMode(out_.get(), kPasteMarksOn);
   parts_->decoder.clear();
   updateSize();  // the window may have changed size meanwhile
-  parts_->output.forgetCursor();
+  parts_->output.resume();
   present();
   return failure;
 }

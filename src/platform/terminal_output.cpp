@@ -2,23 +2,23 @@
 
 #include "platform/curses_api.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
 #include "core/cp437.h"
+#include "platform/end_signal.h"
 #include "platform/terminal_text.h"
 
 namespace ks {
 
 namespace {
-
-// The PC's colour numbers in the order of the curses colours.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // The terminal's line-drawing set for a byte of the PC set, or 0 where it has nothing.
 chtype lineDrawing(std::uint8_t b) {
@@ -104,22 +104,62 @@ chtype lineDrawing(std::uint8_t b) {
 
 bool glyphFits(char32_t cp) { return cp < 0x80 || ::wcwidth(static_cast<wchar_t>(cp)) == 1; }
 
+std::string stringCap(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+TerminalCaps capsOfTerminal() {
+  TerminalCaps caps;
+  caps.cup = stringCap("cup");
+  caps.hpa = stringCap("hpa");
+  caps.vpa = stringCap("vpa");
+  caps.cr = stringCap("cr");
+  caps.cub1 = stringCap("cub1");
+  caps.cuf1 = stringCap("cuf1");
+  caps.cuf = stringCap("cuf");
+  caps.clear = stringCap("clear");
+  caps.el = stringCap("el");
+  caps.ech = stringCap("ech");
+  caps.sgr0 = stringCap("sgr0");
+  caps.bold = stringCap("bold");
+  caps.rev = stringCap("rev");
+  caps.setaf = stringCap("setaf");
+  caps.setab = stringCap("setab");
+  caps.smacs = stringCap("smacs");
+  caps.rmacs = stringCap("rmacs");
+  caps.smam = stringCap("smam");
+  caps.rmam = stringCap("rmam");
+  caps.civis = stringCap("civis");
+  caps.cnorm = stringCap("cnorm");
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  caps.colours = colours >= 8 && !caps.setaf.empty() && !caps.setab.empty() ? colours : 0;
+  caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+  caps.am = tigetflag(const_cast<char*>("am")) > 0;
+  caps.xenl = tigetflag(const_cast<char*>("xenl")) > 0;
+  return caps;
+}
+
+Glyph glyphOf(std::uint8_t b, bool utf8) {
+  const char32_t cp = cp437ToUnicode(b);
+  if (utf8 && glyphFits(cp)) return {cp437ToUtf8(b), false};
+  if (!utf8) {
+    if (const chtype ch = lineDrawing(b)) {
+      // Where the terminal has no such line, ncurses gives an ASCII one in its place.
+      return {std::string(1, static_cast<char>(ch & A_CHARTEXT)), (ch & A_ALTCHARSET) != 0};
+    }
+  }
+  return {std::string(1, asciiLookalike(b)), false};
+}
+
 }  // namespace
 
-void TerminalOutput::start(bool utf8) {
-  utf8_ = utf8;
-  if (has_colors() && start_color() == OK) {
-    colour_ = true;
-    brightColours_ = COLORS >= 16;
-    // Between updates ncurses leaves the terminal in its pair 0. As the terminal's own
-    // colours, that costs one short code after an update that ended in other colours; as
-    // light grey on black it would cost that code and both colours again every time. The
-    // program's normal colours are an ordinary pair, and the blank that clears the screen
-    // is drawn in them.
-    use_default_colors();
-    const int normal = pairFor(colour::LightGrey, colour::Black);
-    if (normal > 0) wbkgdset(stdscr, static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(normal)));
-  }
+void TerminalOutput::start(bool utf8, int fd) {
+  fd_ = fd;
+  caps_ = capsOfTerminal();
+  for (int b = 0; b < 256; ++b) glyphs_[static_cast<std::size_t>(b)] = glyphOf(static_cast<std::uint8_t>(b), utf8);
+  painter_ = std::make_unique<CellPainter>(caps_, glyphs_);
 }
 
 std::string TerminalOutput::leaveScreenBytes() {
@@ -134,55 +174,37 @@ std::string TerminalOutput::leaveScreenBytes() {
   return bytes;
 }
 
-int TerminalOutput::pairFor(int fg, int bg) {
-  const int key = (brightColours_ ? fg : (fg & 7)) * 8 + bg;
-  short& pair = pairs_[static_cast<std::size_t>(key)];
-  if (pair == 0) {
-    if (nextPair_ >= COLOR_PAIRS) return -1;
-    short f = kCursesColour[fg & 7];
-    if (brightColours_ && fg >= 8) f = static_cast<short>(f + 8);
-    if (init_pair(static_cast<short>(nextPair_), f, kCursesColour[bg & 7]) != OK) return -1;
-    pair = static_cast<short>(nextPair_++);
-  }
-  return pair;
-}
-
-void TerminalOutput::drawCell(int row, int col, const Cell& cell) {
-  attr_t attrs = A_NORMAL;
-  int pair = colour_ ? pairFor(cell.fg, cell.bg) : -1;
-  // A bright colour is its own colour where the terminal has sixteen; with fewer (or no
-  // pair for it) bold is what shows it bright. Bold where it adds nothing would cost an
-  // attribute reset and both colours again at every change back to a normal cell.
-  if (cell.fg >= 8 && !(brightColours_ && pair > 0)) attrs |= A_BOLD;
-  if (pair < 0) {
-    // No colours: an entry field (dark on light) shows in reverse.
-    if (cell.bg != colour::Black) attrs |= A_REVERSE;
-    pair = 0;
-  }
-  const char32_t cp = cp437ToUnicode(cell.ch);
-  if (utf8_ && glyphFits(cp)) {
-    wchar_t text[2] = {static_cast<wchar_t>(cp), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
-    mvwadd_wch(stdscr, row, col, &cc);
-  } else {
-    chtype ch = utf8_ ? 0 : lineDrawing(cell.ch);
-    if (!ch) ch = static_cast<unsigned char>(asciiLookalike(cell.ch));
-    // The bottom right cell of the terminal reports an error but is drawn.
-    mvwaddch(stdscr, row, col, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+void TerminalOutput::send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    // An end signal while the terminal does not take its bytes: the program goes on to end.
+    if (n < 0 && errno == EINTR && !gEndSignal) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd pfd{fd_, POLLOUT, 0};
+      if (poll(&pfd, 1, -1) > 0 || (errno == EINTR && !gEndSignal)) continue;
+    }
+    return;
   }
 }
 
 void TerminalOutput::present(const Screen& screen) {
+  std::string out;
   if (tooSmall_) {
     if (!noticeShown_) {
-      werase(stdscr);
       char notice[96];
       std::snprintf(notice, sizeof notice, "Please make the window at least 80 x 25 (now %d x %d)", COLS, LINES);
-      mvwaddnstr(stdscr, 0, 0, notice, std::max(0, COLS - 1));
-      curs_set(0);
+      std::string text(notice);
+      text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(0, COLS - 1))));
+      painter_->clearAll(out);
+      painter_->writeAt(0, 0, text, out);
+      painter_->showCursor(false, out);
       cursorVisible_ = 0;
-      wrefresh(stdscr);
+      send(out);
       noticeShown_ = true;
     }
     return;
@@ -196,39 +218,46 @@ void TerminalOutput::present(const Screen& screen) {
   if (shownValid_ && screen.version() == shownVersion_ && cursorVisible_ == int(wantCursor) &&
       (!wantCursor || (row == shownRow_ && col == shownCol_)))
     return;
-  if (!shownValid_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
-  for (int r = 1; r <= Screen::Rows; ++r) {
-    for (int c = 1; c <= Screen::Cols; ++c) {
-      const Cell& cell = screen.at(r, c);
-      Cell& was = shown_[static_cast<std::size_t>((r - 1) * Screen::Cols + (c - 1))];
-      if (shownValid_ && was == cell) continue;
-      drawCell(r - 1, c - 1, cell);
-      was = cell;
-    }
-  }
+  if (!wantCursor) painter_->showCursor(false, out);
+  if (!shownValid_) painter_->clearAll(out);
+  painter_->draw(screen, out);
   shownValid_ = true;
   shownVersion_ = screen.version();
-  if (cursorVisible_ != int(wantCursor)) {
-    curs_set(wantCursor ? 1 : 0);
-    cursorVisible_ = wantCursor;
+  if (wantCursor) {
+    painter_->moveTo(row - 1, col - 1, out);
+    painter_->showCursor(true, out);
   }
-  if (wantCursor) wmove(stdscr, row - 1, col - 1);
+  cursorVisible_ = wantCursor;
   shownRow_ = row;
   shownCol_ = col;
-  wrefresh(stdscr);
+  send(out);
 }
 
-void TerminalOutput::updateSize(int fd) {
+void TerminalOutput::updateSize() {
   winsize ws{};
-  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS))
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS))
     resizeterm(ws.ws_row, ws.ws_col);
   tooSmall_ = LINES < Screen::Rows || COLS < Screen::Cols;
+  painter_->setSize(LINES, COLS);
   // Whatever the terminal shows now is drawn afresh.
   shownValid_ = false;
   noticeShown_ = false;
+}
+
+void TerminalOutput::leave() {
+  std::string out;
+  painter_->leave(out);
+  send(out);
+  shownValid_ = false;
+  cursorVisible_ = -1;
+}
+
+void TerminalOutput::resume() {
+  // ncurses puts its modes back (the alternate screen first) at its next update.
+  refresh();
+  painter_->forget();
+  shownValid_ = false;
+  cursorVisible_ = -1;
 }
 
 }  // namespace ks

@@ -1,25 +1,37 @@
 #pragma once
-// The grid on the terminal: ncursesw draws the cells of the Screen that changed since the
-// last update, in the terminal's colours and glyphs, and the notice that asks for a larger
-// window while the terminal is smaller than 80 x 25.
+// The grid on the terminal: the cells of the Screen that changed since the last update are
+// written straight to the terminal (the cell painter's bytes: a colour only where it changes),
+// in the terminal's colours and glyphs, and the notice that asks for a larger window while
+// the terminal is smaller than 80 x 25. ncurses keeps the terminal's modes (the alternate
+// screen, the keypad, the way back to the shell).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal_cells.h"
 
 namespace ks {
 
 class TerminalOutput {
  public:
-  // After curses has taken the terminal: the colours the terminal offers.
-  void start(bool utf8);
+  TerminalOutput() = default;
+  // The cell painter holds on to the capabilities and glyphs kept here.
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+  // After curses has taken the terminal on `fd`: its capabilities and glyphs.
+  void start(bool utf8, int fd);
   // Shows the screen: only the cells that changed, the cursor where the screen has it.
   void present(const Screen& screen);
-  // Takes the window's size from the terminal on `fd`; the next update draws everything.
-  void updateSize(int fd);
-  // The cursor's state on the terminal is unknown (after the shell): set it again.
-  void forgetCursor() { cursorVisible_ = -1; }
+  // Takes the window's size from the terminal; the next update draws everything.
+  void updateSize();
+  // Before curses gives the terminal back: the normal attributes and the cursor shown.
+  void leave();
+  // After the shell: curses has its modes back on the terminal, whose state is unknown; the
+  // next update draws everything.
+  void resume();
   // The window is smaller than the grid: nothing of it is shown, and keys are dropped.
   bool tooSmall() const { return tooSmall_; }
 
@@ -29,17 +41,13 @@ class TerminalOutput {
   static std::string leaveScreenBytes();
 
  private:
-  void drawCell(int row, int col, const Cell& cell);
-  int pairFor(int fg, int bg);
+  void send(const std::string& bytes);
 
-  bool utf8_ = true;
-  bool colour_ = false;
-  bool brightColours_ = false;  // the terminal has the eight bright colours
-  std::array<short, 128> pairs_{};
-  int nextPair_ = 1;
+  int fd_ = -1;
+  TerminalCaps caps_;
+  std::array<Glyph, 256> glyphs_;
+  std::unique_ptr<CellPainter> painter_;
 
-  // What the terminal shows now, so that only changed cells are drawn.
-  std::array<Cell, Screen::Rows * Screen::Cols> shown_{};
   bool shownValid_ = false;
   std::uint64_t shownVersion_ = 0;
   int shownRow_ = 0, shownCol_ = 0;
