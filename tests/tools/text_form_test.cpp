@@ -226,7 +226,7 @@ TEST(TextForm, TheDocumentedExamplesMakeTheirStrips) {
   TempDir dir;
   for (const char* example : {"file-manager.toml", "process-viewer.toml", "editor.toml"}) {
     SCOPED_TRACE(example);
-    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/docs/examples/" + example;
+    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/examples/" + example;
     ToolRun r = runKeystripPrint({"--layout=top-row", "--colour=modifiers", "-o", "strip.pdf", path}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
