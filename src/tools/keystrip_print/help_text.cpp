@@ -39,7 +39,8 @@ std::string optionLines() {
          "                       " + word(Format::Toml) + ": the template's text form, for people and scripts;\n"
          "                       " + word(Format::Tpl) + ": the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
-         "                         .png, .txt, .toml, .tpl; any other name: stream);\n"
+         "                         .png, .txt, .toml, .tpl; any other name gets the\n"
+         "                         printer's bytes, the stream of the classic drawing);\n"
          "                         to a terminal the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
@@ -69,12 +70,18 @@ std::string optionLines() {
          "                         paper's height (default: the paper's height; " + word(kPapers, 0) + " is\n"
          "                         " + number(paperInchesOf(Paper::A4).height) + " inches, " + word(kPapers, 1) +
          " " + number(paperInchesOf(Paper::Letter).height) + ")\n"
-         "      --colour=WHICH   top-row: " + word(kColours, 0) + " (default), or " + word(kColours, 1) +
+         "      --colour=WHICH, --color=WHICH\n"
+         "                       top-row: " + word(kColours, 0) + " (default), or " + word(kColours, 1) +
          ": the lines of the\n"
          "                         keys in the old printed templates' colours, alone\n"
          "                         black, Ctrl red, Shift green, Alt blue\n"
          "      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,\n"
          "                         2 inches on letter) that checks the printed size\n"
+         "      --new [FILE]     write a text form to start from to FILE (or standard\n"
+         "                         output): every key from Esc to F12, each legend\n"
+         "                         empty, and comments saying what each field takes;\n"
+         "                         a FILE that is there is left alone\n"
+         "      --force          with --new: replace a FILE that is there\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n";
 }
@@ -84,6 +91,7 @@ std::string optionLines() {
 std::string helpText() {
   return "Usage: keystrip-print [OPTION]... TEMPLATE-FILE...\n"
          "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
+         "  or:  keystrip-print --new [--force] [FILE]\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
          "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
          "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
@@ -107,14 +115,16 @@ std::string helpText() {
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be, 2 on a usage error.\n"
          "\n"
-         "Example: keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
+         "Example: keystrip-print --new my-keys.toml\n"
+         "         keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml\n"
+         "         keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf\n"
          "         keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL\n"
          "         keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN\n"
          "         keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \\\n"
          "           -o laptop.pdf KEYS.TPL\n"
          "         keystrip-print -o keys.toml KEYS.TPL\n"
          "         keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \\\n"
-         "           files.toml viewer.toml editor.toml\n";
+         "           file-manager.toml process-viewer.toml editor.toml\n";
 }
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }

@@ -12,15 +12,17 @@ namespace ks::tool {
 
 enum class Opt {
   Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
-  Version
+  Version, New, Force
 };
 
-// An option by its long name, with its letter when it has one.
+// An option by its long name, with its letter when it has one, and its second spelling
+// when it has one.
 struct OptionName {
   std::string_view name;
   Opt opt;
   bool takesValue;
   char letter = 0;
+  std::string_view otherName = {};
 };
 
 inline constexpr OptionName kOptionNames[] = {
@@ -29,9 +31,17 @@ inline constexpr OptionName kOptionNames[] = {
     {"layout", Opt::Layout, true},       {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
     {"dpi", Opt::Dpi, true},             {"input", Opt::Input, true},        {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true},       {"no-scale-bar", Opt::NoScaleBar, false},
+    {"colour", Opt::Colour, true, 0, "color"},{"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false, 'h'},     {"version", Opt::Version, false, 'V'},
+    {"new", Opt::New, false},            {"force", Opt::Force, false},
 };
+
+// An option's long name, "--name".
+inline std::string optionWord(Opt opt) {
+  for (const OptionName& o : kOptionNames)
+    if (o.opt == opt) return "--" + std::string(o.name);
+  return "";
+}
 
 template <typename T>
 struct Choice {

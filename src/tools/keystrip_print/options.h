@@ -52,6 +52,10 @@ struct PrintOptions {
   bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
+  // --new: the starter, a text form of every key with no legend, to `output` (the operand
+  // or -o FILE; standard output without one); --force lets it replace a file that is there.
+  bool starter = false;
+  bool force = false;
 };
 
 // Reads the arguments after the program name. Options may come before or after the

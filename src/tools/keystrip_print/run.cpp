@@ -23,6 +23,7 @@
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/document_print.h"
+#include "keystrip_print/starter.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
@@ -221,6 +222,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
+  if (opt.starter) return writeStarter(io.out, opt);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
   if (opt.input == Input::Stream) return printStream(opt, io);
   return writeOutput(io.out, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
