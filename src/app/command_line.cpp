@@ -13,12 +13,9 @@
 
 #include "core/long_option.h"
 #include "core/shown_name.h"
+#include "core/version.h"
 #include "platform/files.h"
 #include "platform/print_time_limit.h"
-
-#ifndef KEYSTRIP_VERSION
-#define KEYSTRIP_VERSION "unknown"
-#endif
 
 namespace ks {
 

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   }
   // A print command that stops reading gives an error on its write, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
+  // A parent that ignores SIGCHLD would have the system reap our print commands and the
+  // emulator before we learn how they ended: every print would then read as failed.
+  std::signal(SIGCHLD, SIG_DFL);
 
   std::optional<ks::TerminalConsole> console;
   try {

@@ -13,6 +13,7 @@
 #include "commands/quit.h"
 #include "commands/retrieve.h"
 #include "commands/store.h"
+#include "core/text.h"
 #include "platform/flow.h"
 #include "ui/kit.h"
 
@@ -93,10 +94,9 @@ void menuRedraw(Ui& ui) {
 int commandForKey(const Key& k) {
   if (k.extended()) return -1;
   // Letters are tested before digits.
-  char c = static_cast<char>(k.code);
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = static_cast<char>(k.code);
   for (const MenuItem& item : kItems) {
-    if (item.letter == c) return commandNumber(item);
+    if (asciiLower(item.letter) == asciiLower(c)) return commandNumber(item);
   }
   for (const MenuItem& item : kItems) {
     if (item.number == c && c >= '0' && c <= '9') return commandNumber(item);

@@ -8,14 +8,10 @@
 #include "app/menu.h"
 #include "core/printer_codes.h"
 #include "core/display_setting.h"
+#include "core/version.h"
 #include "platform/flow.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
-
-// The project's version, which the build defines.
-#ifndef KEYSTRIP_VERSION
-#define KEYSTRIP_VERSION "unknown"
-#endif
 
 namespace ks {
 

@@ -49,4 +49,34 @@ std::string utf8Of(std::string_view cp437) {
   return out;
 }
 
+std::optional<std::uint8_t> cp437ByteOf(char32_t c) {
+  if (c == U' ') return 32;
+  for (int b = 1; b <= 255; ++b)
+    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
+  return std::nullopt;
+}
+
+std::optional<std::string> cp437Of(std::string_view utf8) {
+  std::string out;
+  for (char32_t c : utf8Characters(utf8)) {
+    std::optional<std::uint8_t> b = cp437ByteOf(c);
+    if (!b) return std::nullopt;
+    out += static_cast<char>(*b);
+  }
+  return out;
+}
+
+std::optional<std::uint8_t> cp437ByteOfTyped(char32_t c) {
+  // No glyph of the upper half is also one of the control bytes, so the one lookup serves.
+  if (std::optional<std::uint8_t> b = cp437ByteOf(c); b && *b >= 128) return b;
+  switch (c) {
+    case U'\u03B2': return 225;  // Greek beta, shown by the sharp s
+    case U'\u03BC': return 230;  // Greek mu, the micro sign
+    case U'\u2126': return 234;  // ohm sign, omega
+    case U'\u2211': return 228;  // n-ary sum, sigma
+    case U'\u2208': return 238;  // element of, epsilon
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace ks

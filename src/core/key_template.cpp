@@ -1,6 +1,7 @@
 #include "core/key_template.h"
 
 #include "core/cp437.h"
+#include "core/shown_name.h"
 #include "core/utf8.h"
 
 namespace ks {
@@ -21,29 +22,15 @@ std::string keyLabel(int key) {
 KeyTemplate keyTemplateOf(const TemplateData& t) {
   KeyTemplate k;
   k.programName = utf8Of(t.programName);
-  k.printSizeCode = effectivePrintSize(t.printSizeCode);
+  k.printSizeCode = t.printSizeCode;
+  const PrintSize& size = printSizeOf(t.printSizeCode);
+  if (t.oddMax != size.oddMax) k.oddMax = t.oddMax;
+  if (t.evenMax != size.evenMax) k.evenMax = t.evenMax;
   for (int key = 1; key <= kDataFileKeys; ++key)
     for (std::size_t state = 0; state < 4; ++state)
       k.keys[static_cast<std::size_t>(key)].legends[state] =
           utf8Of(t.legend[static_cast<std::size_t>(key) + 10 * state]);
   return k;
-}
-
-std::optional<std::uint8_t> cp437ByteOf(char32_t c) {
-  if (c == U' ') return 32;
-  for (int b = 1; b <= 255; ++b)
-    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
-  return std::nullopt;
-}
-
-std::optional<std::string> cp437Of(const std::string& utf8) {
-  std::string out;
-  for (char32_t c : utf8Characters(utf8)) {
-    std::optional<std::uint8_t> b = cp437ByteOf(c);
-    if (!b) return std::nullopt;
-    out += static_cast<char>(*b);
-  }
-  return out;
 }
 
 DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
@@ -59,8 +46,10 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
   TemplateData t;
   templateReset(t);
   setPrintSize(t, k.printSizeCode);
+  if (k.oddMax) t.oddMax = *k.oddMax;
+  if (k.evenMax) t.evenMax = *k.evenMax;
   if (std::string c = outside(k.programName); !c.empty())
-    return refuse("program", "'" + c + "' is not a code page 437 character, which " + form + " needs");
+    return refuse("program", "'" + shownName(c) + "' is not a code page 437 character, which " + form + " needs");
   t.programName = *cp437Of(k.programName);
   if (use == DataUse::DataFile && t.programName.find('"') != std::string::npos)
     return refuse("program", "a data file cannot hold a double quote");
@@ -73,14 +62,18 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
       if (key == kEscKey || key > kDataFileKeys)
         return refuse(where, std::string(form) + " holds F1 to F10 only");
       if (std::string c = outside(legend); !c.empty())
-        return refuse(where, "'" + c + "' is not a code page 437 character, which " + form + " needs");
+        return refuse(where, "'" + shownName(c) + "' is not a code page 437 character, which " + form + " needs");
       const std::size_t index = static_cast<std::size_t>(key) + 10 * state;
       std::string bytes = *cp437Of(legend);
       const int longest = legendMax(t, static_cast<int>(index));
-      if (static_cast<int>(bytes.size()) > longest)
-        return refuse(where, "'" + legend + "' is " + std::to_string(bytes.size()) + " characters long; the " +
-                                 std::to_string(printSizeOf(t.printSizeCode).charsPerInch) +
-                                 " characters per inch size takes " + std::to_string(longest) + " at " + keyLabel(key));
+      if (static_cast<int>(bytes.size()) > longest) {
+        const bool own = index % 2 == 1 ? k.oddMax.has_value() : k.evenMax.has_value();
+        const std::string taker =
+            own ? std::string("the template's own maximum")
+                : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) + " characters per inch size";
+        return refuse(where, "'" + shownName(legend) + "' is " + std::to_string(bytes.size()) + " characters long; " +
+                                 taker + " takes " + std::to_string(longest) + " at " + keyLabel(key));
+      }
       if (use == DataUse::DataFile && bytes.find('"') != std::string::npos)
         return refuse(where, "a data file cannot hold a double quote");
       t.legend[index] = std::move(bytes);

@@ -29,7 +29,12 @@ struct KeyLegends {
 
 struct KeyTemplate {
   std::string programName;  // UTF-8, as given (blanks kept)
-  int printSizeCode = 0;    // the classic drawing's print size: 0 = 17, 1 = 20, 2 = 15
+  // The classic drawing's print size: 0 = 17, 1 = 20, 2 = 15; any other code of a data
+  // file is kept as it is and drawn at 17.
+  int printSizeCode = 0;
+  // A data file's longest legends at the odd and the even keys, where they are not its
+  // size's own; otherwise the size's.
+  std::optional<int> oddMax, evenMax;
   std::array<KeyLegends, kLastKey + 1> keys{};
   bool operator==(const KeyTemplate&) const = default;
 };
@@ -37,15 +42,9 @@ struct KeyTemplate {
 // The key's name as the text form and the strip write it: "Esc", "F1" ... "F12".
 std::string keyLabel(int key);
 
-// A data file's template: every byte as its code page 437 character.
+// A data file's template: every byte as its code page 437 character, its print size code
+// and its maxima as they are.
 KeyTemplate keyTemplateOf(const TemplateData& t);
-
-// The character of a code page 437 byte 1-255 for a character, or nothing (byte 0 shows
-// as a blank too but cannot stand in a file; a blank is byte 32).
-std::optional<std::uint8_t> cp437ByteOf(char32_t c);
-
-// Text as code page 437 bytes, or nothing when a character has no byte.
-std::optional<std::string> cp437Of(const std::string& utf8);
 
 // The template as the program's data: nothing, and the refusal ("F11: the data file holds
 // F1 to F10 only"), when it does not fit: a legend for Esc, F11 or F12, a character

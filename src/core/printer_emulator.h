@@ -61,25 +61,8 @@ struct PrinterSetup {
   std::size_t maxGlyphs = 1'000'000;
 };
 
-// One character put on the paper. Blanks (byte 32) move the carriage but leave no glyph.
-struct PrintedGlyph {
-  std::size_t page = 0;     // sheet, from 0
-  std::uint8_t byte = 0;    // the character in code page 437
-  long long left = 0;       // left edge of its cell from the left edge of the sheet, printer units
-  long long baseline = 0;   // its baseline from the top edge of the sheet, printer units
-  long long advance = 0;    // how far the carriage moved on after it, printer units
-  int widthScale = 1;       // 2 when printed double width
-  long long pitch = 108;    // the width of one column at its pitch, printer units (108 is 10 cpi)
-
-  double leftInches() const { return static_cast<double>(left) / kPrinterUnitsPerInch; }
-  double baselineInches() const { return static_cast<double>(baseline) / kPrinterUnitsPerInch; }
-  double advanceInches() const { return static_cast<double>(advance) / kPrinterUnitsPerInch; }
-  // 10, 12, 15, 120/7 or 20: the pitch, before double width.
-  double charactersPerInch() const { return static_cast<double>(kPrinterUnitsPerInch) / static_cast<double>(pitch); }
-  bool operator==(const PrintedGlyph&) const = default;
-};
-
-// A glyph as a sheet holds it: 8 bytes, the rest is its run's.
+// A glyph as a sheet holds it: 8 bytes, the rest is its run's. Blanks (byte 32) move the
+// carriage but leave no glyph.
 struct SheetGlyph {
   std::int32_t left = 0;  // left edge of its cell from the left edge of the sheet, printer units
   std::uint8_t byte = 0;  // the character in code page 437
@@ -115,18 +98,6 @@ struct PrintSummary {
   bool truncated = false;
 };
 
-struct PrintedPages {
-  std::vector<PrintedGlyph> glyphs;  // in the order they were printed
-  // One length per sheet (printer units), in order: the sheets the paper was moved past
-  // and the last one if something was printed on it. A stream that ends with a form feed
-  // makes no empty sheet after it; an empty stream makes no sheet at all.
-  std::vector<long long> pageLengths;
-  // The stream made more than the setup allows: the output stops at the limit.
-  bool truncated = false;
-
-  std::size_t pageCount() const { return pageLengths.size(); }
-};
-
 // What a printer with this setup prints for the stream. Any bytes at all are taken; an
 // escape sequence cut off by the end of the stream prints nothing.
 //
@@ -156,12 +127,11 @@ struct PrintedPages {
 //   Emphasis, underline, italics, proportional spacing and the like are not shown.
 //
 // Each sheet goes to `sheetDone` as soon as the paper has moved past it, and the last one
-// at the end of the stream when something was printed on it, in order; what it was given
-// is not kept. Its exceptions leave through this call.
+// at the end of the stream when something was printed on it, in order (a stream that ends
+// with a form feed makes no empty sheet after it; an empty stream makes none); what it was
+// given is not kept. Its exceptions leave through this call.
 PrintSummary emulatePrinter(std::string_view stream, const PrinterSetup& setup,
                             const std::function<void(const PrintedSheet&)>& sheetDone);
-// The same, every sheet kept: for a stream whose size is known to be small.
-PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup = {});
 
 // A plain view of one sheet: one text line per baseline that holds a glyph, top to bottom,
 // in code page 437. On a line every glyph stands in the order of its position: the first
@@ -170,7 +140,5 @@ PrintedPages emulatePrinter(std::string_view stream, const PrinterSetup& setup =
 // between them at the new pitch. A glyph at the very place of the one before, or in its
 // column at the same pitch, replaces it (the later one printed shows).
 std::vector<std::string> sheetLines(const PrintedSheet& sheet);
-// The same for one sheet of kept pages.
-std::vector<std::string> pageLines(const PrintedPages& pages, std::size_t page);
 
 }  // namespace ks

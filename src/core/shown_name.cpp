@@ -15,6 +15,14 @@ void appendEscaped(std::string& out, std::uint8_t b) {
   out += hex[b & 0x0F];
 }
 
+// A character that would act on the terminal instead of showing: the C0 controls, DEL, the
+// C1 controls (U+009B is CSI, which starts a sequence on many terminals) and the
+// bidirectional embeddings, overrides and isolates, which turn the text that follows
+// around (a name could hide what it really says).
+bool actsOnTheTerminal(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string shownName(std::string_view name) {
@@ -23,14 +31,13 @@ std::string shownName(std::string_view name) {
   for (std::size_t i = 0; i < name.size();) {
     const std::size_t length = utf8CharacterLength(name.substr(i));
     const auto b = static_cast<std::uint8_t>(name[i]);
-    const bool c1 = length == 2 && b == 0xC2 && static_cast<std::uint8_t>(name[i + 1]) <= 0x9F;
     if (length == 0) {
       appendEscaped(out, b);
       ++i;
     } else if (b == '\t' || b == '\n' || b == '\r') {
       out += b == '\t' ? "\\t" : b == '\n' ? "\\n" : "\\r";
       ++i;
-    } else if (b < 0x20 || b == 0x7F || c1) {
+    } else if (actsOnTheTerminal(utf8Characters(name.substr(i, length)).front())) {
       for (std::size_t k = 0; k < length; ++k) appendEscaped(out, static_cast<std::uint8_t>(name[i + k]));
       i += length;
     } else {

@@ -9,9 +9,11 @@
 namespace ks {
 
 // `name` with every control character shown escaped: tab, line feed and carriage return
-// as \t, \n and \r, any other one (C0, DEL, and the C1 range U+0080 to U+009F) as \xHH per
-// byte, and so is every byte that is not part of a well-formed UTF-8 character. Other
-// characters, the backslash among them, stay as they are.
+// as \t, \n and \r, any other one (C0, DEL, the C1 range U+0080 to U+009F, and the
+// bidirectional controls U+202A to U+202E and U+2066 to U+2069) as \xHH per byte, and so is
+// every byte that is not part of a well-formed UTF-8 character. Other characters, the
+// backslash among them, stay as they are. Every echo of a name, a value or a library's
+// words in a message of either command goes through it.
 std::string shownName(std::string_view name);
 
 // `name` as well-formed UTF-8 for a document's text (a PDF title): a byte that is not part

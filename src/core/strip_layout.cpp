@@ -55,14 +55,6 @@ StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<doubl
   return {pitch, gap, keyboard.keys, keyboard.keysPerGroup};
 }
 
-std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key) {
-  std::array<std::string, 4> out;
-  if (key < 1 || key > 10) return out;
-  for (int state = 0; state < 4; ++state)
-    out[static_cast<std::size_t>(state)] = trimmed(t.legend[static_cast<std::size_t>(key + 10 * state)]);
-  return out;
-}
-
 std::array<std::string, 4> legendsOfKey(const KeyTemplate& k, int key) {
   std::array<std::string, 4> out;
   if (key < 0 || key > kLastKey) return out;

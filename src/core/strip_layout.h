@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "core/key_template.h"
+#include "core/page_units.h"
 #include "core/template_data.h"
 
 namespace ks {
-
-inline constexpr double kPointsPerMm = 72 / 25.4;
 
 // The measures of one kind of keyboard's function key row. Another keyboard is one more
 // row of kKeyboards; a laptop's smaller keys and missing gaps are the options' business.
@@ -63,12 +62,9 @@ inline constexpr std::array<const char*, 4> kLineLabels = {"plain", "Ctrl", "Shi
 StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<double> keyPitchMm,
                                std::optional<double> groupGapMm);
 
-// The four legends of a key, one under another in the template's order: alone, Ctrl,
-// Shift, Alt; without the blanks around them. A template holds legends for F1 to F10
-// only: the others come back empty, to be written in by hand.
-std::array<std::string, 4> legendsOfKey(const TemplateData& t, int key);
-
-// The same for any key of a template: Esc and F1 to F12, UTF-8.
+// The four legends of a key (Esc, F1 to F12), one under another in the template's order:
+// alone, Ctrl, Shift, Alt; UTF-8, without the blanks around them. A data file's template
+// holds legends for F1 to F10 only: the others come back empty, to be written in by hand.
 std::array<std::string, 4> legendsOfKey(const KeyTemplate& k, int key);
 
 // The key's name as printed on it: "F1" ... "F12".

@@ -9,14 +9,11 @@ namespace ks {
 
 namespace {
 
-// The whole numbers a template data file may hold. Any code is safe to keep: every user
-// of the code goes through printSizeOf, which shows and prints an
-// unknown code as 17 characters per inch. The limits only keep the value a small integer,
-// as the file form knows it. A maximum is at most 13, the widest the program has: edit
-// mode's highlight bar of an empty legend is as long as its maximum, and only up to 13 is
-// it covered again by the cell's redraw and by the 13 columns written when edit mode ends.
-constexpr int kCodeLowest = -32768, kCodeHighest = 32767;
-constexpr int kMaxLowest = 1, kMaxHighest = 13;
+// Any code is safe to keep: every user of the code goes through printSizeOf, which shows
+// and prints an unknown code as 17 characters per inch. The limits only keep the value a
+// small integer, as the file form knows it. A maximum is at most 13: edit mode's highlight
+// bar of an empty legend is as long as its maximum, and only up to 13 is it covered again
+// by the cell's redraw and by the 13 columns written when edit mode ends.
 
 // A number item: the whole item must be a number (sign, digits, point, exponent) that is
 // a whole number from lo to hi.
@@ -52,11 +49,11 @@ std::optional<TemplateData> parseTemplateFile(std::string_view bytes) {
   TemplateData t;
   auto name = textItem(r);
   if (!name) return std::nullopt;
-  auto code = wholeNumber(r, kCodeLowest, kCodeHighest);
+  auto code = wholeNumber(r, kPrintSizeCodeLowest, kPrintSizeCodeHighest);
   if (!code) return std::nullopt;
-  auto evenMax = wholeNumber(r, kMaxLowest, kMaxHighest);
+  auto evenMax = wholeNumber(r, kLegendMaxLowest, kLegendMaxHighest);
   if (!evenMax) return std::nullopt;
-  auto oddMax = wholeNumber(r, kMaxLowest, kMaxHighest);
+  auto oddMax = wholeNumber(r, kLegendMaxLowest, kLegendMaxHighest);
   if (!oddMax) return std::nullopt;
   for (int i = 1; i <= kLegends; ++i) {
     auto legend = textItem(r);

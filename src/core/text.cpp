@@ -32,4 +32,32 @@ std::string shellQuoted(std::string_view word) {
   return out + "'";
 }
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = asciiLower(c);
+  return out;
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return true;
+}
+
+std::string_view extensionOf(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (last == "." || last == "..") return {};
+  const std::size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return last.substr(dot);
+}
+
+bool hasExtension(std::string_view name, std::string_view extension) {
+  return sameIgnoringAsciiCase(extensionOf(name), extension);
+}
+
 }  // namespace ks

@@ -1,45 +1,75 @@
 #include "core/utf8.h"
 
+#include <cstdio>
+#include <utility>
+
 namespace ks {
 
-std::size_t utf8CharacterLength(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char b = byte(0);
-  if (b < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+Utf8Decoder::Step Utf8Decoder::feed(unsigned char b) {
+  if (remaining_ == 0) {
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (b < 0x80) {
+      character_ = b;
+      return Step::Character;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+      remaining_ = 1;
+      character_ = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      remaining_ = 2;
+      character_ = b & 0x0F;
+      if (b == 0xE0) low_ = 0xA0;   // below: overlong
+      if (b == 0xED) high_ = 0x9F;  // above: a surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      remaining_ = 3;
+      character_ = b & 0x07;
+      if (b == 0xF0) low_ = 0x90;   // below: overlong
+      if (b == 0xF4) high_ = 0x8F;  // above: beyond U+10FFFF
+    } else {
+      return Step::Rejected;
+    }
+    return Step::More;
   }
-  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return length;
+  if (b < low_ || b > high_) {
+    remaining_ = 0;
+    return Step::Rejected;
+  }
+  low_ = 0x80;
+  high_ = 0xBF;
+  character_ = character_ << 6 | (b & 0x3F);
+  return --remaining_ > 0 ? Step::More : Step::Character;
 }
+
+namespace {
+
+// The character at the start of `text` and its length in bytes; a length of 0 when the
+// first byte begins no well-formed character.
+std::pair<char32_t, std::size_t> characterAt(std::string_view text) {
+  Utf8Decoder d;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (d.feed(static_cast<unsigned char>(text[i]))) {
+      case Utf8Decoder::Step::More: continue;
+      case Utf8Decoder::Step::Character: return {d.character(), i + 1};
+      case Utf8Decoder::Step::Rejected: return {0, 0};
+    }
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+std::size_t utf8CharacterLength(std::string_view s) { return characterAt(s).second; }
 
 std::u32string utf8Characters(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = utf8CharacterLength(text.substr(i));
+    const auto [c, length] = characterAt(text.substr(i));
     if (length == 0) {
       out += U'\uFFFD';
       ++i;
       continue;
     }
-    const auto b = static_cast<unsigned char>(text[i]);
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1f) : length == 3 ? (b & 0x0f) : (b & 0x07);
-    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
     out += c;
     i += length;
   }
@@ -73,5 +103,11 @@ std::string utf8OfCharacters(std::u32string_view characters) {
 }
 
 std::size_t utf8Length(std::string_view text) { return utf8Characters(text).size(); }
+
+std::string codePointName(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
 
 }  // namespace ks

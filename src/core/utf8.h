@@ -18,4 +18,33 @@ std::string utf8OfCharacter(char32_t c);
 // How many characters the text holds.
 std::size_t utf8Length(std::string_view text);
 
+// UTF-8 read one byte at a time, as bytes come from a terminal: the bytes of a character
+// may arrive in separate reads. A byte that cannot continue the character begun before it
+// ends that character unread, so the caller takes the byte afresh; nothing stays waiting for
+// bytes that can no longer make a character (an overlong form, a surrogate, a value beyond
+// U+10FFFF is known bad at its second byte). What is well formed is what
+// utf8CharacterLength takes.
+class Utf8Decoder {
+ public:
+  enum class Step {
+    More,       // the byte began or continued a character that needs more bytes
+    Character,  // the byte ended a character: character() holds it
+    Rejected,   // the byte begins no character and continues none; one begun is dropped
+  };
+  Step feed(unsigned char byte);
+  char32_t character() const { return character_; }
+  // Inside a character: bytes have come that need more.
+  bool inCharacter() const { return remaining_ > 0; }
+  // Forgets a character begun.
+  void reset() { remaining_ = 0; }
+
+ private:
+  int remaining_ = 0;  // bytes still to come
+  unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next byte
+  char32_t character_ = 0;
+};
+
+// "U+00E9": a code point as messages name it, at least four hex digits.
+std::string codePointName(char32_t c);
+
 }  // namespace ks

@@ -15,6 +15,8 @@ class EndOfRunReport {
   // The lines about `subject` (a port's name, say), replacing any kept before.
   void set(const std::string& subject, std::vector<std::string> lines);
   bool empty() const { return entries_.empty(); }
+  // Forgets every line (once they have been told elsewhere).
+  void clear() { entries_.clear(); }
   // Every line in the order the subjects came, each ended by a line feed, each control
   // character shown escaped by shownName (a command's output must not drive the terminal).
   std::string text() const;

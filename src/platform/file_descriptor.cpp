@@ -1,6 +1,7 @@
 #include "platform/file_descriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +12,7 @@ namespace {
 
 int openCall(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-SystemCalls realCalls{openCall, ::write, ::fsync, ::rename, ::close};
+SystemCalls realCalls{openCall, ::write, ::fsync, ::rename, ::close, ::linkat, ::unlink, ::fchmod, ::mkdir, ::pipe2};
 
 }  // namespace
 

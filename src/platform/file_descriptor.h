@@ -51,9 +51,10 @@ using UniqueDir = std::unique_ptr<DIR, DirectoryCloser>;
 // The directory at `path` opened for reading its entries; empty (errno set) when it cannot be.
 UniqueDir openDirectory(const std::string& path);
 
-// The system calls by which this layer opens, writes, syncs, renames and closes files, in
-// one table: the real calls, unless a test puts its own in, to make the Nth one of a kind
-// fail or to end the process between two of them. A call through it costs one indirect
+// The system calls by which this layer opens, writes, syncs, renames, links, removes and
+// closes files, sets their permissions and makes folders and pipes, in one table: the real
+// calls, unless a test puts its own in, to make the Nth one of a kind fail or to end the
+// process between two of them. A call through it costs one indirect
 // jump. Nothing else of the program changes it.
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
@@ -61,6 +62,11 @@ struct SystemCalls {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*close)(int fd);
+  int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
+  int (*unlink)(const char* path);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*mkdir)(const char* path, mode_t mode);
+  int (*pipe2)(int fds[2], int flags);
 };
 SystemCalls& systemCalls();
 

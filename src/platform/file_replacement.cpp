@@ -4,33 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <random>
 
 #include "platform/paths.h"
 
 namespace ks::posix {
 
 namespace {
-
-// A name for a temporary file beside `path`: hidden, the file's own name in it (its first
-// 200 bytes, so that it is no longer than the longest name a directory takes), and a
-// part that differs from one try to the next and from one process to another.
-std::string temporaryName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  static thread_local std::mt19937_64 random(std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32));
-  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  auto slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.size() > 200) base.resize(200);
-  std::uint64_t bits = random() ^ counter.fetch_add(1);
-  std::string tag;
-  for (int i = 0; i < 8; ++i, bits /= 36) tag += kDigits[bits % 36];
-  return dir + "." + base + "." + tag;
-}
 
 // The number of this process's descriptor that `link` (a link on /proc) is, or -1.
 int ownDescriptor(const std::string& link) {
@@ -75,6 +55,7 @@ int syncDirectoryOf(const std::string& path) {
 
 int Replacement::begin(const std::string& path, mode_t newFileMode) {
   abandon();
+  stray_ = {};
   std::string target;
   if (int e = followLinks(path, target)) return e;
   struct stat st {};
@@ -91,69 +72,68 @@ int Replacement::begin(const std::string& path, mode_t newFileMode) {
   // directory's permission, and so would undo what the file's own permissions say.
   if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
-  // A fresh name of our own: an existing file of that name (another program's temporary
-  // file, one left by a killed run) is never touched, another name is tried instead.
-  for (int tries = 0; !fd_; ++tries) {
-    temp_ = temporaryName(target);
-    fd_ = openFile(temp_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, newFileMode);
-    if (!fd_ && (errno != EEXIST || tries == 100)) {
+  if (int e = file_.create(target, newFileMode)) return e;
+  target_ = target;
+  if (exists) {
+    // Asked again when a signal cut it short: setting the same permissions twice is one.
+    while (systemCalls().fchmod(file_.fd(), st.st_mode & 07777) != 0) {
+      if (errno == EINTR) continue;
       const int e = errno;
-      temp_.clear();
+      abandon();
       return e;
     }
-  }
-  target_ = target;
-  if (exists && ::fchmod(fd_.get(), st.st_mode & 07777) != 0) {
-    const int e = errno;
-    abandon();
-    return e;
   }
   return 0;
 }
 
 int Replacement::write(std::string_view bytes) {
-  if (!fd_) return EBADF;
-  const int e = writeAll(fd_.get(), bytes, {});
+  if (!file_.open()) return EBADF;
+  const int e = writeAll(file_.fd(), bytes, {});
   if (e != 0) abandon();
   return e;
 }
 
-int Replacement::commit() {
-  if (!fd_) return EBADF;
-  int e = syncFile(fd_.get());
+Replaced Replacement::commit() {
+  if (!file_.open()) return {EBADF, false, {}};
+  int e = syncFile(file_.fd());
   // File systems that cannot sync a file have nothing to sync.
   if (e == EINVAL || e == EROFS) e = 0;
-  e = closeKeepingError(fd_, e);
-  if (e == 0 && systemCalls().rename(temp_.c_str(), target_.c_str()) != 0) e = errno;
+  if (e == 0) e = file_.renameOver(target_);
   if (e != 0) {
     abandon();
-    return e;
+    return {e, false, stray_};
   }
-  // In place: from here on there is no temporary file to remove.
-  temp_.clear();
-  return syncDirectoryOf(target_);
+  // In place: what fails from here on has not lost the file, only the word that it is on
+  // the disk.
+  const int closed = file_.close();
+  const int synced = syncDirectoryOf(target_);
+  return {closed != 0 ? closed : synced, true, {}};
 }
 
 void Replacement::abandon() noexcept {
-  fd_.reset();
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  StrayFile left = file_.discard();
+  if (!left.path.empty()) stray_ = std::move(left);
 }
 
-int replaceWholeFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+Replaced replaceWholeFileTelling(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
   Replacement replacement;
   int e = replacement.begin(path, options.newFileMode);
   if (e == kNotRegularFile && options.nonRegular == NonRegular::WriteInto) {
     // A FIFO, a device or a process's open file: written into as it is.
     std::string target;
-    if ((e = followLinks(path, target))) return e;
+    if ((e = followLinks(path, target))) return {e, false, {}};
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return replaceThroughProc(target, bytes, options);
-    return writeInto(target, bytes, options.patience);
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return {replaceThroughProc(target, bytes, options), false, {}};
+    return {writeInto(target, bytes, options.patience), false, {}};
   }
   if (e == 0) e = replacement.write(bytes);
-  if (e == 0) e = replacement.commit();
-  return e;
+  if (e == 0) return replacement.commit();
+  return {e, false, replacement.stray()};
+}
+
+int replaceWholeFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  return replaceWholeFileTelling(path, bytes, options).error;
 }
 
 }  // namespace ks::posix

@@ -18,6 +18,7 @@
 #include "platform/flow.h"
 #include "platform/bounded_io.h"
 #include "platform/file_replacement.h"
+#include "platform/new_file.h"
 #include "platform/paths.h"
 #include "platform/spool_command.h"
 #include "platform/printer_ports.h"
@@ -63,13 +64,19 @@ namespace {
   diskFailure(e, fullName);
 }
 
+// The system's reason for a failure, in the words of the end-of-run report.
+std::string reasonOf(int e) {
+  if (e == posix::kNotRegularFile) return "not a regular file (a FIFO, a socket or a device)";
+  return std::strerror(e);
+}
+
 // Replaces a template or settings file by a complete new one (a new file 0644 before the
-// umask); a name that is no regular file is refused. 0 or an errno value.
-int replaceRegularFile(const std::string& path, std::string_view bytes) {
+// umask); a name that is no regular file is refused.
+posix::Replaced replaceRegularFile(const std::string& path, std::string_view bytes) {
   posix::ReplaceOptions options;
   options.nonRegular = posix::NonRegular::Refuse;
   options.newFileMode = 0644;
-  return posix::replaceWholeFile(path, bytes, options);
+  return posix::replaceWholeFileTelling(path, bytes, options);
 }
 
 // The bounds of a print's blocking steps: the time limit, and the first end signal.
@@ -126,20 +133,29 @@ class FdChannel : public OutputChannel {
 // was; one closed with nothing written (declined at the elite question) leaves it empty.
 class NewFileChannel : public OutputChannel {
  public:
-  explicit NewFileChannel(std::string fullName) : fullName_(std::move(fullName)) {}
+  using Tell = std::function<void(const posix::Replaced&)>;
+  NewFileChannel(std::string fullName, Tell tell) : fullName_(std::move(fullName)), tell_(std::move(tell)) {}
   int begin(const std::string& path) { return file_.begin(path, 0644); }
+  const posix::StrayFile& stray() const { return file_.stray(); }
   void write(std::string_view bytes) override {
     if (!file_.pending()) return;
-    if (int e = file_.write(bytes)) diskFailure(e, fullName_);
+    if (int e = file_.write(bytes)) {
+      tell_({e, false, file_.stray()});
+      diskFailure(e, fullName_);
+    }
   }
   void close() override {
     if (!file_.pending()) return;
-    if (int e = file_.commit()) diskFailure(e, fullName_);
+    const posix::Replaced r = file_.commit();
+    tell_(r);
+    // A failure once the new file is in place is told at the end; the print is done.
+    if (r.error != 0 && !r.inPlace) diskFailure(r.error, fullName_);
   }
 
  private:
   posix::Replacement file_;
   std::string fullName_;
+  Tell tell_;
 };
 
 // A spool command that receives the bytes on its standard input. When it fails, what it
@@ -156,8 +172,8 @@ class CommandChannel : public OutputChannel {
     if (command_.running() && pendingEndSignal() == 0) (void)command_.finish(printPatience(limit_));
     command_.terminate();
   }
-  void start(const std::string& command) {
-    if (int e = command_.start(command)) {
+  void start(const std::string& command, const posix::CommandSetup& setup = {}) {
+    if (int e = command_.start(command, posix::SpoolCommand::EndWatch::ProcessFd, setup)) {
       tell(std::string("could not be started: ") + std::strerror(e));
       throw DeviceError{err::DeviceFault, device_};
     }
@@ -167,7 +183,9 @@ class CommandChannel : public OutputChannel {
     if (int e = command_.write(bytes, printPatience(limit_))) {
       command_.terminate();
       if (e == posix::kStopped) endOnSignal();
-      tell(e == posix::kStalled ? "took nothing for " + seconds() : "stopped reading");
+      tell(e == posix::kStalled ? "took nothing for " + seconds()
+           : e == EPIPE         ? "stopped reading"
+                                : std::string("could not be given the bytes: ") + std::strerror(e));
       throw DeviceError{err::DeviceFault, device_};
     }
   }
@@ -182,11 +200,14 @@ class CommandChannel : public OutputChannel {
   }
   bool takesTemplateFile() const override { return takesTemplate_; }
 
- private:
   std::string seconds() const {
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(limit_).count();
     return std::to_string(s) + (s == 1 ? " second" : " seconds");
   }
+  // The port's account of a failure of its own, in place of one of an earlier print.
+  void tellFailure(const std::string& line) { report_.set(device_, {"keystrip: " + device_ + ": " + line}); }
+
+ private:
   // The port's account of this failure, in place of one of an earlier print.
   void tell(const std::string& what) {
     std::vector<std::string> lines{"keystrip: " + device_ + ": the print command " + what +
@@ -202,22 +223,27 @@ class CommandChannel : public OutputChannel {
   bool takesTemplate_;
 };
 
-// keystrip-print's emulator into a new numbered PDF in the start directory. The file is
-// taken (created empty, under a number nobody has) and the emulator started with the first
-// bytes, so a print that sends nothing leaves nothing behind; a print that fails removes
-// the file it took when the emulator left it empty.
+// keystrip-print's emulator into a new numbered PDF in the start directory. The PDF is a new
+// file there with no name yet (see NewFile), which the emulator writes as its standard
+// output; only once the emulator has ended well with a page in it is it synced and given
+// its number. A print that sends nothing or fails, or one cut short by a kill of either
+// program, leaves no file; the emulator ends when this program does.
 class EmulatorChannel : public OutputChannel {
  public:
+  // `done` lists a PDF once it has its number; `named` gives a path as the user can find it.
   using Done = std::function<void(const std::string& path)>;
+  using Named = std::function<std::string(const std::string& path)>;
   EmulatorChannel(int port, std::string emulator, std::string dir, std::chrono::milliseconds limit,
-                  EndOfRunReport& report, Done done)
+                  EndOfRunReport& report, Done done, Named named)
       : port_(port),
         emulator_(std::move(emulator)),
         dir_(std::move(dir)),
+        report_(report),
         done_(std::move(done)),
-        command_(portName(port), limit, report, emulatorTakesTemplate(port)) {}
+        named_(std::move(named)),
+        command_(device(), limit, report, emulatorTakesTemplate(port)) {}
   // Never throws. A print left without its close is ended as a close ends it, so the
-  // emulator is done with the file before an empty one is removed.
+  // emulator is done with the file before it is numbered or dropped.
   ~EmulatorChannel() override {
     try {
       close();
@@ -227,56 +253,90 @@ class EmulatorChannel : public OutputChannel {
   }
   void write(std::string_view bytes) override {
     if (finished_) return;
-    if (path_.empty()) start();
+    if (!file_.open()) start();
     try {
       command_.write(bytes);
     } catch (const DeviceError&) {
       finished_ = true;
-      removeIfEmpty();
+      drop();
       throw;
     }
   }
   void close() override {
-    if (finished_ || path_.empty()) return;
+    if (finished_ || !file_.open()) return;
     finished_ = true;
     try {
       command_.close();
     } catch (const DeviceError&) {
-      removeIfEmpty();
+      drop();
       throw;
     }
-    // A stream that prints nothing makes no PDF: the file taken for it goes again.
-    if (removeIfEmpty()) return;
-    done_(path_);
+    // A stream that prints nothing makes no PDF.
+    struct stat st {};
+    if (::fstat(file_.fd(), &st) == 0 && st.st_size == 0) {
+      drop();
+      return;
+    }
+    if (const int e = posix::syncFile(file_.fd())) fail("the new PDF could not be written: " + reasonOf(e), e);
+    const NumberedFile numbered = numberFile(file_, dir_, device() + "-", ".PDF");
+    if (numbered.error)
+      fail("the new PDF could not be named in " + folder() + ": " + reasonOf(numbered.error), numbered.error);
+    const std::string path = dir_ + "/" + numbered.name;
+    const posix::StrayFile stray = file_.discard();
+    const int late = posix::syncDirectoryOf(path);
+    done_(path);
+    if (late != 0)
+      report_.set(path, {"keystrip: " + device() + ": " + named_(path) +
+                         " is written, but the system could not confirm that it is on the disk: " + reasonOf(late)});
+    if (!stray.path.empty()) tellStray(stray);
   }
   bool takesTemplateFile() const override { return command_.takesTemplateFile(); }
 
  private:
+  std::string device() const { return portName(port_); }
+  // The folder as the user can find it; the working folder that can no longer be named
+  // (it has been removed) by what it is.
+  std::string folder() const {
+    const std::string named = named_(dir_);
+    return named == "." ? "the working folder" : named;
+  }
   void start() {
-    const std::string device = portName(port_);
-    NumberedFile file = createNumberedFile(dir_, device + "-", ".PDF");
-    if (file.error) portFailure(file.error, device);
-    path_ = dir_ + "/" + file.name;
+    if (const int e = file_.create(dir_ + "/" + device() + ".PDF", 0644)) {
+      finished_ = true;
+      command_.tellFailure("no new PDF can be made in " + folder() + ": " + reasonOf(e));
+      portFailure(e, device());
+    }
     try {
-      command_.start(emulatorCommand(port_, emulator_, path_));
+      command_.start(emulatorCommand(port_, emulator_), {file_.fd(), true});
     } catch (const DeviceError&) {
       finished_ = true;
-      removeIfEmpty();
+      drop();
       throw;
     }
   }
-  // True when the file was empty and is gone.
-  bool removeIfEmpty() {
-    struct stat st {};
-    return ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && ::unlink(path_.c_str()) == 0;
+  [[noreturn]] void fail(const std::string& line, int e) {
+    command_.tellFailure(line);
+    drop();
+    portFailure(e, device());
+  }
+  // The new file goes; a hidden name that cannot be removed is said at the end.
+  void drop() {
+    const posix::StrayFile stray = file_.discard();
+    if (!stray.path.empty()) tellStray(stray);
+  }
+  void tellStray(const posix::StrayFile& stray) {
+    report_.set(stray.path, {"keystrip: " + device() + ": the unfinished file " + named_(stray.path) +
+                             " is left: " + reasonOf(stray.error)});
   }
 
   int port_;
   std::string emulator_;
   std::string dir_;
+  EndOfRunReport& report_;
   Done done_;
+  Named named_;
   CommandChannel command_;
-  std::string path_;  // the PDF once taken
+  posix::NewFile file_;
   bool finished_ = false;
 };
 
@@ -351,10 +411,23 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
   // A symbolic link stays and the file it names is replaced (created, when the link
   // dangles). A directory, a FIFO, a device and a link loop are refused (75); a file that
   // may not be written is refused as a write into it would be.
-  int e = replaceRegularFile(path, bytes);
+  const posix::Replaced r = replaceRegularFile(path, bytes);
+  tellReplaced(path, r);
+  // Written, though perhaps not yet on the disk: told at the end, no error to answer.
+  if (r.error == 0 || r.inPlace) return;
   // Creating a file fails for want of a name only when its directory is missing.
-  if (e == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
-  if (e != 0) diskFailure(e, fullName);
+  if (r.error == ENOENT) throw DeviceError{err::PathNotFound, std::string(fullName)};
+  diskFailure(r.error, fullName);
+}
+
+void HostFiles::tellReplaced(const std::string& path, const posix::Replaced& r) {
+  const std::string named = namedFromAnywhere(path);
+  if (r.inPlace && r.error != 0)
+    endOfRun_.set(named, {"keystrip: " + named + " is written, but the system could not confirm that it is on the disk: " +
+                          reasonOf(r.error)});
+  if (!r.stray.path.empty())
+    endOfRun_.set(r.stray.path, {"keystrip: the unfinished new file " + namedFromAnywhere(r.stray.path) +
+                                 " is left beside " + named + ": " + reasonOf(r.stray.error)});
 }
 
 std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullName) {
@@ -362,9 +435,11 @@ std::unique_ptr<OutputChannel> HostFiles::openDiskOutput(std::string_view fullNa
   // A regular file is replaced as a store replaces one (a dangling link creates the file
   // it names); a FIFO or a device is written into as it is, never replaced. A FIFO that no
   // reader opens within the time limit is a drive that is not ready.
-  auto file = std::make_unique<NewFileChannel>(std::string(fullName));
+  auto file = std::make_unique<NewFileChannel>(std::string(fullName),
+                                               [this, path](const posix::Replaced& r) { tellReplaced(path, r); });
   const int e = file->begin(path);
   if (e == 0) return file;
+  tellReplaced(path, {e, false, file->stray()});
   if (e != posix::kNotRegularFile) openFailure(e, path, fullName);
   const auto limit = printTimeLimit();
   posix::Opened opened = posix::openForWriting(path, O_CREAT | O_TRUNC, 0644, printPatience(limit));
@@ -393,10 +468,10 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
       return channel;
     }
     case PortRoute::Kind::Emulator:
-      return std::make_unique<EmulatorChannel>(port, route.where, startDir_, limit, endOfRun_,
-                                               [this, device](const std::string& path) {
-                                                 prints_.push_back({device, namedFromAnywhere(path)});
-                                               });
+      return std::make_unique<EmulatorChannel>(
+          port, route.where, startDir_, limit, endOfRun_,
+          [this, device](const std::string& path) { prints_.push_back({device, namedFromAnywhere(path)}); },
+          [this](const std::string& path) { return namedFromAnywhere(path); });
     case PortRoute::Kind::Device:
     case PortRoute::Kind::File: break;
   }
@@ -421,7 +496,12 @@ std::string HostFiles::readSetting(std::string_view name, std::size_t limit) {
     std::erase_if(settingSaves_, [&](const auto& s) { return s.first == name; });
     return bytes;
   } catch (const DeviceError& e) {
-    if (e.number != err::FileNotFound) throw;
+    if (e.number != err::FileNotFound) {
+      const std::string path = posix::findIgnoringCase(hostPath(name));
+      std::string ignored;
+      tellUnreadSetting(name, path, posix::readFile(path, limit, ignored));
+      throw;
+    }
     const std::string leaf(name);
     for (const std::string* dir : {&places_.settings.configDir, &places_.settings.dataDir}) {
       if (dir->empty()) continue;
@@ -429,7 +509,10 @@ std::string HostFiles::readSetting(std::string_view name, std::size_t limit) {
       std::string out;
       int r = posix::readFile(path, limit, out);
       if (r == ENOENT || r == ENOTDIR) continue;
-      if (r != 0) diskFailure(r, name);
+      if (r != 0) {
+        tellUnreadSetting(name, path, r);
+        diskFailure(r, name);
+      }
       // A file from the shipped copies is saved into the configuration folder; with none
       // (no home to hold it) into the start directory, as before.
       std::string saveTo = dir == &places_.settings.configDir ? path : "";
@@ -450,7 +533,16 @@ void HostFiles::replaceSetting(std::string_view name, std::string_view bytes) {
   }
   const std::string& path = at->second;
   if (int e = makeFolders(posix::parentFolder(path))) diskFailure(e, name);
-  if (int e = replaceRegularFile(path, bytes)) diskFailure(e, name);
+  const posix::Replaced r = replaceRegularFile(path, bytes);
+  tellReplaced(path, r);
+  if (r.error != 0 && !r.inPlace) diskFailure(r.error, name);
+}
+
+void HostFiles::tellUnreadSetting(std::string_view name, const std::string& path, int e) {
+  // The start-up's message says the file is missing; this says what stood in the way.
+  if (e == 0 || e == ENOENT) return;
+  endOfRun_.set(std::string(name), {"keystrip: " + std::string(name) + ": " + namedFromAnywhere(path) +
+                                    " cannot be read: " + reasonOf(e)});
 }
 
 std::string HostFiles::namedFromAnywhere(const std::string& path) const {

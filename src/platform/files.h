@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/end_of_run.h"
+#include "platform/file_replacement.h"
 #include "platform/print_time_limit.h"
 #include "platform/settings_places.h"
 
@@ -117,6 +118,11 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // Tells at the end of a file written but not confirmed on the disk, or of an unfinished
+  // new file that its clean-up could not remove.
+  void tellReplaced(const std::string& path, const posix::Replaced& r);
+  // Tells at the end why the settings file `name` at `path` could not be read (`e`).
+  void tellUnreadSetting(std::string_view name, const std::string& path, int e);
   // The path as it can be found from any folder.
   std::string namedFromAnywhere(const std::string& path) const;
 

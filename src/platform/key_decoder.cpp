@@ -11,23 +11,6 @@ namespace {
 
 constexpr std::uint8_t ESC = 27;
 
-// The byte of the PC character set that shows a character typed on the terminal, or 0 when
-// it has none. Only the upper half counts: the glyphs of the control bytes (a smiling face
-// for 1, say) would otherwise arrive as control keys.
-std::uint8_t cp437ByteFor(char32_t cp) {
-  for (int b = 128; b < 256; ++b)
-    if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == cp) return static_cast<std::uint8_t>(b);
-  // Characters that look the same as one of the set under another code.
-  switch (cp) {
-    case U'\u03B2': return 225;  // Greek beta, shown by the sharp s
-    case U'\u03BC': return 230;  // Greek mu, the micro sign
-    case U'\u2126': return 234;  // ohm sign, omega
-    case U'\u2211': return 228;  // n-ary sum, sigma
-    case U'\u2208': return 238;  // element of, epsilon
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -62,7 +45,7 @@ void KeyDecoder::feed(std::uint8_t b) {
     case State::MouseBytes:
       if (--remaining_ == 0) state_ = State::Ground;
       break;
-    case State::Utf8: utf8(b); break;
+    case State::Utf8: continueCharacter(b); break;
     case State::OscString:
       // Swallowed up to its end; a reply never ends in the middle of a read, and the
       // escape delay ends one that breaks off (Alt with "]" and the keys after it).
@@ -76,14 +59,7 @@ void KeyDecoder::feed(std::uint8_t b) {
         escape(b);
       }
       break;
-    case State::Swallow:
-      if ((b & 0xC0) == 0x80) {
-        if (--remaining_ == 0) state_ = State::Ground;
-      } else {
-        state_ = State::Ground;
-        ground(b);
-      }
-      break;
+    case State::Swallow: continueCharacter(b); break;
   }
 }
 
@@ -100,10 +76,7 @@ void KeyDecoder::ground(std::uint8_t b) {
     emit(Key::ch(b));
   } else if (!utf8_) {
     if (b >= 0xA0) character(b);
-  } else if (b >= 0xC2 && b <= 0xF4) {
-    remaining_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    codePoint_ = b & (b < 0xE0 ? 0x1F : b < 0xF0 ? 0x0F : 0x07);
-    minCodePoint_ = b < 0xE0 ? 0x80 : b < 0xF0 ? 0x800 : 0x10000;
+  } else if (beginCharacter(b)) {
     state_ = State::Utf8;
   }
   // Anything else (a stray continuation byte, an invalid lead byte) is dropped.
@@ -118,9 +91,8 @@ void KeyDecoder::escape(std::uint8_t b) {
   } else if (b == ']') {
     // An operating system command: a terminal's reply to a query (its colours, say).
     state_ = State::OscString;
-  } else if (utf8_ && b >= 0xC2 && b <= 0xF4) {
+  } else if (utf8_ && b >= 0x80 && beginCharacter(b)) {
     // Alt with a character of several bytes: swallow the whole character.
-    remaining_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
     state_ = State::Swallow;
   } else {
     // Alt with a key of one byte.
@@ -253,24 +225,29 @@ void KeyDecoder::finishSs3(std::uint8_t final) {
   if (final >= 'j' && final <= 'y') emit(Key::ch(static_cast<std::uint8_t>(kKeypad[final - 'j'])));
 }
 
-void KeyDecoder::utf8(std::uint8_t b) {
-  if ((b & 0xC0) != 0x80) {
-    // The character broke off: drop it and take this byte afresh.
-    state_ = State::Ground;
-    ground(b);
-    return;
+bool KeyDecoder::beginCharacter(std::uint8_t b) {
+  utf8Decoder_.reset();
+  return utf8Decoder_.feed(b) == Utf8Decoder::Step::More;
+}
+
+void KeyDecoder::continueCharacter(std::uint8_t b) {
+  switch (utf8Decoder_.feed(b)) {
+    case Utf8Decoder::Step::More: return;
+    case Utf8Decoder::Step::Character:
+      // A character typed with Alt is no key of the PC keyboard.
+      if (state_ == State::Utf8) character(utf8Decoder_.character());
+      state_ = State::Ground;
+      return;
+    case Utf8Decoder::Step::Rejected:
+      // The character broke off: drop it and take this byte afresh.
+      state_ = State::Ground;
+      ground(b);
+      return;
   }
-  codePoint_ = (codePoint_ << 6) | (b & 0x3F);
-  if (--remaining_ > 0) return;
-  state_ = State::Ground;
-  if (codePoint_ < minCodePoint_ || codePoint_ > 0x10FFFF ||
-      (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF))
-    return;
-  character(codePoint_);
 }
 
 void KeyDecoder::character(char32_t cp) {
-  if (std::uint8_t b = cp437ByteFor(cp)) emit(Key::ch(b));
+  if (std::optional<std::uint8_t> b = cp437ByteOfTyped(cp)) emit(Key::ch(*b));
 }
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point at) {

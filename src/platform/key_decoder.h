@@ -26,6 +26,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/utf8.h"
 #include "platform/key.h"
 
 namespace ks {
@@ -80,7 +81,10 @@ class KeyDecoder {
   void escape(std::uint8_t b);
   void csi(std::uint8_t b);
   void ss3(std::uint8_t b);
-  void utf8(std::uint8_t b);
+  // Starts a character of several bytes with its first: false when it begins none.
+  bool beginCharacter(std::uint8_t b);
+  // A byte inside a character (State::Utf8, or State::Swallow after Alt).
+  void continueCharacter(std::uint8_t b);
   void finishCsi(std::uint8_t final);
   void finishSs3(std::uint8_t final);
   void character(char32_t cp);
@@ -100,9 +104,8 @@ class KeyDecoder {
   bool private_ = false;    // a private marker (< = > ?) or intermediate byte came
   bool overflow_ = false;   // too many parameters or digits: the sequence is unknown
   bool anyParam_ = false;   // any parameter byte at all
-  int remaining_ = 0;       // bytes still to come (mouse report, UTF-8 character)
-  char32_t codePoint_ = 0;
-  char32_t minCodePoint_ = 0;
+  int remaining_ = 0;       // bytes of a mouse report still to come
+  Utf8Decoder utf8Decoder_;
   std::deque<Key> keys_;
   // Since when the input has been watched without a byte coming.
   Clock::time_point watchedFrom_{};

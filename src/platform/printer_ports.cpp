@@ -1,7 +1,6 @@
 #include "platform/printer_ports.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,11 +68,11 @@ PortRoute portRoute(int port, const char* variable, bool deviceExists, const std
 
 bool emulatorTakesTemplate(int port) { return port == 2; }
 
-std::string emulatorCommand(int port, const std::string& emulator, const std::string& outputPath) {
+std::string emulatorCommand(int port, const std::string& emulator) {
   // The strip needs no settings file; the stream is drawn as a 9-pin printer with pica at
   // its panel draws it, the way the program's own codes expect.
   const char* how = emulatorTakesTemplate(port) ? " --layout=top-row -f pdf -o " : " --input=stream -f pdf -o ";
-  return shellQuoted(emulator) + how + shellQuoted(outputPath) + " -";
+  return shellQuoted(emulator) + how + "/dev/stdout -";
 }
 
 std::optional<std::string> findEmulator(const std::string& programDir, const char* path) {
@@ -104,16 +103,16 @@ std::string ownProgramDir() {
   return posix::parentFolder(exe);
 }
 
-NumberedFile createNumberedFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+NumberedFile numberFile(posix::NewFile& file, const std::string& dir, const std::string& prefix,
+                        const std::string& suffix) {
   long next = highestNumber(dir, prefix, suffix) + 1;
-  // Another program may take a number between the look and the creation: then the next.
   for (int tries = 0; tries < 1000; ++tries, ++next) {
     std::string digits = std::to_string(next);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     std::string name = prefix + digits + suffix;
-    posix::UniqueFd fd = posix::openFile(dir + "/" + name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd) return {name, 0};
-    if (errno != EEXIST) return {"", errno};
+    const int e = file.linkAs(dir + "/" + name);
+    if (e == 0) return {name, 0};
+    if (e != EEXIST) return {"", e};
   }
   return {"", EEXIST};
 }

@@ -6,12 +6,15 @@
 //    keystrip-print;
 //  - the port's device, /dev/lp0../dev/lp3, when it exists;
 //  - keystrip-print's printer emulator, found beside this program's binary or on PATH:
-//    each print becomes a new numbered PDF in the working folder (LPT1-001.PDF, ...), LPT2
+//    each print becomes a new numbered PDF in the working folder (LPT1-001.PDF, ...), named
+//    only once it is whole (see numberFile), LPT2
 //    the top-row strip of the template, the other ports the classic drawing as a 9-pin
 //    printer prints it;
 //  - the device all the same, which then fails as a missing printer does.
 #include <optional>
 #include <string>
+
+#include "platform/new_file.h"
 
 namespace ks {
 
@@ -43,8 +46,9 @@ std::string portDevice(int port);
 // rather than from the printer stream.
 bool emulatorTakesTemplate(int port);
 
-// The command that makes the port's PDF `outputPath` with the emulator at `emulator`.
-std::string emulatorCommand(int port, const std::string& emulator, const std::string& outputPath);
+// The command that makes the port's PDF with the emulator at `emulator`, written to its
+// standard output (the new file that the print numbers once it is whole).
+std::string emulatorCommand(int port, const std::string& emulator);
 
 // keystrip-print, where this program finds it: in `programDir` (the folder of its own
 // binary) or else in the first folder of `path` (the PATH variable) that has it.
@@ -53,14 +57,16 @@ std::optional<std::string> findEmulator(const std::string& programDir, const cha
 // The folder of this program's own binary; empty when the system does not say.
 std::string ownProgramDir();
 
-// Creates a new empty file "<prefix>NNN<suffix>" in `dir`, NNN being one more than the
-// highest number such a name in `dir` has (001 for the first), and never an existing
-// name: creation refuses one (O_EXCL), so two programs printing at once get two numbers.
-// The file name (without `dir`), or the errno value of the failure.
+// Gives `file`, a whole new file in `dir`, the name "<prefix>NNN<suffix>" there, NNN being
+// one more than the highest number such a name in `dir` has (001 for the first), by a link
+// that fails when the name exists: another program may take a number between the look and
+// the link, and then the next is taken. So a numbered file appears only whole, never over
+// another. The file name (without `dir`), or the errno value of the failure.
 struct NumberedFile {
   std::string name;
   int error = 0;
 };
-NumberedFile createNumberedFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
+NumberedFile numberFile(posix::NewFile& file, const std::string& dir, const std::string& prefix,
+                        const std::string& suffix);
 
 }  // namespace ks

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/file_descriptor.h"
+
 namespace ks {
 
 namespace {
@@ -35,8 +37,11 @@ int makeFolders(const std::string& path) {
   if (slash != std::string::npos && slash > 0) {
     if (int e = makeFolders(path.substr(0, slash))) return e;
   }
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-  return 0;
+  // Asked again when a signal cut it short: a folder it made meanwhile is one that exists.
+  for (;;) {
+    if (posix::systemCalls().mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,11 +83,17 @@ void drainChildSignals(int fd) {
   ::_exit(127);
 }
 
-[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int errors, int report) {
+[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int errors, int report,
+                                     const CommandSetup& setup, pid_t parent) {
+  if (setup.endsWithUs) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) reportFailure(report);
+    // A parent that ended before the line above is not waited for.
+    if (::getppid() != parent) ::_exit(127);
+  }
   if (::setpgid(0, 0) != 0) reportFailure(report);
   if (::dup2(input, 0) < 0) reportFailure(report);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0 && ::dup2(null, 1) < 0) reportFailure(report);
+  const int output = setup.output >= 0 ? setup.output : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (output >= 0 && ::dup2(output, 1) < 0) reportFailure(report);
   if (::dup2(errors, 2) < 0) reportFailure(report);
   // The command gets the signals' usual meaning back, whatever this program set.
   for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
@@ -95,6 +102,14 @@ void drainChildSignals(int fd) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
   reportFailure(report);
+}
+
+// A pipe whose ends close on exec; made again when a signal cut the call short.
+int makePipe(int fds[2]) {
+  for (;;) {
+    if (systemCalls().pipe2(fds, O_CLOEXEC) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 // What the child of start reported: 0 once it has become the command (`report` closed by
@@ -115,23 +130,24 @@ SpoolCommand::~SpoolCommand() {
   terminate();
 }
 
-int SpoolCommand::start(const std::string& command, EndWatch watch) {
+int SpoolCommand::start(const std::string& command, EndWatch watch, const CommandSetup& setup) {
   // In place before the fork, so that no end of the command comes before the handler.
   if (watch == EndWatch::ChildSignal) childSignalFd();
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  if (int e = makePipe(fds)) return e;
   UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
-  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  if (int e = makePipe(fds)) return e;
   UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
   // Its standard error: read without waiting, whenever we wait for something else. The
   // command's end waits as writes to a pipe do.
-  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  if (int e = makePipe(fds)) return e;
   UniqueFd errorsRead(fds[0]), errorsWrite(fds[1]);
   const int readFlags = ::fcntl(errorsRead.get(), F_GETFL);
   if (readFlags < 0 || ::fcntl(errorsRead.get(), F_SETFL, readFlags | O_NONBLOCK) != 0) return errno;
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) return errno;
-  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), errorsWrite.get(), reportWrite.get());
+  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), errorsWrite.get(), reportWrite.get(), setup, parent);
   pid_ = pid;
   // Opened while the child cannot have been reaped yet: it names this child, ended or not.
   pidFd_.reset(watch == EndWatch::ProcessFd ? processFd(pid) : -1);

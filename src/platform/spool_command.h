@@ -14,8 +14,17 @@
 
 namespace ks::posix {
 
+// How a command is set up besides its pipe: where its standard output goes (/dev/null
+// unless a descriptor is named) and whether it ends (SIGKILL) when this process does, as a
+// command whose work is of no use to anyone else should.
+struct CommandSetup {
+  int output = -1;
+  bool endsWithUs = false;
+};
+
 // A command run by /bin/sh -c with a pipe on its standard input, in its own process group
-// (so that ending it ends its whole pipeline), its output going to /dev/null and its
+// (so that ending it ends its whole pipeline), its output going to /dev/null (or where its
+// CommandSetup says) and its
 // standard error into a pipe of ours, of which the last few lines are kept to tell why it
 // failed. That pipe is emptied whenever a write or the wait for its end wakes up, so a
 // command that writes much there is held up a moment, never for good.
@@ -36,7 +45,7 @@ class SpoolCommand {
   // command's process group or its pipe, after which no command is left running).
   // `watch` is the first choice of how its end is waited for (ProcessFd falls back to
   // ChildSignal).
-  int start(const std::string& command, EndWatch watch = EndWatch::ProcessFd);
+  int start(const std::string& command, EndWatch watch = EndWatch::ProcessFd, const CommandSetup& setup = {});
   // Writes into its pipe (see writeAll); EPIPE once the command has ended.
   int write(std::string_view bytes, const Patience& patience);
   // Closes the pipe and waits for the command to end, within `patience`: 0 when it ended

@@ -64,6 +64,9 @@ const Case kCases[] = {
     {"OperandWithALineFeed", {"templates", "x\ny"}, 2, Stream::Err, "keystrip: extra operand 'x\\ny'" + kTry},
     {"LongOptionWithAnEscape", {"--\x1B[2J"}, 2, Stream::Err, "keystrip: unrecognized option '--\\x1b[2J'" + kTry},
     {"ShortOptionThatIsAControl", {"-\x1B"}, 2, Stream::Err, "keystrip: invalid option -- '\\x1b'" + kTry},
+    {"FolderWithABidirectionalOverride", {"a\xE2\x80\xAE" "b"}, 1, Stream::Err,
+     "keystrip: cannot start in 'a\\xe2\\x80\\xaeb': No such file or directory\n"},
+    {"OperandWithACsiCharacter", {"templates", "x\xC2\x9By"}, 2, Stream::Err, "keystrip: extra operand 'x\\xc2\\x9by'" + kTry},
 };
 
 class CommandLine : public ::testing::TestWithParam<Case> {};

@@ -9,6 +9,7 @@
 
 #include "core/printer_emulator.h"
 #include "support/fixture.h"
+#include "support/printed_pages.h"
 #include "ui/data_screen.h"
 
 namespace ks::test {
@@ -82,7 +83,7 @@ TEST_P(EmulatedPrint, LinesAtTheStartStringsSpacingTheFrameAtThePrintersPitchOne
 
   PrinterSetup setup;
   setup.panelPitch = c.eliteAtPanel ? 12 : 10;
-  const PrintedPages pages = emulatePrinter(printToDisk(), setup);
+  const PrintedPages pages = printedPages(printToDisk(), setup);
   ASSERT_FALSE(pages.glyphs.empty());
   EXPECT_FALSE(pages.truncated);
   EXPECT_EQ(pages.pageCount(), 1u);
@@ -133,7 +134,7 @@ TEST_F(EmulatedPrint, AResetStringWithPicaBeforeThe20PerInchSizeAtAnElitePanelPr
     setPrintSize(st.tpl, before);
     printToDisk();
     setPrintSize(st.tpl, 1);
-    const PrintedPages pages = emulatePrinter(printToDisk(), setup);
+    const PrintedPages pages = printedPages(printToDisk(), setup);
     ASSERT_FALSE(pages.glyphs.empty());
     EXPECT_EQ(pages.glyphs.front().pitch, 108);  // the heading at pica, after the reset's ESC P
     EXPECT_EQ(pages.glyphs.back().pitch, 63);    // the drawing at 120/7, 2.6833 inches wide

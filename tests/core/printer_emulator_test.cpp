@@ -12,11 +12,16 @@
 
 #include "core/printer_codes.h"
 #include "support/golden.h"
+#include "support/printed_pages.h"
 
 namespace ks {
 namespace {
 using test::goldenCodes;
 using test::goldenFile;
+using test::pageLines;
+using test::PrintedGlyph;
+using test::PrintedPages;
+using test::printedPages;
 
 // Printer units are 1/1080 inch. A column is 108 at 10 characters per inch, 90 at 12, 72 at
 // 15, 63 at 120/7 (condensed pica) and 54 at 20; a line is 180 at 1/6 inch. Column 1 starts
@@ -246,7 +251,7 @@ class PrinterEmulatorStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(PrinterEmulatorStream, PutsEachGlyphWhereThePrinterWould) {
   const StreamCase& c = GetParam();
-  PrintedPages pages = emulatePrinter(c.stream, c.setup);
+  PrintedPages pages = printedPages(c.stream, c.setup);
   EXPECT_EQ(describeAll(pages), c.glyphs);
   EXPECT_EQ(pages.pageCount(), c.pages);
   EXPECT_FALSE(pages.truncated);
@@ -287,7 +292,7 @@ class PrinterEmulatorLineWidth : public ::testing::TestWithParam<LineWidthCase> 
 
 TEST_P(PrinterEmulatorLineWidth, WrapsAfterTheLastColumnThatFits) {
   const LineWidthCase& c = GetParam();
-  PrintedPages pages = emulatePrinter(c.prefix + std::string(c.columns + 1, 'X'), c.setup);
+  PrintedPages pages = printedPages(c.prefix + std::string(c.columns + 1, 'X'), c.setup);
   ASSERT_EQ(pages.glyphs.size(), c.columns + 1);
   EXPECT_EQ(pages.glyphs[c.columns - 1].baseline, 540);
   EXPECT_EQ(describe(pages.glyphs[c.columns]), c.firstOfNextLine);
@@ -297,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorLineWidth, ::testing::ValuesIn(kL
                          [](const ::testing::TestParamInfo<LineWidthCase>& info) { return std::string(info.param.name); });
 
 TEST(PrinterEmulator, ReportsInchesAndPitch) {
-  PrintedPages pages = emulatePrinter("\x0f" "AB");
+  PrintedPages pages = printedPages("\x0f" "AB");
   ASSERT_EQ(pages.glyphs.size(), 2u);
   EXPECT_DOUBLE_EQ(pages.glyphs[0].leftInches(), 0.25);
   EXPECT_DOUBLE_EQ(pages.glyphs[0].baselineInches(), 0.5);
@@ -309,7 +314,7 @@ TEST(PrinterEmulator, ReportsInchesAndPitch) {
 
 TEST(PrinterEmulator, CondensedColumnsDoNotDrift) {
   // 137 condensed columns end exactly at 137 * 7/120 inch from column 1.
-  PrintedPages pages = emulatePrinter("\x0f" + std::string(137, 'X'));
+  PrintedPages pages = printedPages("\x0f" + std::string(137, 'X'));
   ASSERT_EQ(pages.glyphs.size(), 137u);
   EXPECT_EQ(pages.glyphs.back().left + pages.glyphs.back().advance, 270 + 8631);
 }
@@ -318,16 +323,16 @@ TEST(PrinterEmulator, PageLengthOutsideTheRangeIsElevenInches) {
   for (double inches : {0.0, -3.0, 0.5, std::nan("")}) {
     PrinterSetup s;
     s.pageLengthInches = inches;
-    EXPECT_EQ(emulatePrinter("A", s).pageLengths, std::vector<long long>{11880}) << inches;
+    EXPECT_EQ(printedPages("A", s).pageLengths, std::vector<long long>{11880}) << inches;
   }
-  EXPECT_EQ(emulatePrinter("A", pageLength(11.69)).pageLengths, std::vector<long long>{12625});
+  EXPECT_EQ(printedPages("A", pageLength(11.69)).pageLengths, std::vector<long long>{12625});
 }
 
 TEST(PrinterEmulator, EscCSetsTheLengthOfEachSheet) {
   // At the top of the sheet it holds at once; below ink already printed, from the next sheet.
-  PrintedPages atTop = emulatePrinter("\x1b" "C\x0c" "A\fB");
+  PrintedPages atTop = printedPages("\x1b" "C\x0c" "A\fB");
   EXPECT_EQ(atTop.pageLengths, (std::vector<long long>{2160, 2160}));
-  PrintedPages below = emulatePrinter("A" + lineFeeds(12) + "B\x1b" "C\x06\nC\fD");
+  PrintedPages below = printedPages("A" + lineFeeds(12) + "B\x1b" "C\x06\nC\fD");
   EXPECT_EQ(describeAll(below),
             (std::vector<std::string>{"A 270 540 +108", "B 270 2700 +108", "C 270 2880 +108", "p1 D 270 540 +108"}));
   EXPECT_EQ(below.pageLengths, (std::vector<long long>{11880, 1080}));
@@ -336,20 +341,20 @@ TEST(PrinterEmulator, EscCSetsTheLengthOfEachSheet) {
 TEST(PrinterEmulator, LimitsStopTheOutput) {
   PrinterSetup fewPages;
   fewPages.maxPages = 2;
-  PrintedPages pages = emulatePrinter("A\fB\fC\fD", fewPages);
+  PrintedPages pages = printedPages("A\fB\fC\fD", fewPages);
   EXPECT_EQ(describeAll(pages), (std::vector<std::string>{"A 270 540 +108", "p1 B 270 540 +108"}));
   EXPECT_EQ(pages.pageCount(), 2u);
   EXPECT_TRUE(pages.truncated);
 
   // Line feeds at a tiny page length pass many sheets at once.
   PrinterSetup shortSheets = fewPages;
-  PrintedPages fed = emulatePrinter("\x1b" "C\x06\x1b" "A\xff" + lineFeeds(10) + "A", shortSheets);
+  PrintedPages fed = printedPages("\x1b" "C\x06\x1b" "A\xff" + lineFeeds(10) + "A", shortSheets);
   EXPECT_EQ(fed.pageCount(), 2u);
   EXPECT_TRUE(fed.truncated);
 
   PrinterSetup fewGlyphs;
   fewGlyphs.maxGlyphs = 2;
-  PrintedPages glyphs = emulatePrinter("A B C", fewGlyphs);
+  PrintedPages glyphs = printedPages("A B C", fewGlyphs);
   EXPECT_EQ(describeAll(glyphs), (std::vector<std::string>{"A 270 540 +108", "B 486 540 +108"}));
   EXPECT_TRUE(glyphs.truncated);
 }
@@ -370,7 +375,7 @@ TEST(PrinterEmulator, TheLastSheetOfTheLimitMayBeFilled) {
       {"x\fx\fx\f\x1bj\x01", 3, false},    // a feed that puts nothing on the fourth
   };
   for (const Case& c : cases) {
-    PrintedPages pages = emulatePrinter(c.stream, three);
+    PrintedPages pages = printedPages(c.stream, three);
     EXPECT_EQ(pages.pageCount(), c.pages) << c.stream;
     EXPECT_EQ(pages.truncated, c.truncated) << c.stream;
     EXPECT_EQ(pages.glyphs.size(), 3u) << c.stream;
@@ -425,7 +430,7 @@ TEST(PrinterEmulator, TheSummaryCountsWhatWasHandedOver) {
 }
 
 TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
-  PrintedPages pages = emulatePrinter("Cut  here\r\n\r\n\x0f" "|AB|\r\n\x12\x1b" "3\x01" "\x0e" "W\fNEXT");
+  PrintedPages pages = printedPages("Cut  here\r\n\r\n\x0f" "|AB|\r\n\x12\x1b" "3\x01" "\x0e" "W\fNEXT");
   EXPECT_EQ(pageLines(pages, 0), (std::vector<std::string>{"Cut  here", "|AB|", "W"}));
   EXPECT_EQ(pageLines(pages, 1), std::vector<std::string>{"NEXT"});
   EXPECT_EQ(pageLines(pages, 2), std::vector<std::string>{});
@@ -450,7 +455,7 @@ TEST(PrinterEmulator, SheetLinesKeepEveryGlyphInTheOrderOfItsPlace) {
       {"PrintedRightToLeftStillInOrder", "\x1b$\x3c" + std::string(1, '\0') + "B\r" "A", {"A         B"}},
       {"LinesTopToBottom", "\nB\x1bj\x24" "A", {" A", "B"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(pageLines(emulatePrinter(c.stream), 0), c.lines) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(pageLines(printedPages(c.stream), 0), c.lines) << c.name;
 }
 
 
@@ -555,7 +560,7 @@ void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
 class PrinterEmulatorGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(PrinterEmulatorGolden, PrintsOnePageAtThePitchAndSpacingOfTheStartString) {
-  expectPrintedTemplate(emulatePrinter(goldenFile(GetParam().file)), GetParam().want);
+  expectPrintedTemplate(printedPages(goldenFile(GetParam().file)), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrinterEmulatorGolden, ::testing::ValuesIn(kGoldens),
@@ -625,7 +630,7 @@ TEST_P(PrinterEmulatorPrintSize, PrintsOnePageAtThePitchOfTheLayout) {
     const std::string drawing = body(goldenFile(file), kGoldenCodes[static_cast<std::size_t>(previous)], kGoldenCodes[static_cast<std::size_t>(c.entry)]);
     PrinterSetup setup;
     setup.panelPitch = c.panelPitch;
-    expectPrintedTemplate(emulatePrinter(printStream(c.codes[previous], c.codes[c.entry], drawing), setup), c.want[k]);
+    expectPrintedTemplate(printedPages(printStream(c.codes[previous], c.codes[c.entry], drawing), setup), c.want[k]);
   }
 }
 
@@ -669,7 +674,7 @@ TEST(PrinterEmulator, CommandsThatShowNothingTakeTheirParameterBytes) {
       long long left = 270;
       for (int k = taken; k < 3; ++k, left += 108) want.push_back("1 " + std::to_string(left) + " 540 +108");
       want.push_back("B " + std::to_string(left) + " 540 +108");
-      EXPECT_EQ(describeAll(emulatePrinter(stream, setup)), want)
+      EXPECT_EQ(describeAll(printedPages(stream, setup)), want)
           << "ESC " << static_cast<int>(c.code) << (pins24 ? " on 24 pins" : " on 9 pins");
     }
   }

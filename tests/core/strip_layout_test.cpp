@@ -90,7 +90,7 @@ TEST(StripLayout, EachKeyGetsItsFourLegendsInTheTemplatesOrder) {
   };
   for (const auto& [key, legends] : cases) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(legendsOfKey(t, key), legends);
+    EXPECT_EQ(legendsOfKey(keyTemplateOf(t), key), legends);
   }
   EXPECT_EQ(keyName(1), "F1");
   EXPECT_EQ(keyName(12), "F12");

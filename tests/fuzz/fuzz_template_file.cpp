@@ -26,10 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(ks::formatTemplateFile(*back) == stored);
 
   // Through keystrip-print's model of a template (the text form's) and back, byte for
-  // byte, wherever a text form can come back: a known print size at its own maxima, every
-  // legend within them.
-  const ks::PrintSize& printSize = ks::printSizeOf(t.printSizeCode);
-  bool fits = ks::knownPrintSize(t.printSizeCode) && t.oddMax == printSize.oddMax && t.evenMax == printSize.evenMax;
+  // byte, whatever the print size code and the maxima, wherever every legend is within
+  // the file's own maxima.
+  bool fits = true;
   for (int i = 1; i <= ks::kLegends; ++i)
     fits = fits && static_cast<int>(t.legend[static_cast<std::size_t>(i)].size()) <= ks::legendMax(t, i);
   if (fits) {

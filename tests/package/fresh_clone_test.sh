@@ -12,6 +12,9 @@ command -v git >/dev/null && git -C "$src" rev-parse --git-dir >/dev/null 2>&1 |
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work="$(mktemp -d /tmp/keystrip-clone.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
+# A folder only its owner may enter, as root's home folder is: a run as another user
+# cannot reach the clone's binaries.
+chmod 0700 "$work"
 git clone -q "$src" "$work/clone"
 cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
@@ -93,6 +96,18 @@ eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
   fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+
+# As root, the clone's own test of a write refused to an unprivileged user runs there too,
+# the clone being out of that user's reach: it passes, and is not skipped.
+if [ "$(id -u)" = 0 ]; then
+  cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYSTRIP_E2E_BINARY=/bin/true >"$work/check.log" 2>&1 &&
+    cmake --build build/check -j 8 --target keystrip_tests keystrip-print >>"$work/check.log" 2>&1 ||
+    fail "the clone's test build failed: $(tail -20 "$work/check.log")"
+  check="$(build/check/keystrip_tests --gtest_filter=KeystripPrint.AReadOnlyOutputFileIsRefused 2>&1)" ||
+    fail "the unprivileged write test failed in a clone closed to that user: $check"
+  grep -q '^\[  PASSED  \] 1 test' <<<"$check" && ! grep -q SKIPPED <<<"$check" ||
+    fail "the unprivileged write test did not run in the clone: $check"
+fi
 
 # A checkout whose path holds a character CMake cannot take is refused at once, naming the
 # characters, before any build is tried.

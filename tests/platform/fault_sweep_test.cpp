@@ -23,15 +23,19 @@
 namespace ks::test {
 namespace {
 
-// A run of `f` through the host files: a DeviceError is the failure it reports.
+// A run of `f` through `files`: a DeviceError is the failure it reports; what the end of
+// the run would tell is its warning.
 template <class F>
-PathOutcome hostRun(F&& f) {
+PathOutcome hostRun(HostFiles& files, F&& f) {
+  PathOutcome o{true, 0, "", ""};
   try {
     f();
-    return {true, 0, ""};
   } catch (const DeviceError& e) {
-    return {false, e.number, "error " + std::to_string(e.number) + " on " + e.device};
+    o = {false, e.number, "error " + std::to_string(e.number) + " on " + e.device, ""};
   }
+  o.warning = files.endOfRun().text();
+  files.endOfRun().clear();
+  return o;
 }
 
 // The drive error dialogue's number for a call failing with `error`: 72 for an I/O error,
@@ -44,9 +48,13 @@ class HostFaultSweep : public ::testing::Test {
  protected:
   HostFaultSweep() : files(dir.path().string(), [](const char*) -> const char* { return nullptr; }) {}
 
-  FaultPath path(std::string name, std::string target, std::string oldBytes, std::function<void()> write) {
+  FaultPath path(std::string name, std::string target, std::string oldBytes, std::function<void()> write,
+                 HostFiles* through = nullptr) {
+    HostFiles& f = through ? *through : files;
+    const std::string file = (dir.path() / target).string();
     return {std::move(name), dir.path(), std::move(target), std::move(oldBytes),
-            [write] { return hostRun(write); }, checkDriveError};
+            [write, &f] { return hostRun(f, write); }, checkDriveError,
+            [file](const PathOutcome& o, int error) { expectUnconfirmed(o, file, error); }};
   }
   static TemplateData keysTemplate() {
     TemplateData t;
@@ -97,8 +105,10 @@ TEST_F(HostFaultSweep, SavingSetupPrtInTheConfigurationFolder) {
   ASSERT_TRUE(codes);
   codes->lineSpacing = 48;
   FaultPath p = path("SETUP.PRT save in the configuration folder", "SETUP.PRT", shippedFile("SETUP.PRT"),
-                     [&] { placed.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); });
+                     [&] { placed.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); }, &placed);
   p.dir = config;
+  const std::string file = (config / "SETUP.PRT").string();
+  p.checkUnconfirmed = [file](const PathOutcome& o, int error) { expectUnconfirmed(o, file, error); };
   std::cout << sweepPath(p) << "\n";
 }
 

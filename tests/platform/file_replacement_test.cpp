@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/file_system.h"
+#include "support/call_faults.h"
 #include "support/fixture.h"
 
 namespace ks::test {
@@ -214,39 +215,46 @@ TEST(PosixReplaceFile, AReplaceThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(dir.read("OLD"), "the old file, whole");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"OLD"});
 }
-TEST(PosixReplaceFile, ALeftoverOfAKilledRunDoesNotBlockALaterReplace) {
+TEST(PosixReplaceFile, ALeftoverOfAKilledRunDoesNotBlockALaterReplaceThatRemovesIt) {
   TempDir dir;
   const std::string path = (dir.path() / "OLD").string();
   dir.write("OLD", "the old file, whole");
-  // A run killed while it writes: a child replacing the file with a large one over and
-  // over, killed once its temporary file is there.
-  std::set<std::string> leftovers;
-  for (int attempt = 0; attempt < 50 && leftovers.empty(); ++attempt) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const std::string big(8 << 20, 'k');
-      for (;;) posix::replaceWholeFile(path, big);
-    }
-    for (int i = 0; i < 2000 && leftovers.empty(); ++i) {
-      for (const std::string& n : namesIn(dir.path()))
-        if (n.starts_with(".")) leftovers.insert(n);
-      if (leftovers.empty()) ::usleep(500);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    leftovers.clear();
-    for (const std::string& n : namesIn(dir.path()))
-      if (n.starts_with(".")) leftovers.insert(n);
+  // A run killed while its new file has its hidden name: on a file system without unnamed
+  // files, just before its rename.
+  int renameAt = 0;
+  {
+    CallFaults faults;
+    faults.withoutUnnamedFiles();
+    ASSERT_EQ(posix::replaceWholeFile(path, "a first new file"), 0);
+    for (std::size_t i = 0; i < faults.calls().size(); ++i)
+      if (faults.calls()[i] == Call::Rename) renameAt = static_cast<int>(i) + 1;
   }
-  ASSERT_FALSE(leftovers.empty()) << "the child was never caught with its temporary file";
-  // Also an old program's fixed name.
+  ASSERT_NE(renameAt, 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CallFaults faults;
+    faults.withoutUnnamedFiles();
+    faults.killBefore(renameAt);
+    (void)posix::replaceWholeFile(path, std::string(8 << 20, 'k'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::set<std::string> leftovers;
+  for (const std::string& n : namesIn(dir.path()))
+    if (n.starts_with(".")) leftovers.insert(n);
+  ASSERT_EQ(leftovers.size(), 1u) << "the killed run left no hidden file";
+  // Also an old program's fixed name, and another file's hidden name.
   dir.write("OLD.new~", "left by an older version");
+  dir.write(".OTHER.abcdefgh", "another file's");
   ASSERT_EQ(posix::replaceWholeFile(path, "stored after the kill"), 0);
   EXPECT_EQ(dir.read("OLD"), "stored after the kill");
-  // What this run did not make it leaves alone.
+  // What no new file of this name made it leaves alone; its own stale one goes.
   EXPECT_EQ(dir.read("OLD.new~"), "left by an older version");
-  for (const std::string& n : leftovers) EXPECT_TRUE(dir.exists(n)) << n;
+  EXPECT_EQ(dir.read(".OTHER.abcdefgh"), "another file's");
+  for (const std::string& n : leftovers) EXPECT_FALSE(dir.exists(n)) << n;
 }
 TEST(PosixReplaceFile, TwoProcessesReplacingOneNameAtOnceLeaveOneWholeFile) {
   TempDir dir;

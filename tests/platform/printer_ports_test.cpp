@@ -88,6 +88,17 @@ TEST(FindEmulator, BesideTheProgramFirstThenTheAbsoluteFoldersOfPath) {
   fs::current_path(cwd);
 }
 
+// A whole new file in the folder, numbered there.
+NumberedFile numbered(const TempDir& dir, const std::string& bytes) {
+  posix::NewFile file;
+  const std::string stem = (dir.path() / "LPT1.PDF").string();
+  if (const int e = file.create(stem, 0644)) return {"", e};
+  if (::write(file.fd(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {"", errno};
+  NumberedFile got = numberFile(file, dir.path().string(), "LPT1-", ".PDF");
+  (void)file.discard();
+  return got;
+}
+
 TEST(NumberedFile, OneMoreThanTheHighestNumberNeverAnExistingName) {
   struct Case {
     const char* name;
@@ -107,16 +118,18 @@ TEST(NumberedFile, OneMoreThanTheHighestNumberNeverAnExistingName) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     for (const std::string& n : c.present) dir.write(n, "earlier");
-    NumberedFile got = createNumberedFile(dir.path().string(), "LPT1-", ".PDF");
+    NumberedFile got = numbered(dir, "the whole print");
     EXPECT_EQ(got.error, 0);
     EXPECT_EQ(got.name, c.want);
     EXPECT_TRUE(dir.exists(c.want));
-    EXPECT_EQ(dir.read(c.want), "");
+    EXPECT_EQ(dir.read(c.want), "the whole print");
     for (const std::string& n : c.present) EXPECT_EQ(dir.read(n), "earlier") << n;
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++count;
+    EXPECT_EQ(count, c.present.size() + 1) << "a name besides the numbered one";
   }
-  NumberedFile none = createNumberedFile("/nonexistent/folder", "LPT1-", ".PDF");
-  EXPECT_EQ(none.error, ENOENT);
-  EXPECT_EQ(none.name, "");
+  posix::NewFile none;
+  EXPECT_EQ(none.create("/nonexistent/folder/LPT1.PDF", 0644), ENOENT);
 }
 
 // Programs printing at once into one folder never share a number.
@@ -127,7 +140,7 @@ TEST(NumberedFile, PrintsAtOnceGetDifferentNumbers) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kEach; ++i) names[static_cast<std::size_t>(t)].push_back(createNumberedFile(dir.path().string(), "LPT1-", ".PDF").name);
+      for (int i = 0; i < kEach; ++i) names[static_cast<std::size_t>(t)].push_back(numbered(dir, "print").name);
     });
   for (auto& t : threads) t.join();
   std::set<std::string> all;
@@ -183,9 +196,10 @@ TEST_F(EmulatedPorts, EachPrintANewNumberedPdfLpt2FromTheTemplateNamedAtTheEnd) 
   EXPECT_EQ(dir.read("LPT1-006.PDF"), "\x1b@second\r\n");
   EXPECT_EQ(dir.read("LPT2-001.PDF"), "\"Tabulo\",0,7,11\r\n");
   const std::string d = dir.path().string();
-  EXPECT_EQ(calls(), "--input=stream -f pdf -o " + d + "/LPT1-005.PDF -\n"
-                     "--layout=top-row -f pdf -o " + d + "/LPT2-001.PDF -\n"
-                     "--input=stream -f pdf -o " + d + "/LPT1-006.PDF -\n");
+  // The emulator writes its standard output, the new file that gets its number at the end.
+  EXPECT_EQ(calls(), "--input=stream -f pdf -o /dev/stdout -\n"
+                     "--layout=top-row -f pdf -o /dev/stdout -\n"
+                     "--input=stream -f pdf -o /dev/stdout -\n");
   const auto& prints = files.emulatedPrints();
   ASSERT_EQ(prints.size(), 3u);
   EXPECT_EQ(prints[0].port, "LPT1");

@@ -4,16 +4,26 @@
 // calls put in, and a sweep that runs one path of the program (a store, a settings save, a
 // disk print, keystrip-print's -o) under each fault.
 //
+// The sweep runs twice: with the unnamed new files (O_TMPFILE) of the file system, and as
+// on a file system without them, where a new file has a hidden name beside the old one.
 // For each call of each kind the path makes (open, write, fsync, rename, directory fsync,
-// close) and each error (EIO, ENOSPC, EDQUOT; EINTR where the layer asks again):
-//  - the failure is reported as the path reports it, or, for EINTR, the path succeeds;
-//  - the file is the old one, whole, when the call failed before the rename, and the new
-//    one, whole, after it (the rename has put it in place);
+// close, link, unlink, fchmod) and each error (EIO, ENOSPC, EDQUOT; EINTR where the layer
+// asks again):
+//  - a call before the rename: the failure is reported as the path reports it, and the
+//    file is the old one, whole;
+//  - a call after it (the rename has put the new file in place): the path succeeds with a
+//    warning that the file is written but not confirmed on the disk, and the file is the
+//    new one, whole;
+//  - for EINTR the path succeeds;
 //  - no temporary file is left;
 //  - the same path run again once the fault is gone succeeds.
+// A second fault: each call before the rename fails while every removal fails too. Where
+// that leaves a hidden file, the report names it, and the next run removes it.
 // Then for each step N from the first call to one past the last, a child process that runs
 // the path is killed (SIGKILL) just before its Nth call: the file is the old one whole up
-// to the rename and the new one whole after it, never a mix, never missing.
+// to the rename and the new one whole after it, never a mix, never missing. No hidden file
+// is left, but where the new file has a hidden name at that moment (with unnamed files,
+// only just before the rename); the next run of the path removes it.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,12 +44,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include "platform/file_descriptor.h"
 
 namespace ks::test {
 
-enum class Call { Open, Write, Fsync, Rename, DirectoryFsync, Close };
-inline constexpr std::array kCalls{Call::Open, Call::Write, Call::Fsync, Call::Rename, Call::DirectoryFsync, Call::Close};
+enum class Call { Open, Write, Fsync, Rename, DirectoryFsync, Close, Link, Unlink, Fchmod, Mkdir, Pipe };
+inline constexpr std::array kCalls{Call::Open,  Call::Write,  Call::Fsync,  Call::Rename, Call::DirectoryFsync, Call::Close,
+                                   Call::Link,  Call::Unlink, Call::Fchmod, Call::Mkdir,  Call::Pipe};
 
 inline const char* callName(Call c) {
   switch (c) {
@@ -48,6 +62,11 @@ inline const char* callName(Call c) {
     case Call::Rename: return "rename";
     case Call::DirectoryFsync: return "directory fsync";
     case Call::Close: return "close";
+    case Call::Link: return "link";
+    case Call::Unlink: return "unlink";
+    case Call::Fchmod: return "fchmod";
+    case Call::Mkdir: return "mkdir";
+    case Call::Pipe: return "pipe";
   }
   return "?";
 }
@@ -71,7 +90,8 @@ class CallFaults {
     s = State{};
     s.real = saved_;
     s.active = true;
-    posix::systemCalls() = {&faultOpen, &faultWrite, &faultFsync, &faultRename, &faultClose};
+    posix::systemCalls() = {&faultOpen,   &faultWrite,  &faultFsync, &faultRename, &faultClose, &faultLinkat,
+                            &faultUnlink, &faultFchmod, &faultMkdir, &faultPipe2};
   }
   ~CallFaults() {
     posix::systemCalls() = saved_;
@@ -80,12 +100,21 @@ class CallFaults {
   CallFaults(const CallFaults&) = delete;
   CallFaults& operator=(const CallFaults&) = delete;
 
-  // No fault, and the counts start again.
+  // No fault, and the counts start again (the file system keeps or lacks unnamed files).
   void reset() {
     State& s = state();
     s.calls.clear();
     s.failNth = 0;
     s.killStep = 0;
+    s.failAllKind.reset();
+  }
+  // From now on the file system has no unnamed files (O_TMPFILE), as some have not: an
+  // open for one fails with EOPNOTSUPP (counted as an open all the same).
+  void withoutUnnamedFiles() { state().noUnnamed = true; }
+  // Besides any other fault, every call of `kind` from now fails with `error`.
+  void failEvery(Call kind, int error) {
+    state().failAllKind = kind;
+    state().failAllError = error;
   }
   // The nth call (from 1) of `kind` from now fails with `error`.
   void failNth(Call kind, int nth, int error) {
@@ -111,6 +140,9 @@ class CallFaults {
     int failNth = 0;
     int failError = 0;
     int killStep = 0;
+    bool noUnnamed = false;
+    std::optional<Call> failAllKind;
+    int failAllError = 0;
   };
   static State& state() {
     static State s;
@@ -121,6 +153,10 @@ class CallFaults {
     State& s = state();
     s.calls.push_back(kind);
     if (s.killStep != 0 && static_cast<int>(s.calls.size()) == s.killStep) ::kill(::getpid(), SIGKILL);
+    if (s.failAllKind == kind) {
+      errno = s.failAllError;
+      return true;
+    }
     if (s.failNth == 0 || kind != s.failKind) return false;
     int nth = 0;
     for (Call c : s.calls) nth += c == kind;
@@ -130,7 +166,31 @@ class CallFaults {
   }
   static int faultOpen(const char* path, int flags, mode_t mode) {
     if (failsNow(Call::Open)) return -1;
+    if (state().noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
     return state().real.open(path, flags, mode);
+  }
+  static int faultLinkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    if (failsNow(Call::Link)) return -1;
+    return state().real.linkat(fromDir, from, toDir, to, flags);
+  }
+  static int faultUnlink(const char* path) {
+    if (failsNow(Call::Unlink)) return -1;
+    return state().real.unlink(path);
+  }
+  static int faultFchmod(int fd, mode_t mode) {
+    if (failsNow(Call::Fchmod)) return -1;
+    return state().real.fchmod(fd, mode);
+  }
+  static int faultMkdir(const char* path, mode_t mode) {
+    if (failsNow(Call::Mkdir)) return -1;
+    return state().real.mkdir(path, mode);
+  }
+  static int faultPipe2(int fds[2], int flags) {
+    if (failsNow(Call::Pipe)) return -1;
+    return state().real.pipe2(fds, flags);
   }
   static ssize_t faultWrite(int fd, const void* bytes, std::size_t count) {
     if (failsNow(Call::Write)) return -1;
@@ -165,6 +225,9 @@ struct PathOutcome {
   bool ok = false;
   int reported = 0;
   std::string message;
+  // What the path told besides (a file written but not confirmed on the disk, a file its
+  // clean-up left).
+  std::string warning;
 };
 
 // One path of the program that writes `target` in `dir` in place of an old file.
@@ -176,7 +239,18 @@ struct FaultPath {
   std::function<PathOutcome()> run;
   // What the path reports for a call failing with `error`.
   std::function<void(const PathOutcome&, int error)> checkReport;
+  // What it tells of a call after the rename failing with `error`: the file is written,
+  // not confirmed on the disk, and why.
+  std::function<void(const PathOutcome&, int error)> checkUnconfirmed;
 };
+
+// The warning of a file written but not confirmed on the disk: the file, and the reason.
+inline void expectUnconfirmed(const PathOutcome& o, const std::string& file, int error) {
+  EXPECT_NE(o.warning.find(file + " is written, but the system could not confirm that it is on the disk: " +
+                           std::strerror(error)),
+            std::string::npos)
+      << o.warning;
+}
 
 inline std::string fileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -225,87 +299,150 @@ inline bool killedThere(const std::vector<Call>& sequence, int step) {
   return false;
 }
 
+// The calls that a sweep does not fail with EINTR: a rename or a link cut short is not
+// asked again, as it may have been done.
+inline bool askedAgainOnSignal(Call kind) { return kind != Call::Rename && kind != Call::Link; }
+
 // A line of the sweep's table: the calls of each kind the path made, and the errors tried.
-inline std::string sweepTableRow(const FaultPath& p, const std::vector<Call>& sequence) {
+inline std::string sweepTableRow(const FaultPath& p, const std::string& mode, const std::vector<Call>& sequence) {
   std::ostringstream row;
-  row << p.name << ":";
+  row << p.name << " (" << mode << "):";
   for (Call kind : kCalls) {
     int count = 0;
     for (Call c : sequence) count += c == kind;
-    row << " " << callName(kind) << " x" << count;
+    if (count > 0) row << " " << callName(kind) << " x" << count;
   }
   int kills = 0;
   for (int step = 1; step <= static_cast<int>(sequence.size()) + 1; ++step) kills += killedThere(sequence, step);
-  row << "; errors EIO ENOSPC EDQUOT, EINTR but on rename; kill -9 at " << kills << " of "
-      << sequence.size() + 1 << " steps";
+  row << "; errors EIO ENOSPC EDQUOT, EINTR but on rename and link, each with every removal failing too; kill -9 at "
+      << kills << " of " << sequence.size() + 1 << " steps";
   return row.str();
 }
 
-// Runs the sweep over `p`: every call failing in turn, then a kill at every step. The
-// returned line describes what ran.
-inline std::string sweepPath(const FaultPath& p) {
+// Runs `p.run` under `faults` as the sweep's mode has them.
+inline void applyMode(CallFaults& faults, bool unnamed) {
+  if (!unnamed) faults.withoutUnnamedFiles();
+}
+
+// Once the fault is gone the same path succeeds, and leaves no hidden file, a stale one of
+// an earlier run removed.
+inline void expectCleanRun(const FaultPath& p, bool unnamed, const std::string& newBytes) {
+  putOldFile(p);
+  CallFaults faults;
+  applyMode(faults, unnamed);
+  const PathOutcome retry = p.run();
+  EXPECT_TRUE(retry.ok) << retry.message;
+  EXPECT_EQ(fileBytes(p.dir / p.target), newBytes);
+  EXPECT_EQ(leftovers(p), std::vector<std::string>{});
+}
+
+// The sweep over `p` in one mode: every call failing in turn, with a second fault, then a
+// kill at every step. The returned line describes what ran.
+inline std::string sweepPathIn(const FaultPath& p, bool unnamed) {
+  const std::string mode = unnamed ? "unnamed new files" : "hidden new files";
   std::vector<Call> sequence;
   std::string newBytes;
   {
     putOldFile(p);
     CallFaults faults;
+    applyMode(faults, unnamed);
     const PathOutcome clean = p.run();
     sequence = faults.calls();
     EXPECT_TRUE(clean.ok) << p.name << ": the run without a fault failed: " << clean.message;
+    EXPECT_EQ(clean.warning, "") << p.name;
     newBytes = fileBytes(p.dir / p.target);
     EXPECT_NE(newBytes, p.oldBytes) << p.name;
   }
   int renameAt = 0;  // the rename's place in the calls, from 1
-  for (std::size_t i = 0; i < sequence.size(); ++i)
+  int createdAt = 0;  // the new file's open, from 1
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
     if (sequence[i] == Call::Rename) renameAt = static_cast<int>(i) + 1;
+  }
   EXPECT_NE(renameAt, 0) << p.name << ": no rename";
+  // The last open before the rename makes the new file (an input is opened before it).
+  for (int i = renameAt - 1; i >= 1; --i)
+    if (sequence[static_cast<std::size_t>(i) - 1] == Call::Open) {
+      createdAt = i;
+      break;
+    }
+  // Where the new file has a hidden name, a kill or a failed removal may leave it: without
+  // unnamed files from its creation to the rename, with them only just before the rename.
+  const auto hiddenAt = [&](int step) { return unnamed ? step == renameAt : step > createdAt && step <= renameAt; };
 
   for (Call kind : kCalls) {
     std::vector<int> places;  // the place of each call of this kind among all calls
     for (std::size_t i = 0; i < sequence.size(); ++i)
       if (sequence[i] == kind) places.push_back(static_cast<int>(i) + 1);
     for (int nth : callsToFail(static_cast<int>(places.size()))) {
+      const int place = places[static_cast<std::size_t>(nth) - 1];
+      const bool afterRename = place > renameAt;
       for (int error : {EIO, ENOSPC, EDQUOT, EINTR}) {
-        // A rename cut short is not asked again: it may have been done.
-        if (error == EINTR && kind == Call::Rename) continue;
-        SCOPED_TRACE(p.name + ": " + callName(kind) + " " + std::to_string(nth) + " of " +
+        if (error == EINTR && !askedAgainOnSignal(kind)) continue;
+        SCOPED_TRACE(p.name + " (" + mode + "): " + callName(kind) + " " + std::to_string(nth) + " of " +
                      std::to_string(places.size()) + " fails with " + errorName(error));
         putOldFile(p);
-        CallFaults faults;
-        faults.failNth(kind, nth, error);
-        const PathOutcome o = p.run();
-        const bool afterRename = places[static_cast<std::size_t>(nth) - 1] > renameAt;
-        if (error == EINTR) {
-          EXPECT_TRUE(o.ok) << o.message;
-          EXPECT_EQ(fileBytes(p.dir / p.target), newBytes);
-        } else {
+        {
+          CallFaults faults;
+          applyMode(faults, unnamed);
+          faults.failNth(kind, nth, error);
+          const PathOutcome o = p.run();
+          if (error == EINTR) {
+            EXPECT_TRUE(o.ok) << o.message;
+            EXPECT_EQ(fileBytes(p.dir / p.target), newBytes);
+          } else if (afterRename) {
+            // In place: written, not confirmed on the disk; no failure to answer.
+            EXPECT_TRUE(o.ok) << o.message;
+            p.checkUnconfirmed(o, error);
+            EXPECT_EQ(fileBytes(p.dir / p.target), newBytes);
+          } else {
+            EXPECT_FALSE(o.ok);
+            p.checkReport(o, error);
+            EXPECT_EQ(o.warning, "") << "nothing left to tell of";
+            EXPECT_EQ(fileBytes(p.dir / p.target), p.oldBytes);
+          }
+          EXPECT_EQ(leftovers(p), std::vector<std::string>{});
+        }
+        expectCleanRun(p, unnamed, newBytes);
+        // A second fault: the clean-up's removal fails too. A hidden file left is named.
+        if (afterRename || error == EINTR || kind == Call::Unlink) continue;
+        putOldFile(p);
+        {
+          CallFaults faults;
+          applyMode(faults, unnamed);
+          faults.failNth(kind, nth, error);
+          faults.failEvery(Call::Unlink, EIO);
+          const PathOutcome o = p.run();
           EXPECT_FALSE(o.ok);
           p.checkReport(o, error);
-          EXPECT_EQ(fileBytes(p.dir / p.target), afterRename ? newBytes : p.oldBytes);
+          EXPECT_EQ(fileBytes(p.dir / p.target), p.oldBytes);
+          const std::vector<std::string> left = leftovers(p);
+          if (hiddenAt(place) && place != createdAt) {
+            EXPECT_EQ(left.size(), 1u) << "the hidden file stays when it cannot be removed";
+            for (const std::string& n : left) {
+              EXPECT_NE(o.warning.find(n), std::string::npos) << "not named: " << n << " in: " << o.warning;
+              EXPECT_NE(o.warning.find(std::strerror(EIO)), std::string::npos) << o.warning;
+            }
+          } else {
+            EXPECT_EQ(left, std::vector<std::string>{});
+          }
         }
-        EXPECT_EQ(leftovers(p), std::vector<std::string>{});
-        // Once the fault is gone the same path succeeds.
-        faults.reset();
-        putOldFile(p);
-        const PathOutcome retry = p.run();
-        EXPECT_TRUE(retry.ok) << retry.message;
-        EXPECT_EQ(fileBytes(p.dir / p.target), newBytes);
-        EXPECT_EQ(leftovers(p), std::vector<std::string>{});
+        expectCleanRun(p, unnamed, newBytes);
       }
     }
   }
 
-  // Killed before each step: the old file up to the rename, the new one after it. A
-  // killed run may leave its temporary file; that is cleared before the next step.
+  // Killed before each step: the old file up to the rename, the new one after it; a hidden
+  // file only where the new file has its hidden name, and the next run removes it.
   const int steps = static_cast<int>(sequence.size()) + 1;
   for (int step = 1; step <= steps; ++step) {
     if (!killedThere(sequence, step)) continue;
-    SCOPED_TRACE(p.name + ": killed before step " + std::to_string(step) + " of " + std::to_string(steps));
-    for (const std::string& n : leftovers(p)) std::filesystem::remove(p.dir / n);
+    SCOPED_TRACE(p.name + " (" + mode + "): killed before step " + std::to_string(step) + " of " +
+                 std::to_string(steps));
     putOldFile(p);
     const pid_t pid = ::fork();
     if (pid == 0) {
       CallFaults faults;
+      applyMode(faults, unnamed);
       faults.killBefore(step);
       try {
         (void)p.run();
@@ -324,9 +461,20 @@ inline std::string sweepPath(const FaultPath& p) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     EXPECT_EQ(fileBytes(p.dir / p.target), step <= renameAt ? p.oldBytes : newBytes);
+    const std::vector<std::string> left = leftovers(p);
+    if (!hiddenAt(step)) {
+      EXPECT_EQ(left, std::vector<std::string>{});
+    }
+    EXPECT_LE(left.size(), 1u);
+    expectCleanRun(p, unnamed, newBytes);
   }
-  for (const std::string& n : leftovers(p)) std::filesystem::remove(p.dir / n);
-  return sweepTableRow(p, sequence);
+  return sweepTableRow(p, mode, sequence);
+}
+
+// Runs the sweep over `p` with unnamed new files and without. The returned lines describe
+// what ran.
+inline std::string sweepPath(const FaultPath& p) {
+  return sweepPathIn(p, true) + "\n" + sweepPathIn(p, false);
 }
 
 }  // namespace ks::test

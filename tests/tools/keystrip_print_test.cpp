@@ -146,7 +146,11 @@ TEST(KeystripPrint, AReadOnlyOutputFileIsRefused) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(dir.path().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
   }
-  ToolRun r = runKeystripPrint({"-f", "text", "-o", "OUT.TXT", "KEYS.TPL"}, dir.path(), "", /*unprivileged=*/true);
+  // Root in a folder only root may enter runs a copy within the other user's reach.
+  TempDir spare;
+  const UnprivilegedTool tool = unprivilegedKeystripPrint(spare.path(), dir.path());
+  if (tool.program.empty()) GTEST_SKIP() << tool.whyNot;
+  ToolRun r = runProgram(tool.program, {"-f", "text", "-o", "OUT.TXT", "KEYS.TPL"}, dir.path(), "", /*unprivileged=*/true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "keystrip-print: OUT.TXT: Permission denied\n");
   EXPECT_EQ(dir.read("OUT.TXT"), "read-only");

@@ -80,11 +80,25 @@ TEST(ToolMessages, NamesAreEchoedWithTheirControlCharactersEscaped) {
       {{"--\x1B]0;x\x07", "KEYS.TPL"}, 2, "keystrip-print: unrecognized option '--\\x1b]0;x\\x07'" + kTry},
       {{"-\x1B", "KEYS.TPL"}, 2, "keystrip-print: invalid option -- '\\x1b'" + kTry},
       {{"KEYS.TPL", "x\ny"}, 2, "keystrip-print: extra operand 'x\\ny'" + kTry},
+      // C1 controls, as characters and as bare bytes, and bidirectional controls.
+      {{"-f", "pdf", "-o", "a\x1B]0;PWNED\x07.png", "KEYS.TPL"}, 2,
+       "keystrip-print: --format pdf contradicts the output name 'a\\x1b]0;PWNED\\x07.png' (a png file; choose one "
+       "of them)" + kTry},
+      {{"-f", "pdf", "-o", "a\xC2\x9B" "2J\xE2\x80\xAE.png", "KEYS.TPL"}, 2,
+       "keystrip-print: --format pdf contradicts the output name 'a\\xc2\\x9b2J\\xe2\\x80\\xae.png' (a png file; "
+       "choose one of them)" + kTry},
+      {{"--paper=\xC2\x9B", "KEYS.TPL"}, 2, "keystrip-print: invalid paper '\\xc2\\x9b' (choose a4 or letter)" + kTry},
+      {{"x\x9B" "1m.tpl"}, 1, "keystrip-print: x\\x9b1m.tpl: No such file or directory\n"},
+      {{"EMPTY\xE2\x81\xA6.prn", "--input=stream", "-f", "text"}, 0,
+       "keystrip-print: EMPTY\\xe2\\x81\\xa6.prn: the stream prints nothing; nothing written\n"},
+      {{"EMPTY\xE2\x80\xAE.tpl"}, 1, "keystrip-print: EMPTY\\xe2\\x80\\xae.tpl: not a template data file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     TempDir dir;
     dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+    dir.write("EMPTY\xE2\x81\xA6.prn", "");
+    dir.write("EMPTY\xE2\x80\xAE.tpl", "");
     ToolRun r = runKeystripPrint(c.args, dir.path());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
@@ -98,6 +112,22 @@ TEST(ToolMessages, ATextFormsNameIsEscapedWhereItsProblemIsTold) {
   ToolRun r = runKeystripPrint({"-f", "text", "k\x1B[2J.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("keystrip-print: k\\x1b[2J.toml:2:2: unknown key 'F13'", 0), 0u) << r.err;
+}
+
+// The previews of several templates stand each under its name, shown escaped as a message
+// shows it: C0 and C1 controls, bare bytes of the C1 range and bidirectional controls.
+TEST(ToolMessages, EachPreviewStandsUnderItsNameShownEscaped) {
+  TempDir dir;
+  const std::vector<std::string> names = {"a\x1B]0;x\x07.tpl", "b\xC2\x9B" "2J.tpl", "c\x9B" "2J.tpl",
+                                          "d\xE2\x80\xAE" "lpt.tpl", "T\xC3\xA4sten.tpl"};
+  for (const std::string& name : names) dir.write(name, templateFileBytes(sampleTemplate(0)));
+  ToolRun r = runKeystripPrint({"-f", "text", names[0], names[1], names[2], names[3], names[4]}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* header : {"--- a\\x1b]0;x\\x07.tpl ---\n", "\n--- b\\xc2\\x9b2J.tpl ---\n", "\n--- c\\x9b2J.tpl ---\n",
+                             "\n--- d\\xe2\\x80\\xaelpt.tpl ---\n", "\n--- T\xC3\xA4sten.tpl ---\n"})
+    EXPECT_NE(r.out.find(header), std::string::npos) << header;
+  EXPECT_EQ(r.out.rfind("--- a\\x1b", 0), 0u);
+  for (const char* raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
 }
 
 // Every answer on standard output that cannot be written says so, as keystrip does.

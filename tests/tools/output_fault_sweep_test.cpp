@@ -27,13 +27,23 @@ TEST(ToolFaultSweep, WritingTheOutputFile) {
                 std::ostringstream out, err;
                 std::istringstream in;
                 const int status = tool::runPrintTool({"-f", "text", "-o", output, input}, {out, err, in, false});
-                return PathOutcome{status == 0, status, err.str()};
+                // A failed run's last line is its failure; what comes before it, and all a run
+                // that succeeds says, is told besides.
+                std::string said = err.str();
+                if (status == 0) return PathOutcome{true, 0, "", said};
+                const auto last = said.rfind('\n', said.size() >= 2 ? said.size() - 2 : 0);
+                const std::size_t cut = last == std::string::npos ? 0 : last + 1;
+                return PathOutcome{false, status, said.substr(cut), said.substr(0, cut)};
               },
               [](const PathOutcome& o, int error) {
                 EXPECT_EQ(o.reported, 1);
                 EXPECT_NE(o.message.find(std::string(": ") + std::strerror(error) + "\n"), std::string::npos)
                     << o.message;
                 EXPECT_TRUE(o.message.starts_with("keystrip-print: ")) << o.message;
+              },
+              [output](const PathOutcome& o, int error) {
+                expectUnconfirmed(o, output, error);
+                EXPECT_TRUE(o.warning.starts_with("keystrip-print: ")) << o.warning;
               }};
   std::cout << sweepPath(p) << "\n";
 }

@@ -160,5 +160,22 @@ TEST_F(StripTextForm, ALetterTheFaceLacksComesFromAnotherFontAndOneNoFontHasIsAn
   EXPECT_FALSE(dir.exists("again.toml"));
 }
 
+// U+FFFD, written as itself or as an escape, is a character of well-formed UTF-8 that the
+// face has: the strip draws it and the text form keeps it.
+TEST_F(StripTextForm, TheReplacementCharacterIsDrawnLikeAnyOtherLetter) {
+  for (const char* text : {"[F1]\nalone = \"A\xef\xbf\xbd" "B\"\n", "[F1]\nalone = \"A\\uFFFDB\"\n"}) {
+    SCOPED_TRACE(text);
+    dir.write("keys.toml", text);
+    ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    PdfText pdf = readPdfText(dir.path() / "strip.pdf");
+    EXPECT_EQ(wordsWithText(pdf, "A\xef\xbf\xbd" "B").size(), 1u);
+    r = runKeystripPrint({"-f", "toml", "keys.toml"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[F1]\nalone = \"A\xef\xbf\xbd" "B\"\n"), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace ks::test

@@ -1,8 +1,11 @@
 // The text form of a template: what it reads, what it refuses and where, what it writes,
 // and the round trip of a data file through it.
 #include "keystrip_print/text_form.h"
+#include "keystrip_print/text_fonts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/template_file.h"
 #include "support/fixture.h"
@@ -65,8 +68,22 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"program = \"x\"\n[F13]\nalone = \"x\"\n", "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
       {"Program = \"x\"\n", "k.toml:1:1: unknown key 'Program' (choose program, print-size, Esc or F1 to F12)"},
       {"[F2]\n  alone = \"x\"\n  control = \"y\"\n", "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
-      // A quoted key may hold a control character: the message shows none.
-      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1?[2J' (choose program, print-size, Esc or F1 to F12)"},
+      // A quoted key may hold a control character: the message shows it escaped, as every
+      // message shows a name, and so are bidirectional controls and the library's words.
+      {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1\\x1b[2J' (choose program, print-size, Esc or F1 to F12)"},
+      {"[F1]\n\"\\u202Eenola\" = 1\n",
+       "k.toml:2:1: unknown key '\\xe2\\x80\\xaeenola' (choose alone, ctrl, shift, alt or background)"},
+      {"\"\\u2066F2\\u2069\" = 1\n", "k.toml:1:1: unknown key '\\xe2\\x81\\xa6F2\\xe2\\x81\\xa9' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \"x\" \xC2\x9B" "2J\n",
+       "k.toml:1:15: Error while parsing key-value pair: expected a comment or whitespace, saw '\\xc2\\x9b'"},
+      {"\xE2\x80\xAE = 1\n",
+       "k.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\xe2\\x80\\xae'"},
+      // Keys deeper than the form's two levels, at the part that goes too deep.
+      {"a.b.c = 1\n", "k.toml:1:5: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1.a.b]\nalone = \"x\"\n", "k.toml:1:7: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1]\nalone.x = \"x\"\n", "k.toml:2:7: keys go two levels deep at most (F1.alone, or alone under [F1])"},
+      {"[F1]\nalone = { x = 1 }\n", "k.toml:2:11: keys go two levels deep at most (F1.alone, or alone under [F1])"},
       // Wrong types.
       {"program = 7\n", "k.toml:1:11: 'program' is a text in double quotes"},
       {"[F3]\nshift = [\"a\"]\n", "k.toml:2:9: 'shift' is a text in double quotes"},
@@ -75,6 +92,17 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"print-size = 12\n", "k.toml:1:14: 'print-size' is 15, 17 or 20 (characters per inch)"},
       {"[F5]\nbackground = \"red\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
       {"[F5]\nbackground = \"#ffe0e\"\n", "k.toml:2:14: 'background' is a colour as \"#rrggbb\", such as \"#ffe0e0\""},
+      // A data file's own print size code and maxima: its ranges, and a code that the
+      // print size contradicts.
+      {"print-size-code = 40000\n",
+       "k.toml:1:19: 'print-size-code' is a data file's print size code, a whole number from -32768 to 32767"},
+      {"print-size-code = \"5\"\n",
+       "k.toml:1:19: 'print-size-code' is a data file's print size code, a whole number from -32768 to 32767"},
+      {"longest-odd = 0\n", "k.toml:1:15: 'longest-odd' is the longest legend at F1, F3, F5, F7 and F9, from 1 to 13"},
+      {"longest-even = 14\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"longest-even = 2.0\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"print-size = 20\nprint-size-code = 5\n", "k.toml:2:19: 'print-size-code' 5 is drawn at 17 characters per inch, not at print-size's 20"},
+      {"print-size = 15\nprint-size-code = 0\n", "k.toml:2:19: 'print-size-code' 0 is drawn at 17 characters per inch, not at print-size's 15"},
       // Legends that cannot be drawn.
       {"[F6]\nalone = \"Go\\u001b[2J\"\n", "k.toml:2:9: the text holds the control character U+001B, which cannot be drawn"},
       {"[F7]\nctrl = \"two\\nlines\"\n", "k.toml:2:8: the text holds the control character U+000A, which cannot be drawn"},
@@ -87,6 +115,67 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
     EXPECT_EQ(r.stop().message, error);
     EXPECT_EQ(r.stop().status, kExitBadFile);
   }
+}
+
+TEST(TextForm, ALegendIsRefusedForAControlCharacterOrBytesOfNoCharacterOnly) {
+  struct Case {
+    std::string legend;
+    std::optional<std::string> why;
+  } cases[] = {
+      {"Help", {}},
+      {"", {}},
+      {"Men\xc3\xbc \xe2\x82\xac", {}},
+      {"\xef\xbf\xbd", {}},  // U+FFFD is well-formed
+      {"A\xef\xbf\xbd" "B", {}},
+      {"\xc2\xa0\xe2\x80\xaf", {}},  // no-break spaces
+      {"a\xff", "the text is not UTF-8"},
+      {"\xc3", "the text is not UTF-8"},
+      {"\xed\xa0\x80", "the text is not UTF-8"},  // a surrogate
+      {"Go\x1b[2J", "the text holds the control character U+001B, which cannot be drawn"},
+      {"\x7f", "the text holds the control character U+007F, which cannot be drawn"},
+      {"\xc2\x9f", "the text holds the control character U+009F, which cannot be drawn"},
+      {"a\xe2\x80\xa8" "b", "the text holds the control character U+2028, which cannot be drawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.legend);
+    EXPECT_EQ(undrawableLegend(c.legend), c.why);
+  }
+}
+
+TEST(TextForm, ReadsADataFilesOwnPrintSizeCodeAndMaxima) {
+  struct Case {
+    std::string text;
+    int code;
+    std::optional<int> oddMax, evenMax;
+  } cases[] = {
+      {"print-size-code = 5\n", 5, {}, {}},
+      {"print-size = 17\nprint-size-code = -32768\n", -32768, {}, {}},
+      {"print-size-code = 1\n", 1, {}, {}},
+      {"print-size = 20\nprint-size-code = 1\nlongest-odd = 1\nlongest-even = 13\n", 1, 1, 13},
+      // Maxima that are the size's own are none of the template's.
+      {"print-size = 15\nlongest-odd = 10\nlongest-even = 6\n", 2, {}, {}},
+      {"print-size-code = 7\nlongest-odd = 11\nlongest-even = 8\n", 7, {}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Result<KeyTemplate> r = readTextForm(c.text, "k.toml");
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->printSizeCode, c.code);
+    EXPECT_EQ(r->oddMax, c.oddMax);
+    EXPECT_EQ(r->evenMax, c.evenMax);
+  }
+}
+
+// How a message names a character: as itself, unless it would act on the terminal.
+TEST(TextForm, AMessageNamesACharacterByItselfAndItsCodePoint) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {U'\u00FC', "'\xc3\xbc' (U+00FC)"},
+      {U'\U0010FFFD', "'\xf4\x8f\xbf\xbd' (U+10FFFD)"},
+      {U'\u202E', "'\\xe2\\x80\\xae' (U+202E)"},
+      {U'\u2069', "'\\xe2\\x81\\xa9' (U+2069)"},
+      {U'\u009B', "'\\xc2\\x9b' (U+009B)"},
+  };
+  for (const auto& [c, name] : cases) EXPECT_EQ(characterName(c), name) << name;
 }
 
 TEST(TextForm, WritesTheKeysInTheirOrderAndReadsBackTheSame) {
@@ -157,6 +246,44 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
       EXPECT_EQ(dir.read("BACK.TPL"), file);
     }
   }
+  // Data files the program reads though it would not write them: a print size code other
+  // than 0, 1 and 2, maxima other than the size's own, legends as long as those maxima.
+  struct OwnCase {
+    std::string file;
+    std::string kept;  // the text form's lines after print-size
+  } own[] = {
+      {"\"Odd\",5,7,11\r\n\"Help\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte for "
+                                         "byte.\nprint-size-code = 5\n"},
+      {"\"Low\",-32768,1,1\r\n\"H\"\r\n\"S\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes "
+                                                 "back byte for byte.\nprint-size-code = -32768\nlongest-odd = 1\n"
+                                                 "longest-even = 1\n"},
+      {"\"High\",32767,7,11\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte "
+                                 "for byte.\nprint-size-code = 32767\n"},
+      {"\"X\",0,13,8\r\n\"Eight ch\"\r\n\"Thirteen char\"\r\n", "print-size = 17\n# Kept from the data file this came "
+                                                              "from, so that it goes back byte for byte.\n"
+                                                              "longest-odd = 8\nlongest-even = 13\n"},
+      {"\"Wide\",1,13,13\r\n\"\"\r\n\"Thirteen char\"\r\n", "print-size = 20\n# Kept from the data file this came from, so "
+                                                         "that it goes back byte for byte.\nlongest-even = 13\n"},
+  };
+  for (const OwnCase& c : own) {
+    SCOPED_TRACE(c.file);
+    std::string file = c.file;
+    while (std::count(file.begin(), file.end(), '\n') < 41) file += "\"\"\r\n";
+    dir.write("KEYS.TPL", file);
+    ToolRun toText = runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path());
+    ASSERT_EQ(toText.status, 0) << toText.err;
+    const std::string text = dir.read("keys.toml");
+    EXPECT_NE(text.find("\n" + c.kept), std::string::npos) << text;
+    ToolRun back = runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path());
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(dir.read("BACK.TPL"), file);
+    // The classic drawing of either is the same.
+    ToolRun drawnFromFile = runKeystripPrint({"-f", "text", "KEYS.TPL"}, dir.path());
+    ToolRun drawnFromText = runKeystripPrint({"-f", "text", "keys.toml"}, dir.path());
+    EXPECT_EQ(drawnFromText.status, 0) << drawnFromText.err;
+    EXPECT_EQ(drawnFromText.out, drawnFromFile.out);
+  }
+
   // The accents as they should read.
   TemplateData t = sampleTemplate(0);
   t.legend[1] = "Caf\x82";
@@ -183,6 +310,9 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
       {"[Esc]\nalone = \"Menu\"\n", {"--spacing=48", "-f", "pdf"}, "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
       {"[F2]\nctrl = \"€uro\"\n", {"-f", "tpl"},
        "keys.toml: F2 ctrl: '€' is not a code page 437 character, which the data file needs"},
+      // A bidirectional control is no code page 437 character, and is shown escaped.
+      {"[F2]\nctrl = \"\\u202Euro\"\n", {"-f", "tpl"},
+       "keys.toml: F2 ctrl: '\\xe2\\x80\\xae' is not a code page 437 character, which the data file needs"},
       {"program = \"Łódź\"\n", {"-f", "stream"},
        "keys.toml: program: 'Ł' is not a code page 437 character, which the classic drawing needs"},
       // 17 characters per inch: 11 at the odd keys, 7 at the even ones; 20: 13 and 8.
@@ -191,6 +321,9 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
       {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n", {"-f", "text"},
        "keys.toml: F4 shift: 'Annuler!!' is 9 characters long; the 20 characters per inch size takes 8 at F4"},
       {"[F3]\nalone = 'Say \"hi\"'\n", {"-f", "tpl"}, "keys.toml: F3 alone: a data file cannot hold a double quote"},
+      // A template's own maximum, as a data file may have one.
+      {"longest-odd = 5\n[F1]\nalone = \"Sélection\"\n", {"-f", "tpl"},
+       "keys.toml: F1 alone: 'Sélection' is 9 characters long; the template's own maximum takes 5 at F1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -219,6 +352,40 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   r = runKeystripPrint({"-f", "tpl", "-"}, dir.path(), "program = \"Piped\"\n[F1]\nalone = \"Help\"\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 30), "\"Piped\",0,7,11\r\n\"Help\"\r\n\"\"\r\n\"\"");
+}
+
+// Bytes that are no data file but begin as TOML are a text form wherever they come from:
+// its error is told with the line and the column. Other bytes are no template at all.
+TEST(TextForm, ATextFormOnStandardInputOrUnderAnotherNameTellsWhereItGoesWrong) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::string name;  // "-" for standard input
+    std::string error;
+  } cases[] = {
+      {"[F1]\nalone = 5\n", "-", "standard input:2:9: 'alone' is a text in double quotes"},
+      {"[F1]\nalone = 5\n", "keys.txt", "keys.txt:2:9: 'alone' is a text in double quotes"},
+      {"# mine\n[F13]\nalone = \"x\"\n", "-",
+       "standard input:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \n", "KEYS.TPL", "KEYS.TPL:1:11: Error while parsing key-value pair: expected value, saw '\\n'"},
+      {"[F1]\nalone = \"Help\n", "-",
+       "standard input:2:14: Error while parsing string: unescaped control characters other than TAB (U+0009) are "
+       "explicitly prohibited"},
+      // A data file cut short, a settings file, a PDF, nothing: no template.
+      {"\"Name\",0,7,11\r\n\"Help\"\r\n", "-", "standard input: not a template data file"},
+      {"72\r\n\"\x0f\"\r\n", "-", "standard input: not a template data file"},
+      {"%PDF-1.5\n%\xe2\xe3\n", "out.pdf", "out.pdf: not a template data file"},
+      {"", "-", "standard input: not a template data file"},
+      {"# nothing but a comment\n", "notes.txt", "notes.txt: not a template data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    if (c.name != "-") dir.write(c.name, c.bytes);
+    ToolRun r = runKeystripPrint({"-f", "tpl", c.name}, dir.path(), c.name == "-" ? c.bytes : "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "keystrip-print: " + c.error + "\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 // The README's and the manual's examples are text forms that the strip takes whole.

@@ -90,6 +90,45 @@ inline ToolRun runKeystripPrint(const std::vector<std::string>& args, const std:
   return runProgram(KEYSTRIP_PRINT_BINARY, args, cwd, input, unprivileged);
 }
 
+// Whether a process as kUnprivilegedId may start `program` in `cwd`: every folder above
+// both must let it through, which a checkout in root's own home folder, or in a folder
+// made by mktemp -d, does not.
+inline bool unprivilegedMayRun(const std::string& program, const std::filesystem::path& cwd) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
+      ::_exit(1);
+    ::_exit(::access(program.c_str(), X_OK) == 0 && ::access(cwd.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// keystrip-print as a run as kUnprivilegedId can start it: the built binary itself when
+// the tests are no root's or it is within reach, else a copy in `spare` (a folder of the
+// test's own, opened to everyone). Empty `program`, and the reason, when neither will do.
+struct UnprivilegedTool {
+  std::string program;
+  std::string whyNot;
+};
+inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& spare, const std::filesystem::path& cwd) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0 || unprivilegedMayRun(KEYSTRIP_PRINT_BINARY, cwd)) return {KEYSTRIP_PRINT_BINARY, ""};
+  const fs::path copy = spare / "keystrip-print";
+  std::error_code ec;
+  fs::copy_file(KEYSTRIP_PRINT_BINARY, copy, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::permissions(spare, fs::perms(0755), ec);
+  if (!ec) fs::permissions(copy, fs::perms(0755), ec);
+  if (ec) return {"", "cannot copy " + std::string(KEYSTRIP_PRINT_BINARY) + " to " + copy.string() + ": " + ec.message()};
+  if (!unprivilegedMayRun(copy.string(), cwd))
+    return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + KEYSTRIP_PRINT_BINARY +
+                    " nor its copy " + copy.string() + " (the temporary folder " +
+                    fs::temp_directory_path().string() + " is closed to it)"};
+  return {copy.string(), ""};
+}
+
 // An environment variable set (or, with a null value, unset) for the life of the object.
 class ScopedEnv {
  public:

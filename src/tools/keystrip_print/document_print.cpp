@@ -22,7 +22,7 @@ DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<s
   // the first line's capitals to below the last line's descenders.
   double left = 1e9, right = 0, top = 1e9, bottom = 0;
   for (const PlacedLine& p : lines) {
-    const double size = p.cellWidth / 0.6;
+    const double size = p.cellWidth / kMonospaceAdvancePerPoint;
     left = std::min(left, p.left);
     const std::size_t end = p.text.find_last_not_of(' ');
     if (end != std::string::npos) right = std::max(right, p.left + p.cellWidth * static_cast<double>(end + 1));

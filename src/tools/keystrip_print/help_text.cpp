@@ -3,14 +3,11 @@
 #include <string>
 
 #include "core/strip_layout.h"
+#include "core/version.h"
 #include "keystrip_print/number_text.h"
 #include "keystrip_print/option_words.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/paper.h"
-
-#ifndef KEYSTRIP_VERSION
-#define KEYSTRIP_VERSION "unknown"
-#endif
 
 namespace ks::tool {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/page_units.h"
 #include "core/printer_emulator.h"
 #include "core/render.h"
 #include "keystrip_print/options.h"
 
 namespace ks::tool {
 
-inline constexpr double kPointsPerInch = 72;
 // The printer's column 1 and its top of form, where the first line of the stream (the
 // reset string's line) stands, in points from the sheet's left and top edges.
 inline constexpr double kLeftMargin = static_cast<double>(kColumnOneUnits) * kPointsPerInch / kPrinterUnitsPerInch;

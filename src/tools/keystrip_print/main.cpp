@@ -2,6 +2,7 @@
 // true-scale PDF, without the full-screen program.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Whatever the parent did with SIGCHLD, a child of ours is ours to wait for.
+  std::signal(SIGCHLD, SIG_DFL);
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = 1;
   try {

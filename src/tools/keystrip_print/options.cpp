@@ -1,12 +1,12 @@
 #include "keystrip_print/options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "core/shown_name.h"
 #include "core/strip_layout.h"
+#include "core/text.h"
 #include "keystrip_print/number_text.h"
 #include "keystrip_print/option_reader.h"
 #include "keystrip_print/option_rules.h"
@@ -16,14 +16,6 @@
 namespace ks::tool {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  // The option words are ASCII: the letters A to Z alone, in every locale.
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return out;
-}
 
 // A number written the C way ("19.05"), whole and finite.
 std::optional<double> numberOf(const std::string& text) {
@@ -62,7 +54,7 @@ std::string invalid(const char* what, const std::string& value, const std::strin
 template <typename Field, typename T, std::size_t N>
 std::string choose(Field& field, const std::string& value, const Choice<T> (&choices)[N], const char* what,
                    const std::string& unit = "") {
-  const std::string word = lower(value);
+  const std::string word = asciiLower(value);  // the option words are ASCII
   for (const Choice<T>& c : choices)
     if (c.word == word) {
       field = c.value;

@@ -61,7 +61,8 @@ struct PrintOptions {
 // Reads the arguments after the program name. Options may come before or after the
 // template file; "--" ends the options; long options may be shortened while they stay
 // unambiguous and take their value as "--name=VALUE" or "--name VALUE".
-// Without --format, a terminal on standard output gets the text preview. A command line
+// Without --format, an output that is a terminal (`outputIsTerminal`: standard output, or
+// the file -o names) gets the text preview. A command line
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
 

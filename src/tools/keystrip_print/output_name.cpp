@@ -1,8 +1,8 @@
 #include "keystrip_print/output_name.h"
 
-#include <cctype>
-#include <filesystem>
 #include <vector>
+
+#include "core/text.h"
 
 #include "core/shown_name.h"
 
@@ -20,19 +20,11 @@ constexpr Extension kExtensions[] = {
     {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<Format> formatOfOutputName(std::string_view name) {
-  const std::string extension = std::filesystem::path(name).extension().string();
   for (const Extension& e : kExtensions)
-    if (sameLetters(extension, e.name)) return e.format;
+    if (hasExtension(name, e.name)) return e.format;
   return std::nullopt;
 }
 
@@ -41,15 +33,15 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
   const std::optional<Format> named = toStdout ? std::nullopt : formatOfOutputName(o.output);
   if (o.formatGiven) {
     if (named && *named != o.format)
-      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + o.output +
+      return "--format " + std::string(formatName(o.format)) + " contradicts the output name '" + shownName(o.output) +
              "' (a " + std::string(formatName(*named)) + " file; choose one of them)";
     return "";
   }
   if (named) {
     o.format = *named;
-  } else if (toStdout) {
-    if (outputIsTerminal) o.format = Format::Preview;
-  } else if (o.layout == Layout::TopRow || o.input == Input::Stream) {
+  } else if (outputIsTerminal) {
+    o.format = Format::Preview;
+  } else if (!toStdout && (o.layout == Layout::TopRow || o.input == Input::Stream)) {
     // Any other name gets the printer's bytes, which only the classic drawing of a template
     // has: say which names the chosen output takes.
     const bool stream = o.input == Input::Stream;

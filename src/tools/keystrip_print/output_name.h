@@ -16,8 +16,9 @@ std::optional<Format> formatOfOutputName(std::string_view name);
 
 // Settles o.format once the whole command line is read: a --format that contradicts the
 // output name's extension is a usage error (returned, worded for "keystrip-print: ...");
-// without --format the extension decides, then a terminal on standard output gets the
-// text preview, so that printer bytes never reach a terminal.
+// without --format the extension decides, then an output that is a terminal (standard
+// output or -o's, as `outputIsTerminal` says) gets the text preview, so that printer bytes
+// never reach a terminal.
 std::string settleFormat(PrintOptions& o, bool outputIsTerminal);
 
 }  // namespace ks::tool

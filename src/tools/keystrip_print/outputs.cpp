@@ -1,10 +1,15 @@
 #include "keystrip_print/outputs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/shown_name.h"
 #include "platform/bounded_io.h"
 #include "platform/file_replacement.h"
 #include "platform/print_time_limit.h"
@@ -30,9 +35,22 @@ Result<Done> writeStandardOutput(std::ostream& out, std::string_view bytes) {
   return Stop{"write error" + (e != 0 ? std::string(": ") + std::strerror(e) : std::string()), kExitBadFile};
 }
 
-Result<Done> writeOutput(std::ostream& out, const PrintOptions& opt, const std::string& bytes) {
-  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(out, bytes);
-  if (int e = writeOutputFile(opt.output, bytes)) {
+Result<Done> writeOutput(const ToolStreams& io, const PrintOptions& opt, const std::string& bytes) {
+  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io.out, bytes);
+  const posix::Replaced r = replaceOutputFile(opt.output, bytes);
+  if (!r.stray.path.empty())
+    io.err << "keystrip-print: the unfinished new file " << shownName(r.stray.path) << " is left: "
+           << std::strerror(r.stray.error) << "\n";
+  if (r.inPlace) {
+    // The output is in place, whole: what the system could not confirm is said, and the
+    // run has done what it was asked.
+    if (r.error != 0)
+      io.err << "keystrip-print: " << shownName(opt.output)
+             << " is written, but the system could not confirm that it is on the disk: " << std::strerror(r.error)
+             << "\n";
+    return Done{};
+  }
+  if (const int e = r.error) {
     // A FIFO or a device that took nothing within the time limit: not the host's "timed out".
     if (e == posix::kStalled) {
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(printTimeLimit()).count();
@@ -45,12 +63,21 @@ Result<Done> writeOutput(std::ostream& out, const PrintOptions& opt, const std::
   return Done{};
 }
 
-Result<Done> writeOutput(std::ostream& out, const PrintOptions& opt, const Result<std::string>& made) {
+Result<Done> writeOutput(const ToolStreams& io, const PrintOptions& opt, const Result<std::string>& made) {
   if (!made) return made.stop();
-  return writeOutput(out, opt, *made);
+  return writeOutput(io, opt, *made);
 }
 
-int writeOutputFile(const std::string& path, std::string_view bytes) {
+int writeOutputFile(const std::string& path, std::string_view bytes) { return replaceOutputFile(path, bytes).error; }
+
+bool namesTerminal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const posix::UniqueFd fd = posix::openFile(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return fd && ::isatty(fd.get()) == 1;
+}
+
+posix::Replaced replaceOutputFile(const std::string& path, std::string_view bytes) {
   // A regular file is replaced whole, and refused as the program's own stores refuse it
   // when it may not be written; a device or a pipe (/dev/stdout, a printer) has nothing to
   // rename over and is written into as it is, within the time limit.
@@ -58,7 +85,7 @@ int writeOutputFile(const std::string& path, std::string_view bytes) {
   options.nonRegular = posix::NonRegular::WriteInto;
   options.newFileMode = 0666;
   options.patience.limit = printTimeLimit();
-  return posix::replaceWholeFile(path, bytes, options);
+  return posix::replaceWholeFileTelling(path, bytes, options);
 }
 
 }  // namespace ks::tool

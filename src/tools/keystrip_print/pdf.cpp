@@ -59,7 +59,7 @@ double advancePerPoint(cairo_t* cr) {
   cairo_set_font_size(cr, kProbe);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, "0", &ext);
-  return ext.x_advance > 0 ? ext.x_advance / kProbe : 0.6;
+  return ext.x_advance > 0 ? ext.x_advance / kProbe : kMonospaceAdvancePerPoint;
 }
 
 void drawPlacedLine(cairo_t* cr, const PlacedLine& line) {

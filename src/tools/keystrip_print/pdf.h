@@ -30,8 +30,12 @@ void setPdfMetadataUtf8(cairo_surface_t* surface, const std::string& title);
 
 // Sets the drawing's monospace face, unhinted so that every advance is exact, on `cr`.
 void setDrawingFont(cairo_t* cr);
-// The width of one character of the face on `cr` at a size of one point.
+// The width of one character of the face on `cr` at a size of one point; the monospace
+// faces' usual width when the face gives none.
 double advancePerPoint(cairo_t* cr);
+// A monospace face's usual width of one character at a size of one point (DejaVu Sans
+// Mono's is 0.602): where no face is at hand, a cell's width divided by it is the size.
+inline constexpr double kMonospaceAdvancePerPoint = 0.6;
 // Draws one placed line on `cr` (in points) in the face setDrawingFont set.
 void drawPlacedLine(cairo_t* cr, const PlacedLine& line);
 

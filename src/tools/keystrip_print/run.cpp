@@ -14,6 +14,7 @@
 #include "core/template_file.h"
 #include "core/text.h"
 #include "platform/print_time_limit.h"
+#include "keystrip_print/classic_fonts.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/help_text.h"
@@ -55,12 +56,12 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io.out, opt, text);
+    return writeOutput(io, opt, text);
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io.out, opt, drawn([&] {
+  return writeOutput(io, opt, drawn([&] {
                        PdfDocument pdf(title);
                        emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
                          const PageSize size = pdfPageSizeOf(sheet, paper);
@@ -76,8 +77,7 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
 // written to a terminal.
 std::optional<Stop> outputRefusal(const PrintOptions& opt, const ToolStreams& io) {
-  const bool toStdout = opt.output.empty() || opt.output == "-";
-  if (!toStdout || !io.outIsTerminal) return std::nullopt;
+  if (!io.outIsTerminal) return std::nullopt;
   if (opt.format == Format::Pdf) return usageStop("will not write a PDF to a terminal; name the file with -o FILE");
   if (opt.format == Format::Png) return usageStop("will not write a PNG to a terminal; name the file with -o FILE");
   if (opt.format == Format::Tpl)
@@ -114,6 +114,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
     case Format::Svg:
     case Format::Png: break;
   }
+  if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));
   const Result<std::vector<PlacedLine>> placed = placedOnPage(lines, tpl, codes, page, inputName);
   if (!placed) return placed.stop();
@@ -171,6 +172,7 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);
+  if (const Result<Done> drawable = classicCharactersDrawn(*fit.data, input->name); !drawable) return drawable.stop();
   if (!settings) {
     // A document is never a stream: the settings do not depend on the template read.
     Result<PrinterCodes> codes = readPrinterSettings(opt, *fit.data, io.err);
@@ -197,10 +199,7 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
       const Result<std::string> made = templateOutput(one, io);
       if (!made) return made.stop();
       // The name as typed, but no control code of it reaches the terminal.
-      std::string name = file;
-      for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-      text += (text.empty() ? "--- " : "\n--- ") + name + " ---\n" + *made;
+      text += (text.empty() ? "--- " : "\n--- ") + shownName(file) + " ---\n" + *made;
     }
     return text;
   }
@@ -222,17 +221,24 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
-  if (opt.starter) return writeStarter(io.out, opt);
+  if (opt.starter) return writeStarter(io, opt);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
   if (opt.input == Input::Stream) return printStream(opt, io);
-  return writeOutput(io.out, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
+  return writeOutput(io, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
 }
 
 }  // namespace
 
 int runPrintTool(const std::vector<std::string>& args, ToolStreams io) {
-  const Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
+  Result<PrintOptions> opt = parseCommandLine(args, io.outIsTerminal);
   if (!opt) return reported(opt.stop(), io.err);
+  // An output file that is a terminal, whatever its name, is taken as standard output on a
+  // terminal is: the text unless a format is given, and never a PDF, a PNG or a data file.
+  if (const bool toStdout = opt->output.empty() || opt->output == "-"; !toStdout) {
+    io.outIsTerminal = namesTerminal(opt->output);
+    opt = parseCommandLine(args, io.outIsTerminal);
+    if (!opt) return reported(opt.stop(), io.err);
+  }
   const Result<Done> done = run(*opt, io);
   return done ? kExitOk : reported(done.stop(), io.err);
 }

@@ -61,14 +61,14 @@ std::string starterText(const std::string& fileName) {
   return text;
 }
 
-Result<Done> writeStarter(std::ostream& out, const PrintOptions& opt) {
-  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(out, starterText(""));
+Result<Done> writeStarter(const ToolStreams& io, const PrintOptions& opt) {
+  if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io.out, starterText(""));
   // A file that is there, or a link that is (even one that points at nothing yet), is
   // someone's: it is replaced only when asked to.
   struct stat st {};
   if (!opt.force && ::lstat(opt.output.c_str(), &st) == 0)
     return fileStop(opt.output, "the file is there already; nothing written (--force replaces it)");
-  return writeOutput(out, opt, starterText(opt.output));
+  return writeOutput(io, opt, starterText(opt.output));
 }
 
 }  // namespace ks::tool

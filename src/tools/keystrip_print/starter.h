@@ -5,6 +5,7 @@
 
 #include "keystrip_print/options.h"
 #include "keystrip_print/result.h"
+#include "keystrip_print/run.h"
 
 namespace ks::tool {
 
@@ -14,6 +15,6 @@ std::string starterText(const std::string& fileName);
 
 // Writes the starter where --new says: its file, which must not be there yet unless
 // --force is given, or standard output (it is text, so a terminal may have it).
-Result<Done> writeStarter(std::ostream& out, const PrintOptions& opt);
+Result<Done> writeStarter(const ToolStreams& io, const PrintOptions& opt);
 
 }  // namespace ks::tool

@@ -19,7 +19,7 @@ struct TemplateInput {
 
 // A name ending in ".toml" is a text form; any other is a data file, or a text form when
 // it is not a data file but reads as TOML with something in it (a text form on standard
-// input).
+// input), or begins as TOML and fails as a text form (then its error is the text form's).
 Result<TemplateInput> readTemplateInput(std::string_view bytes, const std::string& name, bool textFormName);
 
 // The template as the program's data for the classic drawing or the data file: the data

@@ -5,10 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
+#include "core/shown_name.h"
 #include "core/utf8.h"
 #include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/pdf.h"
@@ -129,12 +129,10 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
-  name += utf8OfCharacter(c);
+  name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
-  name += code;
+  name += codePointName(c);
   return name + ")";
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The text form of a template: TOML, for people and scripts, read and written through
-// toml++. It holds the program name, the classic drawing's print size, and for Esc and F1
-// to F12 the four legends (alone, ctrl, shift, alt) and a background colour, each optional:
+// toml++. It holds the program name, the classic drawing's print size (and what a data
+// file keeps beside it: a print size code of its own and its maxima, print-size-code,
+// longest-odd and longest-even, where they differ from the size's), and for Esc and F1 to
+// F12 the four legends (alone, ctrl, shift, alt) and a background colour, each optional:
 //
 //   program = "Midnight Files"
 //   print-size = 17
