@@ -19,22 +19,6 @@ git clone -q "$src" "$work/clone"
 cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
 
-out="$(./run --version </dev/null 2>"$work/err")" || fail "./run --version failed: $(cat "$work/err")"
-[ "$out" = "keystrip $version" ] || fail "./run --version: [$out]"
-[ -x build/release/keystrip ] || fail "no build/release/keystrip"
-[ -x build/release/keystrip-print ] || fail "no build/release/keystrip-print beside keystrip: $(cat "$work/err")"
-[ "$(build/release/keystrip-print --version)" = "keystrip-print (keystrip) $version" ] ||
-  fail "keystrip-print --version: $(build/release/keystrip-print --version)"
-
-# ./run DIR without a terminal: keystrip's own refusal, and DIR neither made nor filled.
-status=0
-./run "$work/folder" </dev/null 2>"$work/err" || status=$?
-[ "$status" = 1 ] || fail "./run DIR without a terminal: status $status"
-grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat "$work/err")"
-[ ! -e "$work/folder" ] || fail "./run DIR without a terminal made DIR"
-
-# ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
-# before the program starts in it, also a folder whose name starts with "-".
 command -v tmux >/dev/null || fail "tmux is not installed"
 # Each start has a tmux server of its own, so that none starts while the last one ends.
 sockets=()
@@ -54,6 +38,76 @@ run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
     fail "$2 did not put the shipped settings in $3"
   tmux -L "$socket" kill-server
 }
+
+# The README's first screen, its commands run here in its order, each giving what the
+# README says it gives. lp is a stub that keeps what it is given; no print service exists.
+mkdir "$work/stub"
+printf '#!/bin/sh\necho "$*" >"%s/lp.args"\nfor a in "$@"; do last="$a"; done\ncat "$last" >"%s/lp.out"\n' \
+  "$work" "$work" >"$work/stub/lp"
+chmod +x "$work/stub/lp"
+export CUPS_SERVER="$work/no-print-service.sock"
+first_screen="$(sed -n '/^<!-- first-screen commands/,/^```$/p' README.md | sed '1,2d;$d')"
+commands="$(sed 's/ *# .*$//' <<<"$first_screen")"
+expected_commands='./run --version
+build/release/keystrip-print --new my-keys.toml
+build/release/keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
+lp -o print-scaling=none my-keys.pdf
+./run'
+[ "$commands" = "$expected_commands" ] || fail "the README's first screen gives other commands: $first_screen"
+step=0
+while IFS= read -r command; do
+  step=$((step + 1))
+  case "$step" in
+    1) # builds both commands, then prints the version
+      out="$(bash -c "$command" </dev/null 2>"$work/err")" || fail "$command: $(cat "$work/err")"
+      [ "$out" = "keystrip $version" ] || fail "$command printed [$out]"
+      [ -x build/release/keystrip ] && [ -x build/release/keystrip-print ] || fail "$command built no commands"
+      ;;
+    2) # a text form to fill in: Esc and F1 to F12, all empty
+      bash -c "$command" </dev/null || fail "$command failed"
+      for key in Esc F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12; do
+        grep -qx "\[$key\]" my-keys.toml || fail "$command wrote no [$key]"
+      done
+      [ "$(grep -c '^alone = ""$' my-keys.toml)" = 13 ] || fail "$command: not every key's legend empty"
+      grep -v '^#' my-keys.toml | grep -v '^$' | grep -v '^\[' | grep -qv '= ""$\|^print-size = 17$' &&
+        fail "$command wrote a legend: $(cat my-keys.toml)"
+      ;;
+    3) # the strip, at true scale
+      bash -c "$command" </dev/null || fail "$command failed"
+      command -v pdfinfo >/dev/null || fail "pdfinfo (poppler-utils) is not installed"
+      [ "$(pdfinfo my-keys.pdf | sed -n 's/^Pages: *//p')" = 1 ] || fail "$command: not one page"
+      pdftotext my-keys.pdf - | grep -q "F12" || fail "$command: no F12 cell"
+      pdftotext my-keys.pdf - | grep -q "50 mm" || fail "$command: no scale bar"
+      ;;
+    4) # print it at 100 %
+      PATH="$work/stub:$PATH" bash -c "$command" </dev/null || fail "$command failed"
+      cmp -s "$work/lp.out" my-keys.pdf || fail "$command did not give lp the strip"
+      grep -qx -- "-o print-scaling=none my-keys.pdf" "$work/lp.args" || fail "$command: lp got $(cat "$work/lp.args")"
+      ;;
+    5) # the full-screen program, in templates/
+      run_in_terminal "$work/clone" "$command" "$work/clone/templates"
+      rm -rf templates
+      ;;
+  esac
+done <<<"$commands"
+rm -f my-keys.toml my-keys.pdf
+
+out="$(./run --version </dev/null 2>"$work/err")" || fail "./run --version failed: $(cat "$work/err")"
+[ "$out" = "keystrip $version" ] || fail "./run --version: [$out]"
+[ -x build/release/keystrip ] || fail "no build/release/keystrip"
+[ -x build/release/keystrip-print ] || fail "no build/release/keystrip-print beside keystrip: $(cat "$work/err")"
+[ "$(build/release/keystrip-print --version)" = "keystrip-print (keystrip) $version" ] ||
+  fail "keystrip-print --version: $(build/release/keystrip-print --version)"
+
+# ./run DIR without a terminal: keystrip's own refusal, and DIR neither made nor filled.
+status=0
+./run "$work/folder" </dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || fail "./run DIR without a terminal: status $status"
+grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat "$work/err")"
+[ ! -e "$work/folder" ] || fail "./run DIR without a terminal made DIR"
+
+# ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
+# before the program starts in it, also a folder whose name starts with "-".
 run_in_terminal "$work/clone" "./run -- '$work/folder'" "$work/folder"
 run_in_terminal "$work" "clone/run -- -dashed" "$work/-dashed"
 
@@ -82,20 +136,18 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run: $(cat "$w
   fail "keystrip-print -f text failed"
 grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the preview lacks the template"
 
-# The README's command that sends each print to LPT1 to a CUPS printer as a PDF, read by the
+# The command of docs/ports.md that sends each print to LPT1 to a CUPS printer as a PDF, read by the
 # shell in the checkout as a user types it, then run as the program runs it (sh -c in the
 # working folder, the printed bytes on its standard input), a stub standing in for lp.
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
   fail "keystrip-print could not make the stream"
-mkdir "$work/stub"
 printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
-chmod +x "$work/stub/lp"
-cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" README.md)"
-[ -n "$cups" ] || fail "the README gives no keystrip-print command for a CUPS printer"
+cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" docs/ports.md)"
+[ -n "$cups" ] || fail "docs/ports.md gives no keystrip-print command for a CUPS printer"
 eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
-  fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
-[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+  fail "docs/ports.md's CUPS command failed: $KEYSTRIP_LPT1"
+[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "docs/ports.md's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
 
 # As root, the clone's own test of a write refused to an unprivileged user runs there too,
 # the clone being out of that user's reach: it passes, and is not skipped.
