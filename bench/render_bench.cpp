@@ -22,7 +22,15 @@ ks::TemplateData fullTemplate(int code) {
 ks::PrinterCodes codes(double spacing) {
   ks::PrinterCodes c;
   c.lineSpacing = spacing;
-  for (int e = 1; e <= 3; ++e) c.entry[e] = ks::PitchEntry{"\x1bM\x0f\x1b" "A\x01", "\x12\x1b" "2\x0c", "\x12\x1b" "2", 1};
+  for (int e = 1; e <= 3; ++e)
+    c.entry[e] = ks::PitchEntry{
+        "\x1bM\x0f\x1b"
+        "A\x01",
+        "\x12\x1b"
+        "2\x0c",
+        "\x12\x1b"
+        "2",
+        1};
   return c;
 }
 

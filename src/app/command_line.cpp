@@ -74,8 +74,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (std::string problem = longOptionProblem(word, matches, nearestLongOption(kLongOptions, word.name));
           !problem.empty())
         return usage(problem);
-      if (word.hasValue)
-        return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
+      if (word.hasValue) return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
       return answer(found->action);
     }
     // A cluster of short options, "-hV": the first one decides.
@@ -115,7 +114,8 @@ std::string shippedSettingsText(const std::optional<std::string>& dataFolder) {
   const std::string folder = shownName(*dataFolder);
   return "  3. the shipped copies in " + folder + "\n" + saves +
          "To give DIR settings of its own:\n"
-         "  cp " + shellWord(folder) + "/SETUP.* DIR\n";
+         "  cp " +
+         shellWord(folder) + "/SETUP.* DIR\n";
 }
 
 }  // namespace
@@ -132,8 +132,8 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "The settings files SETUP.PRT and SETUP.MON are read from the first place that\n"
          "has them:\n"
          "  1. DIR\n"
-         "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n"
-         + shippedSettingsText(dataFolder) +
+         "  2. $XDG_CONFIG_HOME/keystrip (default: ~/.config/keystrip)\n" +
+         shippedSettingsText(dataFolder) +
          "\n"
          "The printer ports LPT1 to LPT4 are the devices /dev/lp0 to /dev/lp3, unless\n"
          "KEYSTRIP_LPT1 to KEYSTRIP_LPT4 says otherwise:\n"
@@ -175,8 +175,10 @@ bool writeAll(std::FILE* to, const std::string& text) {
   std::fputs(text.c_str(), to);
   if (std::fflush(to) == 0 && !std::ferror(to)) return true;
   const int e = errno;
-  if (e != 0) std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
-  else std::fputs("keystrip: write error\n", stderr);
+  if (e != 0)
+    std::fprintf(stderr, "keystrip: write error: %s\n", std::strerror(e));
+  else
+    std::fputs("keystrip: write error\n", stderr);
   return false;
 }
 

@@ -18,8 +18,8 @@ struct CommandLine {
   enum class Action { Run, Help, Version, Usage };
   Action action = Action::Run;
   std::optional<std::string> dir;  // Run: the folder to start in; none: the current one
-  std::string text;  // Help, Version: for standard output; Usage: for standard error
-  int status = kExitQuit;  // the exit status of everything but Run
+  std::string text;                // Help, Version: for standard output; Usage: for standard error
+  int status = kExitQuit;          // the exit status of everything but Run
 };
 
 // Reads the arguments after the program name. Options are read left to right: --help and

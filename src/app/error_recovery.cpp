@@ -63,10 +63,10 @@ namespace {
 
 void driveDialogue(Ui& ui) {
   clearLeftPanel(ui);
-  static const char* const kLines[] = {
-      "A DRIVE ERROR HAS RESULTED,",   "EITHER A BAD NAME (PATH,",     "DRIVE OR FILE NAME), THE",
-      "DOOR IS OPEN, OR THE DISK IS",  "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
-      "(N) TO GO TO MAIN MENU...."};
+  static const char* const kLines[] = {"A DRIVE ERROR HAS RESULTED,",   "EITHER A BAD NAME (PATH,",
+                                       "DRIVE OR FILE NAME), THE",      "DOOR IS OPEN, OR THE DISK IS",
+                                       "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
+                                       "(N) TO GO TO MAIN MENU...."};
   for (int i = 0; i < 7; ++i) writeAt(ui, 18 + i, 4, kLines[i]);
 }
 

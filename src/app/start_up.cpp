@@ -6,8 +6,8 @@
 
 #include "app/error_recovery.h"
 #include "app/menu.h"
-#include "core/printer_codes.h"
 #include "core/display_setting.h"
+#include "core/printer_codes.h"
 #include "core/version.h"
 #include "platform/flow.h"
 #include "ui/data_screen.h"

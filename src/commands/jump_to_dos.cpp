@@ -13,7 +13,8 @@ namespace {
 // Why the command interpreter did not start, in the one short line the box has room for:
 // the reason first.
 std::string shellFailureText(const ShellFailure& failure) {
-  if (failure.step == ShellFailure::Step::Prepare) return std::string("CANNOT START IT: ") + std::strerror(failure.error);
+  if (failure.step == ShellFailure::Step::Prepare)
+    return std::string("CANNOT START IT: ") + std::strerror(failure.error);
   return std::string(std::strerror(failure.error)) + ": " + failure.shell;
 }
 

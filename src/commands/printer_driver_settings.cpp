@@ -44,8 +44,7 @@ std::string shortestScreenNumber(double v) {
 
 // Reads a code entry; a line with a piece that is not a byte is asked again.
 std::string codeEntry(Ui& ui, int row) {
-  const std::string text =
-      lineInput(ui, row, [](std::string_view t) { return convertCodes(t).has_value(); });
+  const std::string text = lineInput(ui, row, [](std::string_view t) { return convertCodes(t).has_value(); });
   return *convertCodes(text);
 }
 

@@ -34,7 +34,9 @@ class Recovery {
   ErrorContext context() const { return context_; }
   const std::string& failingFile() const { return failingFile_; }
   // A copy, so that the continuation may arm the recovery again while it runs.
-  Continuation continuation() const { return continuation_ ? continuation_ : [] {}; }
+  Continuation continuation() const {
+    return continuation_ ? continuation_ : [] {};
+  }
 
  private:
   ErrorContext context_ = ErrorContext::None;

@@ -59,8 +59,7 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
       const std::string& legend = keyLegends.legends[state];
       if (legend.empty()) continue;
       const std::string where = keyLabel(key) + " " + kStateNames[state];
-      if (key == kEscKey || key > kDataFileKeys)
-        return refuse(where, std::string(form) + " holds F1 to F10 only");
+      if (key == kEscKey || key > kDataFileKeys) return refuse(where, std::string(form) + " holds F1 to F10 only");
       if (std::string c = outside(legend); !c.empty())
         return refuse(where, "'" + shownName(c) + "' is not a code page 437 character, which " + form + " needs");
       const std::size_t index = static_cast<std::size_t>(key) + 10 * state;
@@ -68,9 +67,9 @@ DataTemplateResult dataTemplateOf(const KeyTemplate& k, DataUse use) {
       const int longest = legendMax(t, static_cast<int>(index));
       if (static_cast<int>(bytes.size()) > longest) {
         const bool own = index % 2 == 1 ? k.oddMax.has_value() : k.evenMax.has_value();
-        const std::string taker =
-            own ? std::string("the template's own maximum")
-                : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) + " characters per inch size";
+        const std::string taker = own ? std::string("the template's own maximum")
+                                      : "the " + std::to_string(printSizeOf(t.printSizeCode).charsPerInch) +
+                                            " characters per inch size";
         return refuse(where, "'" + shownName(legend) + "' is " + std::to_string(bytes.size()) + " characters long; " +
                                  taker + " takes " + std::to_string(longest) + " at " + keyLabel(key));
       }

@@ -21,7 +21,7 @@ inline constexpr int kDataFileKeys = 10;  // a data file holds F1 to F10
 inline constexpr std::array<const char*, 4> kStateNames = {"alone", "ctrl", "shift", "alt"};
 
 struct KeyLegends {
-  std::array<std::string, 4> legends;     // UTF-8, as given (blanks kept)
+  std::array<std::string, 4> legends;       // UTF-8, as given (blanks kept)
   std::optional<std::uint32_t> background;  // 0xRRGGBB
   bool empty() const;
   bool operator==(const KeyLegends&) const = default;

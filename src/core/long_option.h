@@ -29,8 +29,10 @@ constexpr LongOptionWord splitLongOption(std::string_view body) {
 // spelling ("colour" and "color").
 template <class Option>
 constexpr std::array<std::string_view, 2> spellingsOf(const Option& o) {
-  if constexpr (requires { o.otherName; }) return {o.name, o.otherName};
-  else return {o.name, std::string_view()};
+  if constexpr (requires { o.otherName; })
+    return {o.name, o.otherName};
+  else
+    return {o.name, std::string_view()};
 }
 
 // The option of `options` (each with a `name`, and perhaps an `otherName`) that `name`
@@ -70,7 +72,8 @@ inline std::size_t editDistance(std::string_view a, std::string_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i)
     for (std::size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   return d[a.size()][b.size()];
 }

@@ -11,8 +11,8 @@ namespace {
 
 constexpr long long kInch = kPrinterUnitsPerInch;
 
-constexpr std::uint8_t NUL = 0, BS = 8, HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, SI = 15,
-                       DC2 = 18, DC4 = 20, ESC = 27;
+constexpr std::uint8_t NUL = 0, BS = 8, HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, SI = 15, DC2 = 18, DC4 = 20,
+                       ESC = 27;
 
 long long unitsOfInches(double inches, double fallback) {
   if (!std::isfinite(inches) || inches < 1 || inches > 1000) inches = fallback;
@@ -92,9 +92,12 @@ class Printer {
   // Width of one column at the pitch in force, before double width.
   long long column() const {
     switch (base_) {
-      case BasePitch::Pica: return condensed_ ? kInch * 7 / 120 : kInch / 10;
-      case BasePitch::Elite: return condensed_ ? kInch / 20 : kInch / 12;
-      case BasePitch::Fifteen: break;
+      case BasePitch::Pica:
+        return condensed_ ? kInch * 7 / 120 : kInch / 10;
+      case BasePitch::Elite:
+        return condensed_ ? kInch / 20 : kInch / 12;
+      case BasePitch::Fifteen:
+        break;
     }
     return kInch / 15;  // condensed has no smaller step at 15
   }
@@ -232,16 +235,35 @@ class Printer {
 
   void control(std::uint8_t c) {
     switch (c) {
-      case BS: backspace(); break;
-      case HT: tab(); break;
-      case LF: lineFeed(lineSpacing_); break;
-      case FF: formFeed(); break;
-      case CR: carriageReturn(); break;
-      case SO: oneLineDouble_ = true; break;
-      case SI: condensed_ = true; break;
-      case DC2: condensed_ = false; break;
-      case DC4: oneLineDouble_ = false; break;
-      default: break;  // the other control codes change nothing that shows on paper
+      case BS:
+        backspace();
+        break;
+      case HT:
+        tab();
+        break;
+      case LF:
+        lineFeed(lineSpacing_);
+        break;
+      case FF:
+        formFeed();
+        break;
+      case CR:
+        carriageReturn();
+        break;
+      case SO:
+        oneLineDouble_ = true;
+        break;
+      case SI:
+        condensed_ = true;
+        break;
+      case DC2:
+        condensed_ = false;
+        break;
+      case DC4:
+        oneLineDouble_ = false;
+        break;
+      default:
+        break;  // the other control codes change nothing that shows on paper
     }
   }
 
@@ -422,22 +444,22 @@ class Printer {
 
   BasePitch base_ = BasePitch::Pica;
   bool condensed_ = false;
-  bool doubleWidth_ = false;     // ESC W, ESC !
-  bool oneLineDouble_ = false;   // SO, ESC SO: up to the end of the line
+  bool doubleWidth_ = false;    // ESC W, ESC !
+  bool oneLineDouble_ = false;  // SO, ESC SO: up to the end of the line
   long long lineSpacing_ = kInch / 6;
   long long extraSpace_ = 0;
   long long leftMargin_ = 0;
   long long rightMargin_ = 0;
-  std::vector<long long> tabs_;  // the stops ESC D set, once tabsSet_
-  bool tabsSet_ = false;         // none set: every 8 columns
-  long long pageLength_ = 11 * kInch;   // of the sheets to come
-  bool brokeHere_ = false;  // the head came to this top of form by a line that fell off
-  long long lowestInk_ = -1;            // the lowest baseline printed on it
+  std::vector<long long> tabs_;        // the stops ESC D set, once tabsSet_
+  bool tabsSet_ = false;               // none set: every 8 columns
+  long long pageLength_ = 11 * kInch;  // of the sheets to come
+  bool brokeHere_ = false;             // the head came to this top of form by a line that fell off
+  long long lowestInk_ = -1;           // the lowest baseline printed on it
 
   std::size_t page_ = 0;
   bool inkOnPage_ = false;
-  long long x_ = 0;                  // from column 1
-  long long y_ = kTopOfFormUnits;    // from the top edge of the sheet
+  long long x_ = 0;                // from column 1
+  long long y_ = kTopOfFormUnits;  // from the top edge of the sheet
 };
 
 // Every command with its parameter bytes, so none of them is printed. Emphasis, underline,
@@ -482,20 +504,45 @@ const Printer::EscCommand Printer::kEscCommands[] = {
     {'&', Heads::Both, 3, &Printer::userCharacters},
     {'(', Heads::TwentyFourPin, 3, &Printer::extended},
     // Commands that show nothing here.
-    {'#', Heads::Both, 0, nullptr}, {'4', Heads::Both, 0, nullptr}, {'5', Heads::Both, 0, nullptr},
-    {'6', Heads::Both, 0, nullptr}, {'7', Heads::Both, 0, nullptr}, {'8', Heads::Both, 0, nullptr},
-    {'9', Heads::Both, 0, nullptr}, {'<', Heads::Both, 0, nullptr}, {'=', Heads::Both, 0, nullptr},
-    {'>', Heads::Both, 0, nullptr}, {'E', Heads::Both, 0, nullptr}, {'F', Heads::Both, 0, nullptr},
-    {'G', Heads::Both, 0, nullptr}, {'H', Heads::Both, 0, nullptr}, {'O', Heads::Both, 0, nullptr},
+    {'#', Heads::Both, 0, nullptr},
+    {'4', Heads::Both, 0, nullptr},
+    {'5', Heads::Both, 0, nullptr},
+    {'6', Heads::Both, 0, nullptr},
+    {'7', Heads::Both, 0, nullptr},
+    {'8', Heads::Both, 0, nullptr},
+    {'9', Heads::Both, 0, nullptr},
+    {'<', Heads::Both, 0, nullptr},
+    {'=', Heads::Both, 0, nullptr},
+    {'>', Heads::Both, 0, nullptr},
+    {'E', Heads::Both, 0, nullptr},
+    {'F', Heads::Both, 0, nullptr},
+    {'G', Heads::Both, 0, nullptr},
+    {'H', Heads::Both, 0, nullptr},
+    {'O', Heads::Both, 0, nullptr},
     {'T', Heads::Both, 0, nullptr},
-    {25, Heads::Both, 1, nullptr},  {'%', Heads::Both, 1, nullptr}, {'-', Heads::Both, 1, nullptr},
-    {'/', Heads::Both, 1, nullptr}, {'I', Heads::Both, 1, nullptr}, {'N', Heads::Both, 1, nullptr},
-    {'R', Heads::Both, 1, nullptr}, {'S', Heads::Both, 1, nullptr}, {'U', Heads::Both, 1, nullptr},
-    {'a', Heads::Both, 1, nullptr}, {'i', Heads::Both, 1, nullptr}, {'k', Heads::Both, 1, nullptr},
-    {'m', Heads::Both, 1, nullptr}, {'p', Heads::Both, 1, nullptr}, {'q', Heads::Both, 1, nullptr},
-    {'r', Heads::Both, 1, nullptr}, {'s', Heads::Both, 1, nullptr}, {'t', Heads::Both, 1, nullptr},
-    {'w', Heads::Both, 1, nullptr}, {'x', Heads::Both, 1, nullptr},
-    {'?', Heads::Both, 2, nullptr}, {'e', Heads::Both, 2, nullptr}, {'f', Heads::Both, 2, nullptr},
+    {25, Heads::Both, 1, nullptr},
+    {'%', Heads::Both, 1, nullptr},
+    {'-', Heads::Both, 1, nullptr},
+    {'/', Heads::Both, 1, nullptr},
+    {'I', Heads::Both, 1, nullptr},
+    {'N', Heads::Both, 1, nullptr},
+    {'R', Heads::Both, 1, nullptr},
+    {'S', Heads::Both, 1, nullptr},
+    {'U', Heads::Both, 1, nullptr},
+    {'a', Heads::Both, 1, nullptr},
+    {'i', Heads::Both, 1, nullptr},
+    {'k', Heads::Both, 1, nullptr},
+    {'m', Heads::Both, 1, nullptr},
+    {'p', Heads::Both, 1, nullptr},
+    {'q', Heads::Both, 1, nullptr},
+    {'r', Heads::Both, 1, nullptr},
+    {'s', Heads::Both, 1, nullptr},
+    {'t', Heads::Both, 1, nullptr},
+    {'w', Heads::Both, 1, nullptr},
+    {'x', Heads::Both, 1, nullptr},
+    {'?', Heads::Both, 2, nullptr},
+    {'e', Heads::Both, 2, nullptr},
+    {'f', Heads::Both, 2, nullptr},
     {':', Heads::Both, 3, nullptr},
     {'c', Heads::TwentyFourPin, 2, nullptr},
     {'X', Heads::TwentyFourPin, 3, nullptr},

@@ -37,8 +37,8 @@ inline constexpr long long kTopOfFormUnits = kPrinterUnitsPerInch / 2;
 inline constexpr long long kLongestEscCInches = 22;
 
 enum class PrintHead {
-  NinePin,         // ESC 3 n is n/216 inch, ESC A n is n/72, ESC J n is n/216
-  TwentyFourPin,   // ESC 3 n is n/180 inch, ESC A n is n/60, ESC + n is n/360, ESC J n is n/180
+  NinePin,        // ESC 3 n is n/216 inch, ESC A n is n/72, ESC J n is n/216
+  TwentyFourPin,  // ESC 3 n is n/180 inch, ESC A n is n/60, ESC + n is n/360, ESC J n is n/180
 };
 
 struct PrinterSetup {
@@ -72,20 +72,20 @@ struct SheetGlyph {
 // advance, however they overprint each other: a stretch of the sheet's glyphs, in 24 bytes
 // (a sheet of 1000 inches is 1080000 units; a sheet holds far fewer than 2^32 glyphs).
 struct GlyphRun {
-  std::int32_t baseline = 0;   // from the top edge of the sheet, printer units
-  std::int32_t pitch = 108;    // the width of one column at its pitch, before double width
-  std::int32_t widthScale = 1; // 2 when printed double width
-  std::int32_t advance = 108;  // how far the carriage moved on after each
-  std::uint32_t first = 0;     // its first glyph among the sheet's
+  std::int32_t baseline = 0;    // from the top edge of the sheet, printer units
+  std::int32_t pitch = 108;     // the width of one column at its pitch, before double width
+  std::int32_t widthScale = 1;  // 2 when printed double width
+  std::int32_t advance = 108;   // how far the carriage moved on after each
+  std::uint32_t first = 0;      // its first glyph among the sheet's
   std::uint32_t count = 0;
 };
 
 // One sheet the printer has finished with.
 struct PrintedSheet {
-  std::size_t index = 0;            // from 0
-  long long length = 0;             // printer units
-  std::vector<SheetGlyph> glyphs;   // in the order they were printed
-  std::vector<GlyphRun> runs;       // in the same order, each a stretch of them
+  std::size_t index = 0;           // from 0
+  long long length = 0;            // printer units
+  std::vector<SheetGlyph> glyphs;  // in the order they were printed
+  std::vector<GlyphRun> runs;      // in the same order, each a stretch of them
 
   std::span<const SheetGlyph> glyphsOf(const GlyphRun& run) const { return {glyphs.data() + run.first, run.count}; }
 };

@@ -188,8 +188,8 @@ std::string shortestNumber(double v) {
     int exponent = 0;
     std::from_chars(out.data() + e + (out[e + 1] == '+' ? 2 : 1), out.data() + out.size(), exponent);
     if (exponent >= 0 && exponent < 7) {
-      const auto mantissaDigits = std::count_if(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(e),
-                                                [](char c) { return isDigit(c); });
+      const auto mantissaDigits =
+          std::count_if(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(e), [](char c) { return isDigit(c); });
       const int decimals = std::max(0, static_cast<int>(mantissaDigits) - 1 - exponent);
       const auto plain = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
       if (static_cast<std::size_t>(plain.ptr - buf) <= out.size()) return std::string(buf, plain.ptr);

@@ -48,9 +48,9 @@ constexpr std::array<std::string_view, 7> kBlocks = {
 
 Item parseItem(std::string_view word) {
   static constexpr std::pair<std::string_view, Kind> kNames[] = {
-      {"e", Kind::Empty},  {"s", Kind::Spacing}, {"F", Kind::Frame}, {"W", Kind::Window},
+      {"e", Kind::Empty},       {"s", Kind::Spacing}, {"F", Kind::Frame},     {"W", Kind::Window},
       {"WE", Kind::WindowEdge}, {"K", Kind::KeyRule}, {"O", Kind::OuterEdge}, {"N", Kind::Name},
-      {"X1", Kind::X1},    {"X2", Kind::X2},      {"X3", Kind::X3},  {"X4", Kind::X4},
+      {"X1", Kind::X1},         {"X2", Kind::X2},     {"X3", Kind::X3},       {"X4", Kind::X4},
   };
   for (const auto& [name, kind] : kNames) {
     if (word == name) return Item{kind};
@@ -114,30 +114,41 @@ class Drawer {
     PrintedLine out{LineRole::Body, {}, false};
     const int inner = g_.inner();
     switch (item.kind) {
-      case Kind::Empty: break;
+      case Kind::Empty:
+        break;
       case Kind::Spacing:
         if (codes_.lineSpacing != 72) return std::nullopt;
         out.spacing = true;
         break;
-      case Kind::OuterEdge: out.bytes = blanks(11) + dashes(inner); break;
-      case Kind::Frame: out.bytes = frame(); break;
+      case Kind::OuterEdge:
+        out.bytes = blanks(11) + dashes(inner);
+        break;
+      case Kind::Frame:
+        out.bytes = frame();
+        break;
       case Kind::WindowEdge:
         out.bytes = blanks(10) + "|" + blanks(g_.leftCell + 1) + dashes(g_.window) + blanks(1 + g_.rightCell) + "|";
         break;
       case Kind::Window:
         out.bytes = blanks(10) + "|" + blanks(g_.leftCell) + "|" + blanks(g_.window) + "|" + blanks(g_.rightCell) + "|";
         break;
-      case Kind::KeyRule: out.bytes = blanks(11) + dashes(g_.leftCell) + blanks(g_.window + 2) + dashes(g_.rightCell); break;
+      case Kind::KeyRule:
+        out.bytes = blanks(11) + dashes(g_.leftCell) + blanks(g_.window + 2) + dashes(g_.rightCell);
+        break;
       case Kind::Legends:
         out.bytes = blanks(11) + centred_[static_cast<std::size_t>(item.left)] + "|" + blanks(g_.window) + "|" +
                     centred_[static_cast<std::size_t>(item.right)] + "|";
         break;
-      case Kind::Name: out.bytes = blanks(12) + nameField_; break;
+      case Kind::Name:
+        out.bytes = blanks(12) + nameField_;
+        break;
       case Kind::X1:
       case Kind::X2:
       case Kind::X3:
         // A template without legends is left blank to be filled in by hand.
-        if (legends_) out.bytes = blanks(g_.explanation) + std::string(kExplanationLines[static_cast<std::size_t>(static_cast<int>(item.kind) - static_cast<int>(Kind::X1))]);
+        if (legends_)
+          out.bytes = blanks(g_.explanation) + std::string(kExplanationLines[static_cast<std::size_t>(
+                                                   static_cast<int>(item.kind) - static_cast<int>(Kind::X1))]);
         break;
       case Kind::X4:
         if (!legends_) {
@@ -147,7 +158,8 @@ class Drawer {
         {
           const int indent = g_.explanation - 11;  // the four texts begin in one column
           const int text = static_cast<int>(kExplanationLines[3].size());
-          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanationLines[3]) + blanks(inner - indent - text) + "|";
+          out.bytes = blanks(10) + "|" + blanks(indent) + std::string(kExplanationLines[3]) +
+                      blanks(inner - indent - text) + "|";
         }
         break;
     }

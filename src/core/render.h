@@ -25,7 +25,7 @@ enum class LineRole {
 
 struct PrintedLine {
   LineRole role;
-  std::string bytes;  // without the CR LF that ends every line
+  std::string bytes;     // without the CR LF that ends every line
   bool spacing = false;  // an extra empty line written only at line spacing 72
   bool operator==(const PrintedLine&) const = default;
 };

@@ -19,7 +19,8 @@ std::optional<std::vector<SheetSpot>> layOutSheet(const std::vector<SheetBox>& b
   constexpr double kSlack = 1e-6;
   for (const SheetBox& b : boxes) {
     if (b.width > roomWidth + kSlack || b.height > roomBottom - margins.top + kSlack) return std::nullopt;
-    const bool fitsAcross = order == SheetOrder::SideBySide && !rowEmpty && x + b.width <= margins.left + roomWidth + kSlack;
+    const bool fitsAcross = order == SheetOrder::SideBySide && !rowEmpty &&
+                            x + b.width <= margins.left + roomWidth + kSlack;
     if (!rowEmpty && !fitsAcross) {
       // The next row.
       rowTop += rowHeight + gap;

@@ -58,7 +58,8 @@ StripMeasures stripMeasuresFor(const KeyboardKind& keyboard, std::optional<doubl
 std::array<std::string, 4> legendsOfKey(const KeyTemplate& k, int key) {
   std::array<std::string, 4> out;
   if (key < 0 || key > kLastKey) return out;
-  for (std::size_t state = 0; state < 4; ++state) out[state] = trimmed(k.keys[static_cast<std::size_t>(key)].legends[state]);
+  for (std::size_t state = 0; state < 4; ++state)
+    out[state] = trimmed(k.keys[static_cast<std::size_t>(key)].legends[state]);
   return out;
 }
 
@@ -77,7 +78,8 @@ int longestAllowedLegend(const TemplateData& t) {
 
 double stripWidth(const StripMeasures& m) {
   int groups = (m.keys + m.keysPerGroup - 1) / m.keysPerGroup;
-  return 2 * endMargin(m) + escRoom(m) + labelRoom(m) + (m.keys * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
+  return 2 * endMargin(m) + escRoom(m) + labelRoom(m) +
+         (m.keys * m.keyPitchMm + (groups - 1) * m.groupGapMm) * kPointsPerMm;
 }
 
 double stripHeight() { return kCellsTop + kCellHeight + kCutMargin; }

@@ -130,7 +130,7 @@ double stripHeight();
 struct StripPage {
   double width, height;  // the page, as it lies
   bool landscape;
-  double left, top;      // the strip's cut line rectangle on the page
+  double left, top;  // the strip's cut line rectangle on the page
 };
 // `sideMargin` is kept clear at the left and right (a quarter inch; an Esc strip 4 mm).
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,

@@ -17,8 +17,8 @@ struct TemplateData {
   // 0 = 17, 1 = 20, 2 = 15 characters per inch; the data screen shows it as
   // printSizeOf(printSizeCode).text.
   int printSizeCode = 0;
-  int oddMax = 11;   // longest legend for F1, F3, F5, F7, F9
-  int evenMax = 7;   // longest legend for F2, F4, F6, F8, F10
+  int oddMax = 11;  // longest legend for F1, F3, F5, F7, F9
+  int evenMax = 7;  // longest legend for F2, F4, F6, F8, F10
   bool operator==(const TemplateData&) const = default;
 };
 

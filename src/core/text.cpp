@@ -26,8 +26,10 @@ std::string centreText(std::string_view text, int width) {
 std::string shellQuoted(std::string_view word) {
   std::string out = "'";
   for (char c : word) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }

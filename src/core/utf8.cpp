@@ -49,9 +49,12 @@ std::pair<char32_t, std::size_t> characterAt(std::string_view text) {
   Utf8Decoder d;
   for (std::size_t i = 0; i < text.size(); ++i) {
     switch (d.feed(static_cast<unsigned char>(text[i]))) {
-      case Utf8Decoder::Step::More: continue;
-      case Utf8Decoder::Step::Character: return {d.character(), i + 1};
-      case Utf8Decoder::Step::Rejected: return {0, 0};
+      case Utf8Decoder::Step::More:
+        continue;
+      case Utf8Decoder::Step::Character:
+        return {d.character(), i + 1};
+      case Utf8Decoder::Step::Rejected:
+        return {0, 0};
     }
   }
   return {0, 0};

@@ -39,7 +39,7 @@ class Utf8Decoder {
   void reset() { remaining_ = 0; }
 
  private:
-  int remaining_ = 0;  // bytes still to come
+  int remaining_ = 0;                       // bytes still to come
   unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next byte
   char32_t character_ = 0;
 };

@@ -16,7 +16,8 @@ namespace {
 int ownDescriptor(const std::string& link) {
   const std::string name = link.substr(link.rfind('/') + 1);
   if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
-  struct stat dir {}, own {};
+  struct stat dir {
+  }, own{};
   if (::stat(parentFolder(link).c_str(), &dir) != 0 || ::stat("/proc/self/fd", &own) != 0) return -1;
   if (dir.st_dev != own.st_dev || dir.st_ino != own.st_ino) return -1;
   return std::stoi(name);

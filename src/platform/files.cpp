@@ -14,38 +14,47 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/end_signal.h"
-#include "platform/flow.h"
 #include "platform/bounded_io.h"
+#include "platform/end_signal.h"
 #include "platform/file_replacement.h"
+#include "platform/flow.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
-#include "platform/spool_command.h"
 #include "platform/printer_ports.h"
+#include "platform/spool_command.h"
 
 namespace ks {
 
 int diskErrorNumber(int e) {
   switch (e) {
-    case ENOENT: return err::FileNotFound;
-    case ENOTDIR: return err::PathNotFound;
+    case ENOENT:
+      return err::FileNotFound;
+    case ENOTDIR:
+      return err::PathNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return err::DiskFull;
+    case EFBIG:
+      return err::DiskFull;
     case ENAMETOOLONG:
     case EINVAL:
-    case EILSEQ: return err::BadFileName;
+    case EILSEQ:
+      return err::BadFileName;
     case EMFILE:
-    case ENFILE: return err::TooManyFiles;
+    case ENFILE:
+      return err::TooManyFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return err::PermissionDenied;
+    case ETXTBSY:
+      return err::PermissionDenied;
     case ENOMEDIUM:
     case ENXIO:
-    case ENODEV: return err::DiskNotReady;
-    case EIO: return err::DiskMediaError;
-    default: return err::PathFileAccess;
+    case ENODEV:
+      return err::DiskNotReady;
+    case EIO:
+      return err::DiskMediaError;
+    default:
+      return err::PathFileAccess;
   }
 }
 
@@ -59,7 +68,8 @@ namespace {
 [[noreturn]] void openFailure(int e, const std::string& path, std::string_view fullName) {
   if (e == ENOENT) {
     struct stat st {};
-    if (::stat(posix::parentFolder(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw DeviceError{err::PathNotFound, std::string(fullName)};
+    if (::stat(posix::parentFolder(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw DeviceError{err::PathNotFound, std::string(fullName)};
   }
   diskFailure(e, fullName);
 }
@@ -423,8 +433,9 @@ void HostFiles::replace(std::string_view fullName, std::string_view bytes) {
 void HostFiles::tellReplaced(const std::string& path, const posix::Replaced& r) {
   const std::string named = namedFromAnywhere(path);
   if (r.inPlace && r.error != 0)
-    endOfRun_.set(named, {"keystrip: " + named + " is written, but the system could not confirm that it is on the disk: " +
-                          reasonOf(r.error)});
+    endOfRun_.set(named,
+                  {"keystrip: " + named +
+                   " is written, but the system could not confirm that it is on the disk: " + reasonOf(r.error)});
   if (!r.stray.path.empty())
     endOfRun_.set(r.stray.path, {"keystrip: the unfinished new file " + namedFromAnywhere(r.stray.path) +
                                  " is left beside " + named + ": " + reasonOf(r.stray.error)});
@@ -470,10 +481,13 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
     case PortRoute::Kind::Emulator:
       return std::make_unique<EmulatorChannel>(
           port, route.where, startDir_, limit, endOfRun_,
-          [this, device](const std::string& path) { prints_.push_back({device, namedFromAnywhere(path)}); },
+          [this, device](const std::string& path) {
+            prints_.push_back({device, namedFromAnywhere(path)});
+          },
           [this](const std::string& path) { return namedFromAnywhere(path); });
     case PortRoute::Kind::Device:
-    case PortRoute::Kind::File: break;
+    case PortRoute::Kind::File:
+      break;
   }
   // A file named in the environment is created as needed; a device is never created. A
   // FIFO without a reader is waited for within the time limit.

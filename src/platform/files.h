@@ -13,8 +13,8 @@
 //    into one as it is. A symbolic link is followed through to the file it names.
 //  - A port, a disk print file that is a FIFO or a spool command that takes no byte for
 //    the printer time limit is a fault, and so is a spool command that does not end within
-//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...) cuts any of these
-//    waits short with an EndProgram.
+//    it after its last byte (the time limit is the POSIX file layer's); the first end signal (SIGTERM, SIGHUP, ...)
+//    cuts any of these waits short with an EndProgram.
 // Every failure is raised as a DeviceError in the PC numbering. A port or FIFO whose reader
 // has gone gives an error to raise, not a SIGPIPE: the program ignores that signal at start.
 #include <chrono>

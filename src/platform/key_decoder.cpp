@@ -19,8 +19,12 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::feed(std::uint8_t b) {
   switch (state_) {
-    case State::Ground: ground(b); break;
-    case State::Escape: escape(b); break;
+    case State::Ground:
+      ground(b);
+      break;
+    case State::Escape:
+      escape(b);
+      break;
     case State::EscapeEscape:
       if (b == '[' || b == 'O') {
         // Alt with a cursor or function key: swallowed like every key with a modifier.
@@ -35,17 +39,23 @@ void KeyDecoder::feed(std::uint8_t b) {
         escape(b);
       }
       break;
-    case State::Csi: csi(b); break;
+    case State::Csi:
+      csi(b);
+      break;
     case State::LinuxFkey:
       if (b >= 'A' && b <= 'E' && !meta_) emit(fkey(b - 'A' + 1));
       state_ = State::Ground;
       if (b == ESC) state_ = State::Escape;
       break;
-    case State::Ss3: ss3(b); break;
+    case State::Ss3:
+      ss3(b);
+      break;
     case State::MouseBytes:
       if (--remaining_ == 0) state_ = State::Ground;
       break;
-    case State::Utf8: continueCharacter(b); break;
+    case State::Utf8:
+      continueCharacter(b);
+      break;
     case State::OscString:
       // Swallowed up to its end; a reply never ends in the middle of a read, and the
       // escape delay ends one that breaks off (Alt with "]" and the keys after it).
@@ -59,7 +69,9 @@ void KeyDecoder::feed(std::uint8_t b) {
         escape(b);
       }
       break;
-    case State::Swallow: continueCharacter(b); break;
+    case State::Swallow:
+      continueCharacter(b);
+      break;
   }
 }
 
@@ -149,17 +161,28 @@ void KeyDecoder::csi(std::uint8_t b) {
 // The keys that both ESC [ and ESC O end with a letter: arrows, Home, End and F1 to F4.
 static std::optional<Key> letterKey(std::uint8_t final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return Key::ext(scan::Home);
-    case 'F': return Key::ext(scan::End);
-    case 'P': return fkey(1);
-    case 'Q': return fkey(2);
-    case 'R': return fkey(3);
-    case 'S': return fkey(4);
-    default: return std::nullopt;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return Key::ext(scan::Home);
+    case 'F':
+      return Key::ext(scan::End);
+    case 'P':
+      return fkey(1);
+    case 'Q':
+      return fkey(2);
+    case 'R':
+      return fkey(3);
+    case 'S':
+      return fkey(4);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -178,20 +201,49 @@ void KeyDecoder::finishCsi(std::uint8_t final) {
   }
   if (final != '~') return;
   switch (first) {
-    case 1: case 7: emit(Key::ext(scan::Home)); return;
-    case 2: emit(Key::ext(scan::Ins)); return;
-    case 3: emit(Key::ext(scan::Del)); return;
-    case 4: case 8: emit(Key::ext(scan::End)); return;
-    case 5: emit(Key::ext(scan::PgUp)); return;
-    case 6: emit(Key::ext(scan::PgDn)); return;
-    case 11: case 12: case 13: case 14: case 15: emit(fkey(first - 10)); return;
-    case 17: case 18: case 19: case 20: case 21: emit(fkey(first - 11)); return;
+    case 1:
+    case 7:
+      emit(Key::ext(scan::Home));
+      return;
+    case 2:
+      emit(Key::ext(scan::Ins));
+      return;
+    case 3:
+      emit(Key::ext(scan::Del));
+      return;
+    case 4:
+    case 8:
+      emit(Key::ext(scan::End));
+      return;
+    case 5:
+      emit(Key::ext(scan::PgUp));
+      return;
+    case 6:
+      emit(Key::ext(scan::PgDn));
+      return;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      emit(fkey(first - 10));
+      return;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      emit(fkey(first - 11));
+      return;
     case 200:
       pasting_ = true;
       if (++pasteRun_ == 0) pasteRun_ = 1;
       return;
-    case 201: pasting_ = false; return;
-    default: return;  // F11 and up, and the rest
+    case 201:
+      pasting_ = false;
+      return;
+    default:
+      return;  // F11 and up, and the rest
   }
 }
 
@@ -216,10 +268,17 @@ void KeyDecoder::finishSs3(std::uint8_t final) {
   }
   switch (final) {
     // The numeric keypad in application mode gives what its keys show.
-    case 'M': emit(kEnter); return;
-    case 'I': emit(Key::ch(9)); return;
-    case 'X': emit(Key::ch('=')); return;
-    default: break;
+    case 'M':
+      emit(kEnter);
+      return;
+    case 'I':
+      emit(Key::ch(9));
+      return;
+    case 'X':
+      emit(Key::ch('='));
+      return;
+    default:
+      break;
   }
   static constexpr std::string_view kKeypad = "*+,-./0123456789";  // j to y
   if (final >= 'j' && final <= 'y') emit(Key::ch(static_cast<std::uint8_t>(kKeypad[final - 'j'])));
@@ -232,7 +291,8 @@ bool KeyDecoder::beginCharacter(std::uint8_t b) {
 
 void KeyDecoder::continueCharacter(std::uint8_t b) {
   switch (utf8Decoder_.feed(b)) {
-    case Utf8Decoder::Step::More: return;
+    case Utf8Decoder::Step::More:
+      return;
     case Utf8Decoder::Step::Character:
       // A character typed with Alt is no key of the PC keyboard.
       if (state_ == State::Utf8) character(utf8Decoder_.character());

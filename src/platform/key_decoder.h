@@ -101,17 +101,17 @@ class KeyDecoder {
   static constexpr int kMaxParams = 4;
   int params_[kMaxParams] = {};
   int paramCount_ = 0;
-  bool private_ = false;    // a private marker (< = > ?) or intermediate byte came
-  bool overflow_ = false;   // too many parameters or digits: the sequence is unknown
-  bool anyParam_ = false;   // any parameter byte at all
-  int remaining_ = 0;       // bytes of a mouse report still to come
+  bool private_ = false;   // a private marker (< = > ?) or intermediate byte came
+  bool overflow_ = false;  // too many parameters or digits: the sequence is unknown
+  bool anyParam_ = false;  // any parameter byte at all
+  int remaining_ = 0;      // bytes of a mouse report still to come
   Utf8Decoder utf8Decoder_;
   std::deque<Key> keys_;
   // Since when the input has been watched without a byte coming.
   Clock::time_point watchedFrom_{};
   Clock::time_point lastRead_{};
-  bool pasting_ = false;         // inside a bracketed paste
-  std::uint16_t pasteRun_ = 0;   // the number of the latest paste, never 0 once one began
+  bool pasting_ = false;        // inside a bracketed paste
+  std::uint16_t pasteRun_ = 0;  // the number of the latest paste, never 0 once one began
 };
 
 }  // namespace ks

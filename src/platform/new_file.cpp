@@ -149,9 +149,9 @@ int NewFile::giveHiddenName() {
 
 int NewFile::linkAs(const std::string& path) {
   if (!fd_) return EBADF;
-  const int r = hidden_.empty()
-                    ? systemCalls().linkat(AT_FDCWD, ownLink(fd_.get()).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW)
-                    : systemCalls().linkat(AT_FDCWD, hidden_.c_str(), AT_FDCWD, path.c_str(), 0);
+  const int r = hidden_.empty() ? systemCalls().linkat(AT_FDCWD, ownLink(fd_.get()).c_str(), AT_FDCWD, path.c_str(),
+                                                       AT_SYMLINK_FOLLOW)
+                                : systemCalls().linkat(AT_FDCWD, hidden_.c_str(), AT_FDCWD, path.c_str(), 0);
   return r == 0 ? 0 : errno;
 }
 

@@ -59,7 +59,8 @@ PortRoute portRoute(int port, const char* variable, bool deviceExists, const std
   if (variable && *variable) {
     std::string_view v = variable;
     if (v.starts_with('|')) return {PortRoute::Kind::StreamCommand, std::string(v.substr(1))};
-    if (v.starts_with(kTemplatePrefix)) return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
+    if (v.starts_with(kTemplatePrefix))
+      return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
     return {PortRoute::Kind::File, std::string(v)};
   }
   if (!deviceExists && !emulator.empty()) return {PortRoute::Kind::Emulator, emulator};

@@ -23,8 +23,8 @@ void Screen::moveTo(int row, int col) {
 void Screen::write(std::string_view bytes) {
   for (char c : bytes) {
     if (col_ <= Cols) {
-      cells_[idx(row_, col_)] = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(fg_),
-                                     static_cast<std::uint8_t>(bg_)};
+      cells_[idx(row_, col_)] =
+          Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     }
     if (col_ <= Cols) ++col_;
   }

@@ -56,7 +56,10 @@ class Screen {
   std::string rowText(int row) const { return text(row, 1, Cols); }
 
   // Whether the terminal shows its cursor at the cursor position (while text is typed).
-  void showCursor(bool on) { cursorShown_ = on; ++version_; }
+  void showCursor(bool on) {
+    cursorShown_ = on;
+    ++version_;
+  }
   bool cursorShown() const { return cursorShown_; }
 
   // Counts every change, so a backend can skip work when nothing happened.

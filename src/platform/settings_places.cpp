@@ -25,8 +25,10 @@ SettingsPlaces settingsPlaces(const std::string& programDir, const std::function
   places.dataDir = data;
   const char* xdg = env ? env("XDG_CONFIG_HOME") : nullptr;
   const char* home = env ? env("HOME") : nullptr;
-  if (xdg && xdg[0] == '/') places.configDir = std::string(xdg) + "/keystrip";
-  else if (home && home[0] == '/') places.configDir = std::string(home) + "/.config/keystrip";
+  if (xdg && xdg[0] == '/')
+    places.configDir = std::string(xdg) + "/keystrip";
+  else if (home && home[0] == '/')
+    places.configDir = std::string(home) + "/.config/keystrip";
   return places;
 }
 

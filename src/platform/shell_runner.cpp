@@ -19,7 +19,8 @@ namespace {
 // SIGTTOU held off.
 void giveTerminalTo(pid_t group) {
   if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == group) return;
-  struct sigaction ignore {}, oldTtou {};
+  struct sigaction ignore {
+  }, oldTtou{};
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGTTOU, &ignore, &oldTtou);
@@ -55,7 +56,8 @@ std::optional<ShellFailure> runInteractiveShell(const std::string& shell) {
   posix::UniqueFd reportRead(fds[0]), reportWrite(fds[1]);
 
   // As a shell does for its child: Ctrl-C and Ctrl-\ in there do not end this program.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);

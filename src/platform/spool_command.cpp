@@ -47,8 +47,7 @@ void onChildSignal(int) {
 int childSignalFd() {
   static const int fd = [] {
     struct sigaction old {};
-    if (::sigaction(SIGCHLD, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
-      return -1;
+    if (::sigaction(SIGCHLD, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) return -1;
     if (::pipe2(childSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
     struct sigaction sa {};
     sa.sa_handler = onChildSignal;
@@ -70,7 +69,6 @@ void drainChildSignals(int fd) {
   while (::read(fd, bytes, sizeof bytes) > 0) {
   }
 }
-
 
 // The child's side of start: its own process group, the pipe as its standard input, its
 // output to /dev/null, the signals as a fresh command expects them, then the shell. A
@@ -288,8 +286,7 @@ int SpoolCommand::waitForEnd(Clock::time_point deadline, const std::function<boo
     // Wakes at the command's end, at a signal, when its standard error has more, or after a
     // slice to look at `stop` again (a descriptor of -1 is left out: then it only sleeps).
     pollfd p[2] = {{fd, POLLIN, 0}, {errorsFd_ ? errorsFd_.get() : -1, POLLIN, 0}};
-    if (::poll(p, 2, millisecondsToNextLook(deadline)) > 0 && fd >= 0 && fd == signalFd &&
-        (p[0].revents & POLLIN))
+    if (::poll(p, 2, millisecondsToNextLook(deadline)) > 0 && fd >= 0 && fd == signalFd && (p[0].revents & POLLIN))
       drainChildSignals(fd);
   }
   return 0;

@@ -65,8 +65,8 @@ class SpoolCommand {
   static constexpr std::size_t kErrorBytesKept = 4096;
 
  private:
-  bool reapedNow();  // true when the command has ended (and is reaped); keeps its status
-  void keepErrors();  // reads what its standard error holds now, keeping the end of it
+  bool reapedNow();    // true when the command has ended (and is reaped); keeps its status
+  void keepErrors();   // reads what its standard error holds now, keeping the end of it
   UniqueFd errorsFd_;  // the read end of its standard error
   std::string errors_;
   bool errorsCut_ = false;  // errors_ has lost its beginning

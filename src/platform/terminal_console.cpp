@@ -155,7 +155,8 @@ void TerminalConsole::takeInput() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) hangUp();
   // While the grid cannot be seen, what is typed is dropped.
-  if (!parts_->output.tooSmall()) parts_->decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
+  if (!parts_->output.tooSmall())
+    parts_->decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), Clock::now());
 }
 
 bool TerminalConsole::inputWaiting() {

@@ -23,29 +23,82 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 // The terminal's line-drawing set for a byte of the PC set, or 0 where it has nothing.
 chtype lineDrawing(std::uint8_t b) {
   switch (b) {
-    case 179: case 186: return ACS_VLINE;
-    case 196: case 205: return ACS_HLINE;
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
-    case 191: case 187: case 184: case 183: return ACS_URCORNER;
-    case 192: case 200: case 212: case 211: return ACS_LLCORNER;
-    case 217: case 188: case 190: case 189: return ACS_LRCORNER;
-    case 195: case 204: case 198: case 199: return ACS_LTEE;
-    case 180: case 185: case 181: case 182: return ACS_RTEE;
-    case 194: case 203: case 209: case 210: return ACS_TTEE;
-    case 193: case 202: case 207: case 208: return ACS_BTEE;
-    case 197: case 206: case 216: case 215: return ACS_PLUS;
-    case 176: return ACS_BOARD;
-    case 177: case 178: return ACS_CKBOARD;
-    case 219: return ACS_BLOCK;
-    case 249: return ACS_BULLET;
-    case 248: return ACS_DEGREE;
-    case 241: return ACS_PLMINUS;
-    case 242: return ACS_GEQUAL;
-    case 243: return ACS_LEQUAL;
-    case 227: return ACS_PI;
-    case 156: return ACS_STERLING;
-    case 4: return ACS_DIAMOND;
-    default: return 0;
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 197:
+    case 206:
+    case 216:
+    case 215:
+      return ACS_PLUS;
+    case 176:
+      return ACS_BOARD;
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+      return ACS_BLOCK;
+    case 249:
+      return ACS_BULLET;
+    case 248:
+      return ACS_DEGREE;
+    case 241:
+      return ACS_PLMINUS;
+    case 242:
+      return ACS_GEQUAL;
+    case 243:
+      return ACS_LEQUAL;
+    case 227:
+      return ACS_PI;
+    case 156:
+      return ACS_STERLING;
+    case 4:
+      return ACS_DIAMOND;
+    default:
+      return 0;
   }
 }
 
@@ -170,8 +223,7 @@ void TerminalOutput::present(const Screen& screen) {
 
 void TerminalOutput::updateSize(int fd) {
   winsize ws{};
-  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS))
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS))
     resizeterm(ws.ws_row, ws.ws_col);
   tooSmall_ = LINES < Screen::Rows || COLS < Screen::Cols;
   // Whatever the terminal shows now is drawn afresh.

@@ -21,7 +21,6 @@ inline constexpr std::uint8_t kFillerDot = 249;
 // Returns the typed text (0 to maxLength characters, exactly as typed), or `kept` when ESC
 // ends the call. Characters listed in `refused` are ignored like any other key that is
 // not accepted. The colours are normal on return; the field stays on the screen.
-std::string lineEditor(Ui& ui, const FieldPlace& field, const std::string& kept,
-                       std::string_view refused = {});
+std::string lineEditor(Ui& ui, const FieldPlace& field, const std::string& kept, std::string_view refused = {});
 
 }  // namespace ks

@@ -43,12 +43,23 @@ std::string typeLine(Ui& ui, int row) {
       pos = 0;
     } else if (k.extended()) {
       switch (k.scan) {
-        case scan::Left: if (pos > 0) --pos; break;
-        case scan::Right: if (pos < line.size()) ++pos; break;
-        case scan::Home: pos = 0; break;
-        case scan::End: pos = line.size(); break;
-        case scan::Del: if (pos < line.size()) line.erase(pos, 1); break;
-        default: break;
+        case scan::Left:
+          if (pos > 0) --pos;
+          break;
+        case scan::Right:
+          if (pos < line.size()) ++pos;
+          break;
+        case scan::Home:
+          pos = 0;
+          break;
+        case scan::End:
+          pos = line.size();
+          break;
+        case scan::Del:
+          if (pos < line.size()) line.erase(pos, 1);
+          break;
+        default:
+          break;
       }
     } else if (k.code >= 32 || k.code == '\t') {
       // A full line takes no more characters; they are dropped without a sound.

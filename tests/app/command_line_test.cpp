@@ -59,14 +59,25 @@ const Case kCases[] = {
     {"FolderAfterDashes", {"--", "-d"}, 1, Stream::Err, kNoTerminal},
     {"DashesThenTwoFolders", {"--", "-d", "templates"}, 2, Stream::Err, "keystrip: extra operand 'templates'" + kTry},
     // A name the message echoes never reaches the terminal with its control characters.
-    {"FolderWithAnEscapeSequence", {"a\x1B]0;x\x07"}, 1, Stream::Err,
+    {"FolderWithAnEscapeSequence",
+     {"a\x1B]0;x\x07"},
+     1,
+     Stream::Err,
      "keystrip: cannot start in 'a\\x1b]0;x\\x07': No such file or directory\n"},
     {"OperandWithALineFeed", {"templates", "x\ny"}, 2, Stream::Err, "keystrip: extra operand 'x\\ny'" + kTry},
     {"LongOptionWithAnEscape", {"--\x1B[2J"}, 2, Stream::Err, "keystrip: unrecognized option '--\\x1b[2J'" + kTry},
     {"ShortOptionThatIsAControl", {"-\x1B"}, 2, Stream::Err, "keystrip: invalid option -- '\\x1b'" + kTry},
-    {"FolderWithABidirectionalOverride", {"a\xE2\x80\xAE" "b"}, 1, Stream::Err,
+    {"FolderWithABidirectionalOverride",
+     {"a\xE2\x80\xAE"
+      "b"},
+     1,
+     Stream::Err,
      "keystrip: cannot start in 'a\\xe2\\x80\\xaeb': No such file or directory\n"},
-    {"OperandWithACsiCharacter", {"templates", "x\xC2\x9By"}, 2, Stream::Err, "keystrip: extra operand 'x\\xc2\\x9by'" + kTry},
+    {"OperandWithACsiCharacter",
+     {"templates", "x\xC2\x9By"},
+     2,
+     Stream::Err,
+     "keystrip: extra operand 'x\\xc2\\x9by'" + kTry},
 };
 
 class CommandLine : public ::testing::TestWithParam<Case> {};
@@ -98,8 +109,10 @@ TEST(CommandLineEnvironment, ABadPrintTimeoutIsAUsageError) {
     ScopedEnv timeout("KEYSTRIP_PRINT_TIMEOUT", value);
     ToolRun r = runProgram(KEYSTRIP_PROGRAM, {}, dir.path());
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "keystrip: KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 "
-                     "(without it the limit is 30)" + kTry);
+    EXPECT_EQ(r.err,
+              "keystrip: KEYSTRIP_PRINT_TIMEOUT must be a whole number of seconds from 1 to 3600 "
+              "(without it the limit is 30)" +
+                  kTry);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runProgram(KEYSTRIP_PROGRAM, {"--help"}, dir.path()).status, 0);
   }
@@ -123,8 +136,9 @@ TEST(CommandLineHelp, SaysWhereTheShippedSettingsAre) {
        "  cp @/home/u/.local/share/keystrip/SETUP.* DIR\n"},
       {"it's mine", true, "  3. the shipped copies in @/it's mine/share/keystrip\n",
        "  cp '@/it'\\''s mine/share/keystrip'/SETUP.* DIR\n"},
-      {"build", false, "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
-                       "     installed keystrip (this one is not installed: it has none)\n",
+      {"build", false,
+       "  3. the shipped copies in share/keystrip beside the bin folder of an\n"
+       "     installed keystrip (this one is not installed: it has none)\n",
        "copy them into it from share/ of the source.\n"},
   };
   for (const Case& c : cases) {
@@ -163,7 +177,10 @@ TEST(CommandLineHelp, AWriteErrorIsAFailure) {
 // The prints named at the end: a working folder's name reaches the terminal escaped.
 TEST(EndOfRun, ThePrintsAreNamedWithTheirFolderShownEscaped) {
   EXPECT_EQ(emulatedPrintsText({}), "");
-  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"}, {"LPT2", "/tmp/a\x1B]0;x\x07" "b/LPT2-001.PDF"}}),
+  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"},
+                                {"LPT2",
+                                 "/tmp/a\x1B]0;x\x07"
+                                 "b/LPT2-001.PDF"}}),
             "keystrip: LPT1 printed to /home/u/t/LPT1-001.PDF\n"
             "keystrip: LPT2 printed to /tmp/a\\x1b]0;x\\x07b/LPT2-001.PDF\n");
 }

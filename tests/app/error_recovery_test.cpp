@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "core/printer_codes.h"
-#include "core/template_file.h"
+#include "app/start_up.h"
 #include "commands/display_mode.h"
 #include "commands/printer_driver_settings.h"
-#include "app/start_up.h"
+#include "core/printer_codes.h"
+#include "core/template_file.h"
 #include "support/fixture.h"
 #include "support/injected_files.h"
 #include "ui/kit.h"
@@ -23,7 +23,7 @@ TEST(SortError, ByContextThenNumber) {
   const int printer[] = {25, 27};
   const int other[] = {0, 5, 24, 52, 54, 57, 62, 68, 69, 73, 74, 77, -1};
   for (ErrorContext context : {ErrorContext::None, ErrorContext::Retrieve, ErrorContext::DiskPrint,
-                                ErrorContext::PortPrint, ErrorContext::Store, ErrorContext::Settings}) {
+                               ErrorContext::PortPrint, ErrorContext::Store, ErrorContext::Settings}) {
     const int c = static_cast<int>(context);
     for (int n : drive) EXPECT_EQ(sortError(context, n), ErrorCase::Drive) << c << " " << n;
     for (int n : printer) EXPECT_EQ(sortError(context, n), ErrorCase::Printer) << c << " " << n;
@@ -163,7 +163,8 @@ TEST_F(ErrorRecoveryTest, PrinterDialogueThenContinueOrMainMenu) {
     const std::string side = yes ? "\xBA" : "|";
     std::vector<std::string> expected(9, std::string(80, ' '));
     expected[0] = place(expected[0], 1, (yes ? "\xC9" : " ") + std::string(19, yes ? '\xCD' : '_'));
-    for (int r = 1; r <= 7; ++r) expected[static_cast<std::size_t>(r)] = place(expected[static_cast<std::size_t>(r)], 1, side);
+    for (int r = 1; r <= 7; ++r)
+      expected[static_cast<std::size_t>(r)] = place(expected[static_cast<std::size_t>(r)], 1, side);
     expected[8] = place(expected[8], 1, (yes ? "\xC8" : "|") + std::string(19, yes ? '\xCD' : '_'));
     expected[3] = place(expected[3], 4, "CHECK PRINTER AND PRESS");
     expected[4] = place(expected[4], 4, "(Y) TO CONTINUE OR (N)");
@@ -199,7 +200,8 @@ TEST_F(ErrorRecoveryTest, AFailureOfTheContinuedOperationIsHandledAgain) {
   EXPECT_EQ(dir.read("KEYS.TPL"), empty);
   std::size_t dialogues = 0;
   for (std::size_t i = 0; i < shots.size(); ++i)
-    if (shots[i].text(18, 4, 27) == "A DRIVE ERROR HAS RESULTED," && (i == 0 || shots[i - 1].text(18, 4, 27) != "A DRIVE ERROR HAS RESULTED,"))
+    if (shots[i].text(18, 4, 27) == "A DRIVE ERROR HAS RESULTED," &&
+        (i == 0 || shots[i - 1].text(18, 4, 27) != "A DRIVE ERROR HAS RESULTED,"))
       ++dialogues;
   EXPECT_EQ(dialogues, 3u);
 }

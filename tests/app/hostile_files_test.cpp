@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "core/printer_codes.h"
-#include "core/template_file.h"
 #include "core/record.h"
+#include "core/template_file.h"
 #include "support/fixture.h"
 #include "support/template_files.h"
 #include "ui/data_screen.h"
@@ -54,7 +54,7 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> files;
-    const char* failing;                      // the file the message names, or nullptr
+    const char* failing;                        // the file the message names, or nullptr
     std::function<void(const Session&)> check;  // for a start that reaches the menu
   };
   auto both = [](std::string p, std::string m) {
@@ -82,7 +82,8 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
       {"SETUP.PRT of empty items", both(repeated("\"\"\r\n", 13), "2\r\n"), nullptr,
        [](const Session& s) {
          EXPECT_EQ(s.codes.lineSpacing, 0);
-         for (const PitchEntry& e : {s.codes.entry[1], s.codes.entry[2], s.codes.entry[3]}) EXPECT_EQ(e, (PitchEntry{"", "", "", 0}));
+         for (const PitchEntry& e : {s.codes.entry[1], s.codes.entry[2], s.codes.entry[3]})
+           EXPECT_EQ(e, (PitchEntry{"", "", "", 0}));
        }},
       {"SETUP.PRT full of byte 26", both(std::string(1000, '\x1A'), "2\r\n"), "SETUP.PRT", nullptr},
       {"SETUP.PRT with odd numbers",
@@ -115,8 +116,10 @@ TEST_F(HostileSettings, StartUpEndsWithTheMessageOrReachesTheMenu) {
          sparseFile(d, "SETUP.MON", "2\r\n", k100MB);
        },
        nullptr, [](const Session& s) { EXPECT_TRUE(ansiGraphics(s.ui)); }},
-      {"SETUP.MON of a quoted 2", both(prt, "\"2\"\r\n"), nullptr, [](const Session& s) { EXPECT_TRUE(ansiGraphics(s.ui)); }},
-      {"binary SETUP.MON", both(prt, binaryBytes()), nullptr, [](const Session& s) { EXPECT_FALSE(ansiGraphics(s.ui)); }},
+      {"SETUP.MON of a quoted 2", both(prt, "\"2\"\r\n"), nullptr,
+       [](const Session& s) { EXPECT_TRUE(ansiGraphics(s.ui)); }},
+      {"binary SETUP.MON", both(prt, binaryBytes()), nullptr,
+       [](const Session& s) { EXPECT_FALSE(ansiGraphics(s.ui)); }},
       {"SETUP.MON of -0", both(prt, "-0\r\n"), nullptr, [](const Session& s) { EXPECT_FALSE(ansiGraphics(s.ui)); }},
   };
   for (const Case& c : cases) {
@@ -187,10 +190,9 @@ TEST_F(HostileTemplateFiles, TakenWholeOrRefusedWithTheTemplateKept) {
   max10.oddMax = 10;
   const Case cases[] = {
       {"100 MB of zeros", [](const TempDir& d) { sparseFile(d, "T.TPL", "", k100MB); }, std::nullopt},
-      {"a good file followed by 100 MB of zeros",
-       [&](const TempDir& d) { sparseFile(d, "T.TPL", goodBytes, k100MB); }, good},
-      {"a 100 MB legend", [](const TempDir& d) { sparseFile(d, "T.TPL", "\"N\",0,7,11\r\n\"", k100MB); },
-       std::nullopt},
+      {"a good file followed by 100 MB of zeros", [&](const TempDir& d) { sparseFile(d, "T.TPL", goodBytes, k100MB); },
+       good},
+      {"a 100 MB legend", [](const TempDir& d) { sparseFile(d, "T.TPL", "\"N\",0,7,11\r\n\"", k100MB); }, std::nullopt},
       {"full of quotes", bytes(std::string(2000, '"')), std::nullopt},
       {"full of byte 26", bytes(std::string(2000, '\x1A')), std::nullopt},
       {"binary", bytes(binaryBytes()), std::nullopt},

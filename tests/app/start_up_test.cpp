@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/printer_codes.h"
 #include "app/menu.h"
+#include "core/printer_codes.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 
@@ -21,7 +21,9 @@ class WatchedFiles : public Files {
     return inner_.read(fullName, limit);
   }
   void replace(std::string_view fullName, std::string_view bytes) override { inner_.replace(fullName, bytes); }
-  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override { return inner_.openDiskOutput(fullName); }
+  std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override {
+    return inner_.openDiskOutput(fullName);
+  }
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override { return inner_.openPrinterPort(port); }
   std::vector<std::string> reads;
 
@@ -50,12 +52,18 @@ TEST(StartUpFailure, MessageNamesTheFailingFileAndEndsTheProgram) {
       {"SETUP.PRT missing", std::nullopt, "2\r\n", "SETUP.PRT"},
       {"SETUP.PRT empty", "", "2\r\n", "SETUP.PRT"},
       {"SETUP.PRT with 12 values", firstItems(12), "2\r\n", "SETUP.PRT"},
-      {"SETUP.PRT cut by byte 26", firstItems(12) + "\x1A" "4\r\n", "2\r\n", "SETUP.PRT"},
+      {"SETUP.PRT cut by byte 26",
+       firstItems(12) + "\x1A"
+                        "4\r\n",
+       "2\r\n", "SETUP.PRT"},
       {"SETUP.PRT a directory", std::nullopt, "2\r\n", "SETUP.PRT"},
       {"SETUP.MON missing", shippedFile("SETUP.PRT"), std::nullopt, "SETUP.MON"},
       {"SETUP.MON empty", shippedFile("SETUP.PRT"), "", "SETUP.MON"},
       {"SETUP.MON only line ends", shippedFile("SETUP.PRT"), " \r\n\r\n", "SETUP.MON"},
-      {"SETUP.MON only byte 26", shippedFile("SETUP.PRT"), "\x1A" "2\r\n", "SETUP.MON"},
+      {"SETUP.MON only byte 26", shippedFile("SETUP.PRT"),
+       "\x1A"
+       "2\r\n",
+       "SETUP.MON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +130,8 @@ TEST(StartUpPlaces, AnEmptyFolderStartsFromTheOtherPlacesTheMessageWhenNoneHasTh
     } catch (const EndProgram& e) {
       EXPECT_EQ(e.status, 1);
       ASSERT_TRUE(c.failing) << "ended at start-up";
-      EXPECT_EQ(con.screen().rowText(1), row80("The file " + std::string(c.failing) + " cannot be found in the current directory."));
+      EXPECT_EQ(con.screen().rowText(1),
+                row80("The file " + std::string(c.failing) + " cannot be found in the current directory."));
       continue;
     } catch (const ScriptEnded&) {
       // waiting at the menu
@@ -145,7 +154,7 @@ TEST_F(StartUpTest, DisplayModeFromSetupMon) {
   struct Case {
     std::string mon;
     bool ansi;
-  } cases[] = {{"0\r\n", false}, {"1\r\n", false}, {"2\r\n", true}, {"3\r\n", false}, {"2.4\r\n", true},
+  } cases[] = {{"0\r\n", false},    {"1\r\n", false},    {"2\r\n", true},   {"3\r\n", false},   {"2.4\r\n", true},
                {"  2,1\r\n", true}, {"1E40\r\n", false}, {"-2\r\n", false}, {"NaN\r\n", false}, {"2", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mon);
@@ -170,7 +179,8 @@ TEST_F(StartUpTest, TitleScreenThenAnEmptyTemplateAndTheMenu) {
   con.type("x");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
   ASSERT_EQ(title.size(), 25u);
-  for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17, 20, 21, 25}) EXPECT_EQ(title[static_cast<std::size_t>(r - 1)], std::string(80, ' ')) << r;
+  for (int r : {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17, 20, 21, 25})
+    EXPECT_EQ(title[static_cast<std::size_t>(r - 1)], std::string(80, ' ')) << r;
   EXPECT_EQ(title[8], row80("         THE OFFICIAL QUILLOR VERSION 1.10"));
   EXPECT_EQ(title[10].substr(0, 11), "          C");
   for (int r = 12; r <= 15; ++r) {  // centred: as many blanks before as the line is short of 78, halved
@@ -251,8 +261,10 @@ TEST(StartUpTitle, TheManualPageBesideTheProgram) {
     std::filesystem::create_directories(prefix.path() / "bin");
     if (c.page) {
       std::filesystem::create_directories((prefix.path() / c.page).parent_path());
-      if (c.folder) std::filesystem::create_directory(prefix.path() / c.page);
-      else prefix.write(c.page, "page");
+      if (c.folder)
+        std::filesystem::create_directory(prefix.path() / c.page);
+      else
+        prefix.write(c.page, "page");
     }
     EXPECT_EQ(manualPageBeside((prefix.path() / "bin").string()), c.found);
   }
@@ -296,7 +308,8 @@ TEST_F(StartUpTest, IgnoredMenuKeysChangeNothing) {
   settings("2\r\n");
   std::vector<std::uint64_t> versions;
   con.beforeKey = [&](const Screen& s) { versions.push_back(s.version()); };
-  con.type("x").press({kEnter, kEscape, kSpace, Key::ch('X'), fkey(1), kUp, kDown, kLeft, kRight, Key::ch('b'), Key::ch('%')});
+  con.type("x").press(
+      {kEnter, kEscape, kSpace, Key::ch('X'), fkey(1), kUp, kDown, kLeft, kRight, Key::ch('b'), Key::ch('%')});
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
   ASSERT_EQ(versions.size(), 12u);
   // From the first menu key on, nothing is drawn.

@@ -32,7 +32,8 @@ class DisplayModeTest : public InjectedProgramTest {
     const std::string line38 = ansi ? std::string(38, '\xCD') : std::string(38, '_');
     std::vector<std::string> rows(9, std::string(80, ' '));
     rows[0] = place(rows[0], 1, (ansi ? "\xC9" : " ") + line38 + (ansi ? "\xBB" : " "));
-    for (int i = 1; i <= 7; ++i) rows[static_cast<std::size_t>(i)] = place(place(rows[static_cast<std::size_t>(i)], 1, side), 40, side);
+    for (int i = 1; i <= 7; ++i)
+      rows[static_cast<std::size_t>(i)] = place(place(rows[static_cast<std::size_t>(i)], 1, side), 40, side);
     rows[3] = place(rows[3], 8, "DO YOU WANT ANSI GRAPHICS?");
     rows[5] = place(rows[5], 15, "(Y or N)");
     rows[8] = place(rows[8], 1, (ansi ? "\xC8" : "|") + line38 + (ansi ? "\xBC" : "|"));
@@ -65,9 +66,9 @@ TEST_F(DisplayModeTest, AnswerSavesTheModeAndRedrawsTheWholeScreenInIt) {
     const char* bytes;
     double to;
   } cases[] = {
-      {1, 'Y', "2\r\n", 2}, {1, 'y', "2\r\n", 2}, {2, 'N', "1\r\n", 1}, {2, 'n', "1\r\n", 1},
-      {2, 'Y', "2\r\n", 2},  // the file is written also when nothing changes
-      {0, 'n', "1\r\n", 1},  // a hand-edited file
+      {1, 'Y', "2\r\n", 2}, {1, 'y', "2\r\n", 2}, {2, 'N', "1\r\n", 1},
+      {2, 'n', "1\r\n", 1}, {2, 'Y', "2\r\n", 2},  // the file is written also when nothing changes
+      {0, 'n', "1\r\n", 1},                        // a hand-edited file
       {3, 'y', "2\r\n", 2},
   };
   for (const Case& c : cases) {
@@ -118,10 +119,12 @@ TEST_F(DisplayModeTest, FailedSaveAnsweredYIsSavedAgain) {
     runMenu();
     ASSERT_EQ(shots.size(), 3u);
     std::vector<std::string> dialogue(9, std::string(80, ' '));
-    const char* lines[] = {"A DRIVE ERROR HAS RESULTED,",  "EITHER A BAD NAME (PATH,",      "DRIVE OR FILE NAME), THE",
-                           "DOOR IS OPEN, OR THE DISK IS", "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
+    const char* lines[] = {"A DRIVE ERROR HAS RESULTED,",   "EITHER A BAD NAME (PATH,",
+                           "DRIVE OR FILE NAME), THE",      "DOOR IS OPEN, OR THE DISK IS",
+                           "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
                            "(N) TO GO TO MAIN MENU...."};
-    for (int i = 0; i < 7; ++i) dialogue[static_cast<std::size_t>(i + 1)] = place(dialogue[static_cast<std::size_t>(i + 1)], 4, lines[i]);
+    for (int i = 0; i < 7; ++i)
+      dialogue[static_cast<std::size_t>(i + 1)] = place(dialogue[static_cast<std::size_t>(i + 1)], 4, lines[i]);
     EXPECT_EQ(rowsOf(shots[2], 17, 25), dialogue);
     EXPECT_EQ(dir.read("SETUP.MON"), "2\r\n");
     EXPECT_EQ(dir.read("SETUP.PRT"), "untouched");

@@ -42,13 +42,13 @@ std::vector<std::string> lowerArea(const std::vector<std::string>& help,
   for (int r = 18; r <= 24; ++r) rows.push_back(row80("\xBA" + std::string(38, ' ') + "\xBA"));
   rows.push_back(row80("\xC8" + line + "\xBC"));
   for (std::size_t i = 0; i < help.size(); ++i) rows[3 + i] = place(rows[3 + i], 4, help[i]);
-  for (const auto& [r, text] : right) rows[static_cast<std::size_t>(r - 17)] = place(rows[static_cast<std::size_t>(r - 17)], 44, text);
+  for (const auto& [r, text] : right)
+    rows[static_cast<std::size_t>(r - 17)] = place(rows[static_cast<std::size_t>(r - 17)], 44, text);
   return rows;
 }
 
 const std::vector<std::string> kSelectingHelp = {"USE CURSOR KEYS TO SELECT ENTRY TO",
-                                                 "CHANGE, THEN PRESS SPACE KEY TO",
-                                                 "EDIT OR ESC KEY TO END EDIT MODE"};
+                                                 "CHANGE, THEN PRESS SPACE KEY TO", "EDIT OR ESC KEY TO END EDIT MODE"};
 const std::vector<std::string> kTypingHelp = {"TYPE IN NEW ENTRY AND HIT RETURN", "OR PRESS ESCAPE KEY TO KEEP OLD",
                                               "ENTRY"};
 
@@ -245,8 +245,8 @@ TEST_F(EditModeTest, OtherKeysOnlyRewriteTheHelpLines) {
     Key key;
     bool rewrites;
   } cases[] = {
-      {"Letter", Key::ch('a'), true},   {"F1", fkey(1), true},      {"Return", kEnter, true},
-      {"Tab", Key::ch(9), true},        {"Backspace", kBackspace, true}, {"Home", Key::ext(scan::Home), true},
+      {"Letter", Key::ch('a'), true}, {"F1", fkey(1), true},           {"Return", kEnter, true},
+      {"Tab", Key::ch(9), true},      {"Backspace", kBackspace, true}, {"Home", Key::ext(scan::Home), true},
       {"CursorKey", kDown, false},
   };
   for (const Case& c : cases) {

@@ -14,8 +14,8 @@ TEST(PathPart, BackslashesAddedWhereMissing) {
     const char* typed;
     const char* part;
   } cases[] = {
-      {"", ""},           {"DATA", "\\DATA\\"},   {"\\DATA", "\\DATA\\"}, {"DATA\\", "\\DATA\\"},
-      {"\\DATA\\", "\\DATA\\"}, {"\\", "\\"},     {"A\\B", "\\A\\B\\"},   {"/x", "\\/x\\"},
+      {"", ""},     {"DATA", "\\DATA\\"}, {"\\DATA", "\\DATA\\"}, {"DATA\\", "\\DATA\\"}, {"\\DATA\\", "\\DATA\\"},
+      {"\\", "\\"}, {"A\\B", "\\A\\B\\"}, {"/x", "\\/x\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(pathPart(c.typed), c.part) << c.typed;
 }
@@ -40,7 +40,8 @@ TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
     const std::string line38 = ansi ? std::string(38, '\xCD') : std::string(38, '_');
     std::vector<std::string> box(9, std::string(80, ' '));
     box[0] = place(box[0], 41, (ansi ? "\xC9" : " ") + line38 + (ansi ? "\xBB" : " "));
-    for (int i = 1; i <= 7; ++i) box[static_cast<std::size_t>(i)] = place(place(box[static_cast<std::size_t>(i)], 41, side), 80, side);
+    for (int i = 1; i <= 7; ++i)
+      box[static_cast<std::size_t>(i)] = place(place(box[static_cast<std::size_t>(i)], 41, side), 80, side);
     box[8] = place(box[8], 41, (ansi ? "\xC8" : "|") + line38 + (ansi ? "\xBC" : "|"));
     const std::string dot = "\xF9";
     auto at = [&](std::vector<std::string> rows, int row, int col, const std::string& text) {
@@ -61,7 +62,8 @@ TEST_F(FileNamePromptTest, ThreeQuestionsInTheRightBox) {
     EXPECT_EQ(shots[1].at(21, 44).fg, ansi ? colour::BrightWhite : colour::LightGrey);
     EXPECT_EQ(shots[1].at(21, 50).bg, colour::LightGrey);
     // Before the first key of the file name: the path as it will be used, in normal colours.
-    auto name = at(at(path, 21, 50, "\\DATA\\" + std::string(23, ' ')), 23, 44, "FILE NAME: " + std::string(12, '\xF9'));
+    auto name =
+        at(at(path, 21, 50, "\\DATA\\" + std::string(23, ' ')), 23, 44, "FILE NAME: " + std::string(12, '\xF9'));
     EXPECT_EQ(rowsOf(shots[6], 17, 25), name);
     EXPECT_EQ(shots[6].at(21, 50).bg, colour::Black);
     EXPECT_EQ(shots[6].at(23, 55).bg, colour::LightGrey);
@@ -82,7 +84,11 @@ TEST_F(FileNamePromptTest, FileSpecComposedFromTheKeys) {
     std::string file;
     std::string fullName;
   } cases[] = {
-      {"path added", Key::ch('A'), {Key::ch('D'), Key::ch('A'), Key::ch('T'), Key::ch('A'), kEnter}, "KEYS.TPL", "A:\\DATA\\KEYS.TPL"},
+      {"path added",
+       Key::ch('A'),
+       {Key::ch('D'), Key::ch('A'), Key::ch('T'), Key::ch('A'), kEnter},
+       "KEYS.TPL",
+       "A:\\DATA\\KEYS.TPL"},
       {"no path", Key::ch('b'), {kEnter}, "KEYS.TPL", "b:KEYS.TPL"},
       {"a lone backslash", Key::ch('A'), {Key::ch('\\'), kEnter}, "KEYS.TPL", "A:\\KEYS.TPL"},
       {"ESC gives an empty path", Key::ch('c'), {Key::ch('X'), kEscape}, "K", "c:K"},

@@ -20,11 +20,11 @@ TEST_F(JumpToDosTest, AShellThatCouldNotStartIsWordedInTheBox) {
     ShellFailure failure;
     std::string line;  // row 21 from column 4
   } cases[] = {
-      {"no such shell", {ShellFailure::Step::Start, ENOENT, "/nonexistent/shell"},
+      {"no such shell",
+       {ShellFailure::Step::Start, ENOENT, "/nonexistent/shell"},
        "No such file or directory: /nonexist"},
       {"shell may not be run", {ShellFailure::Step::Start, EACCES, "/bin/sh"}, "Permission denied: /bin/sh"},
-      {"no process for it", {ShellFailure::Step::Prepare, EAGAIN, "/bin/sh"},
-       "CANNOT START IT: Resource temporaril"},
+      {"no process for it", {ShellFailure::Step::Prepare, EAGAIN, "/bin/sh"}, "CANNOT START IT: Resource temporaril"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,12 +19,12 @@ namespace {
 struct EmulatedCase {
   const char* name;
   int printSizeCode;
-  int lineSpacing;    // 72: the shipped SETUP.PRT (ESC A 1); 48: its start strings with ESC 3 4
-  bool eliteAtPanel;  // 20 per inch by the 17 per inch codes, the printer set to elite
-  long long pitch;    // units per column
-  long long fine;     // units per line of the drawing
-  long long frame;    // outer left bar's left edge to the outer right bar's right edge
-  long long lastLine; // baseline of the frame's bottom edge
+  int lineSpacing;     // 72: the shipped SETUP.PRT (ESC A 1); 48: its start strings with ESC 3 4
+  bool eliteAtPanel;   // 20 per inch by the 17 per inch codes, the printer set to elite
+  long long pitch;     // units per column
+  long long fine;      // units per line of the drawing
+  long long frame;     // outer left bar's left edge to the outer right bar's right edge
+  long long lastLine;  // baseline of the frame's bottom edge
 };
 
 // The heading's line is 1/6 inch (180 units) below the first line at 540; six empty lines
@@ -56,10 +56,14 @@ class EmulatedPrint : public ProgramTest, public ::testing::WithParamInterface<E
 // The shipped start strings end with ESC A 1 (1/72 inch); the 48 variant has ESC 3 4
 // (4/216 inch) in its place, the nearest a 9-pin printer comes to 1/48 inch but for 5/216.
 std::string withSpacing48(std::string start) {
-  const std::string esc_a_1 = "\x1b" "A\x01";
+  const std::string esc_a_1 =
+      "\x1b"
+      "A\x01";
   std::size_t at = start.find(esc_a_1);
   EXPECT_NE(at, std::string::npos) << start;
-  return start.replace(at, esc_a_1.size(), "\x1b" "3\x04");
+  return start.replace(at, esc_a_1.size(),
+                       "\x1b"
+                       "3\x04");
 }
 
 TEST_P(EmulatedPrint, LinesAtTheStartStringsSpacingTheFrameAtThePrintersPitchOnePage) {

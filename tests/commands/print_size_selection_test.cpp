@@ -13,7 +13,6 @@
 namespace ks::test {
 namespace {
 
-
 class PrintSizeTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -29,7 +28,9 @@ class PrintSizeTest : public ProgramTest {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (int i = 1; i <= kLegends; ++i) {
       const int key = (i - 1) % 10 + 1;
-      if (key <= 4) t.legend[static_cast<std::size_t>(i)] = letters.substr(static_cast<std::size_t>(i % 7), static_cast<std::size_t>(legendMax(t, i)));
+      if (key <= 4)
+        t.legend[static_cast<std::size_t>(i)] =
+            letters.substr(static_cast<std::size_t>(i % 7), static_cast<std::size_t>(legendMax(t, i)));
       if (key == 5) t.legend[static_cast<std::size_t>(i)] = "AB";
     }
     drawDataScreen(st.ui, st.tpl);

@@ -79,12 +79,8 @@ class PrintTest : public ProgramTest {
     };
   }
   // Keys 5, drive a, no path, the file name.
-  void diskFile(const std::string& name) {
-    con.type("5a").press(kEnter).type(name).press(kEnter);
-  }
-  void atSize(int code) {
-    setPrintSize(st.tpl, code);
-  }
+  void diskFile(const std::string& name) { con.type("5a").press(kEnter).type(name).press(kEnter); }
+  void atSize(int code) { setPrintSize(st.tpl, code); }
   // The stream of the template in memory, as the print that begins now makes it.
   std::string expectedStream() { return streamBytes(renderLines(st.tpl, st.codes, st.lastPitchEntry)); }
   int filesInDir() const {
@@ -123,8 +119,10 @@ TEST_F(PrintTest, PrintsToADiskFileReplacingAnOldOne) {
   // The menu, unchanged while the ignored keys arrive.
   for (std::size_t k = 1; k <= 7; ++k) EXPECT_EQ(lowerOf(screens[k]), deviceMenu()) << k;
   const Screen& menu = screens[1];
-  for (auto [r, c] : {std::pair{19, 44}, {20, 44}, {19, 64}, {20, 64}, {22, 44}, {24, 52}, {24, 68}}) EXPECT_TRUE(brightAt(menu, r, c)) << r << "," << c;
-  for (auto [r, c] : {std::pair{19, 45}, {22, 45}, {24, 44}, {24, 51}}) EXPECT_FALSE(brightAt(menu, r, c)) << r << "," << c;
+  for (auto [r, c] : {std::pair{19, 44}, {20, 44}, {19, 64}, {20, 64}, {22, 44}, {24, 52}, {24, 68}})
+    EXPECT_TRUE(brightAt(menu, r, c)) << r << "," << c;
+  for (auto [r, c] : {std::pair{19, 45}, {22, 45}, {24, 44}, {24, 51}})
+    EXPECT_FALSE(brightAt(menu, r, c)) << r << "," << c;
   // The drive letter is asked over the emptied box.
   EXPECT_EQ(lowerOf(screens[8]), driveLetterQuestion());
 
@@ -236,10 +234,10 @@ TEST_F(PrintTest, PrinterFaultsGiveThePrinterDialogueAndYPrintsAgain) {
     int number;
     int startSent;  // whether the failed print got as far as its start string: 1, 0, -1 either
   } cases[] = {
-      {"/dev/full", err::OutOfPaper, 0},                                   // no space left: out of paper
+      {"/dev/full", err::OutOfPaper, 0},                                    // no space left: out of paper
       {(dir.path() / "no" / "such" / "lp").string(), err::DeviceFault, 0},  // cannot be opened
-      {"|cat > /dev/null; exit 3", err::DeviceFault, 1},                   // a spool command that fails
-      {"|exit 3", err::DeviceFault, -1},                                   // one that reads nothing
+      {"|cat > /dev/null; exit 3", err::DeviceFault, 1},                    // a spool command that fails
+      {"|exit 3", err::DeviceFault, -1},                                    // one that reads nothing
   };
   const std::string good = (dir.path() / "good.prn").string();
   for (const Case& c : cases) {
@@ -277,7 +275,10 @@ TEST_F(PrintTest, PrinterFaultsGiveThePrinterDialogueAndYPrintsAgain) {
     // Columns 1 to 60 (what a fault at the opening leaves of the device menu beyond them
     // is the menu's right end).
     for (int r = 17; r <= 25; ++r) {
-      const char* text = r == 20 ? "   CHECK PRINTER AND PRESS" : r == 21 ? "   (Y) TO CONTINUE OR (N)" : r == 22 ? "   FOR MAIN MENU" : "";
+      const char* text = r == 20   ? "   CHECK PRINTER AND PRESS"
+                         : r == 21 ? "   (Y) TO CONTINUE OR (N)"
+                         : r == 22 ? "   FOR MAIN MENU"
+                                   : "";
       EXPECT_EQ(dialogue.text(r, 1, 60), row80(text).substr(0, 60)) << r;
     }
     if (c.target == "/dev/full") {
@@ -324,7 +325,7 @@ TEST_F(PrintTest, NAtThePrinterDialogueLeavesTheMenuAndTheTemplateUnchanged) {
   env["KEYSTRIP_LPT1"] = "/dev/full";
   con.type(" 7y1xn");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
-  ASSERT_EQ(screens.size(), 6u);  // the title's key, then 7 y 1 x n
+  ASSERT_EQ(screens.size(), 6u);    // the title's key, then 7 y 1 x n
   const Screen& menu = screens[1];  // the menu, as the 7 was taken
   EXPECT_NE(menu.rowText(24).find("PICK A NUMBER"), std::string::npos);
   EXPECT_NE(screens[5].rowText(20).find("CHECK PRINTER AND PRESS"), std::string::npos);
@@ -370,10 +371,13 @@ TEST_F(PrintTest, ADriveErrorOnTheDiskOutputAsksForTheFileAgain) {
     EXPECT_EQ(run(command('N')), Outcome::Returned);
     ASSERT_GT(screens.size(), atY + 1);
     Lower dialogue = lowerOf(screens[atY]);
-    const char* const lines[] = {"A DRIVE ERROR HAS RESULTED,",  "EITHER A BAD NAME (PATH,",      "DRIVE OR FILE NAME), THE",
-                                 "DOOR IS OPEN, OR THE DISK IS", "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
+    const char* const lines[] = {"A DRIVE ERROR HAS RESULTED,",   "EITHER A BAD NAME (PATH,",
+                                 "DRIVE OR FILE NAME), THE",      "DOOR IS OPEN, OR THE DISK IS",
+                                 "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
                                  "(N) TO GO TO MAIN MENU...."};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(dialogue[static_cast<std::size_t>(1 + i)].substr(0, 40), row80(std::string(3, ' ') + lines[i]).substr(0, 40));
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(dialogue[static_cast<std::size_t>(1 + i)].substr(0, 40),
+                row80(std::string(3, ' ') + lines[i]).substr(0, 40));
     // After the Y: the drive letter first, in a clean right box.
     EXPECT_EQ(lowerOf(screens[atY + 1]), driveLetterQuestion());
     EXPECT_TRUE(dir.read("GOOD.PRN") == firstPrint());

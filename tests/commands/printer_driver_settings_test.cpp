@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "support/printers.h"
 #include "support/fixture.h"
+#include "support/printers.h"
 #include "ui/kit.h"
 
 namespace ks::test {
@@ -30,7 +30,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) out += l + "\r\n";
   return out;
 }
-
 
 class DriverSettingsTest : public ProgramTest {
  protected:
@@ -115,8 +114,12 @@ TEST_F(DriverSettingsTest, IbmAnswerCopiesTheSeventeenStringsIntoTwenty) {
   lines[6] = lines[2];
   lines[8] = "2";
   lines[9] = "&H1B671B330200";
-  lines[10] = "\"\x1BP\x1B" "2\x0C\"";
-  lines[11] = "\"\x1BP\x1B" "2\"";
+  lines[10] =
+      "\"\x1BP\x1B"
+      "2\x0C\"";
+  lines[11] =
+      "\"\x1BP\x1B"
+      "2\"";
   lines[12] = "4";
   EXPECT_EQ(savedFile(), joinLines(lines));
 }
@@ -155,8 +158,9 @@ TEST_F(DriverSettingsTest, ScreensOfEveryQuestionAndStep) {
   ASSERT_EQ(run(command('P')), Outcome::Returned);
   EXPECT_TRUE(con.pauses.empty());
 
-  EXPECT_EQ(panel(seen[opening], 1),
-            boxRows(1, {{20, 3, "*** SET PRINTER DRIVER SETTINGS ***"}, {22, 14, "ARE YOU SURE"}, {23, 16, "(Y or N)"}}));
+  EXPECT_EQ(
+      panel(seen[opening], 1),
+      boxRows(1, {{20, 3, "*** SET PRINTER DRIVER SETTINGS ***"}, {22, 14, "ARE YOU SURE"}, {23, 16, "(Y or N)"}}));
   EXPECT_EQ(panel(seen[spacing], 1), boxRows(1, {{19, 4, "DO YOU WANT: 1) 1/48 SPACING"},
                                                  {20, 17, "2) 1/72 SPACING"},
                                                  {22, 4, "PICK A NUMBER (1-2)"}}));
@@ -166,16 +170,18 @@ TEST_F(DriverSettingsTest, ScreensOfEveryQuestionAndStep) {
   EXPECT_TRUE(bright(sp, 19, 17) && bright(sp, 19, 31) && bright(sp, 20, 17) && bright(sp, 22, 19));
   EXPECT_FALSE(bright(sp, 19, 32) || bright(sp, 22, 18) || bright(sp, 22, 22));
 
-  const std::vector<std::string> question15 =
-      boxRows(1, {{20, 4, "DOES YOUR PRINTER HAVE A CONTROL"}, {21, 4, "CODE SETTING FOR 15 CPI?"}, {22, 15, "(Y or N)"}});
+  const std::vector<std::string> question15 = boxRows(
+      1, {{20, 4, "DOES YOUR PRINTER HAVE A CONTROL"}, {21, 4, "CODE SETTING FOR 15 CPI?"}, {22, 15, "(Y or N)"}});
   EXPECT_EQ(panel(seen[section1], 1), question15);
   EXPECT_EQ(panel(seen[section1], 41), blankPanel());
   EXPECT_TRUE(bright(seen[section1], 22, 16) && bright(seen[section1], 22, 21));
   EXPECT_EQ(panel(seen[section2], 1), boxRows(1, {{20, 4, "DOES YOUR PRINTER HAVE A CONTROL"},
-                                                  {21, 4, "CODE SETTING FOR 17 CPI?"}, {22, 15, "(Y or N)"}}));
+                                                  {21, 4, "CODE SETTING FOR 17 CPI?"},
+                                                  {22, 15, "(Y or N)"}}));
   EXPECT_EQ(panel(seen[section2], 41), blankPanel());
   EXPECT_EQ(panel(seen[section3], 1), boxRows(1, {{20, 4, "DOES YOUR PRINTER HAVE A CONTROL"},
-                                                  {21, 4, "CODE SETTING FOR 20 CPI?"}, {22, 15, "(Y or N)"}}));
+                                                  {21, 4, "CODE SETTING FOR 20 CPI?"},
+                                                  {22, 15, "(Y or N)"}}));
 
   const std::string enter = "ENTER COMMAND STRING FOR", decimal = "(DECIMAL FORM, SEPARATE BY SPACES)",
                     noSpace = "(NO SPACE AT END)";
@@ -183,13 +189,22 @@ TEST_F(DriverSettingsTest, ScreensOfEveryQuestionAndStep) {
     std::size_t at;
     Placed texts;
   } steps[] = {
-      {step1, {{19, 44, enter}, {20, 44, "SELECTING 15 CPI MODE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
-      {step2, {{19, 44, enter}, {20, 44, "SETTING 1/ 72  SPACING"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
-      {step3, {{19, 44, enter}, {20, 44, "CANCELLING 15 CPI MODE OR"}, {21, 44, "RETURNING TO ORIGINAL CPI"},
-               {22, 44, decimal}, {23, 44, noSpace}, {24, 44, "? "}}},
+      {step1,
+       {{19, 44, enter}, {20, 44, "SELECTING 15 CPI MODE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
+      {step2,
+       {{19, 44, enter}, {20, 44, "SETTING 1/ 72  SPACING"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
+      {step3,
+       {{19, 44, enter},
+        {20, 44, "CANCELLING 15 CPI MODE OR"},
+        {21, 44, "RETURNING TO ORIGINAL CPI"},
+        {22, 44, decimal},
+        {23, 44, noSpace},
+        {24, 44, "? "}}},
       {step4, {{19, 44, enter}, {20, 44, "SETTING 1/6 SPACING"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
-      {step5, {{19, 44, enter}, {20, 44, "PAPER ADVANCE TO NEXT PAGE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
-      {section3step1, {{19, 44, enter}, {20, 44, "SELECTING 20 CPI MODE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
+      {step5,
+       {{19, 44, enter}, {20, 44, "PAPER ADVANCE TO NEXT PAGE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
+      {section3step1,
+       {{19, 44, enter}, {20, 44, "SELECTING 20 CPI MODE"}, {21, 44, decimal}, {22, 44, noSpace}, {23, 44, "? "}}},
   };
   for (const auto& step : steps) {
     EXPECT_EQ(panel(seen[step.at], 41), boxRows(41, step.texts)) << step.at;

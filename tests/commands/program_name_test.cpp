@@ -91,7 +91,8 @@ TEST_F(NameClearTest, ProgramNameTakesTheTypedTextAndRedrawsRowTwo) {
     EXPECT_EQ(rows(17, 25), kBlankLowerArea);
     EXPECT_EQ(con.bells, c.bells);
     ASSERT_EQ(con.atPause.size(), static_cast<std::size_t>(c.bells));
-    for (const Screen& shown : con.atPause) EXPECT_EQ(shown.text(22, 41, 40), "\xBA  TOO LONG !!" + std::string(25, ' ') + "\xBA");
+    for (const Screen& shown : con.atPause)
+      EXPECT_EQ(shown.text(22, 41, 40), "\xBA  TOO LONG !!" + std::string(25, ' ') + "\xBA");
   }
 }
 

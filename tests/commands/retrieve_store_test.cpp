@@ -7,17 +7,17 @@
 
 #include <filesystem>
 
-#include "core/cp437.h"
-#include "core/template_file.h"
-#include "core/record.h"
 #include "app/menu.h"
+#include "commands/clear_memory.h"
+#include "commands/program_name.h"
+#include "core/cp437.h"
+#include "core/record.h"
+#include "core/template_file.h"
+#include "support/file_system.h"
 #include "support/fixture.h"
 #include "support/injected_files.h"
-#include "support/file_system.h"
 #include "support/template_files.h"
 #include "ui/data_screen.h"
-#include "commands/program_name.h"
-#include "commands/clear_memory.h"
 #include "ui/kit.h"
 
 namespace ks::test {
@@ -135,11 +135,12 @@ TEST_F(TemplateFileTest, EmptyTemplateAfterStartUpIsByteExact) {
   con.type(" ").type("t");
   con.type("y").type("A").press(kEnter).type("EMPTY.TPL").press(kEnter).type("n");
   EXPECT_EQ(runWholeProgram(), Outcome::ScriptEnded);
-  EXPECT_EQ(dir.read("EMPTY.TPL"), "\"                    \",0,7,11\r\n" + [] {
-    std::string s;
-    for (int i = 0; i < 40; ++i) s += "\"\"\r\n";
-    return s;
-  }());
+  EXPECT_EQ(
+      dir.read("EMPTY.TPL"), "\"                    \",0,7,11\r\n" + [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += "\"\"\r\n";
+        return s;
+      }());
 }
 
 TEST_F(TemplateFileTest, RetrievedPrintSizeShowsOnTheDataScreen) {
@@ -173,7 +174,9 @@ TEST_F(TemplateFileTest, CommandOpeningsAndNoAtAreYouSure) {
     EXPECT_EQ(run(command(c.letter)), Outcome::Abandoned);
     std::vector<std::string> expected(9, std::string(80, ' '));
     expected[0] = place(expected[0], 1, "\xC9" + std::string(38, '\xCD') + "\xBB");
-    for (int r = 1; r <= 7; ++r) expected[static_cast<std::size_t>(r)] = place(place(expected[static_cast<std::size_t>(r)], 1, "\xBA"), 40, "\xBA");
+    for (int r = 1; r <= 7; ++r)
+      expected[static_cast<std::size_t>(r)] =
+          place(place(expected[static_cast<std::size_t>(r)], 1, "\xBA"), 40, "\xBA");
     expected[3] = place(expected[3], c.col, c.heading);
     expected[5] = place(expected[5], 14, "ARE YOU SURE");
     expected[6] = place(expected[6], 16, "(Y or N)");
@@ -200,7 +203,8 @@ TEST_F(TemplateFileTest, ClearMemoryQuestionAfterStoring) {
   ASSERT_TRUE(q);
   std::vector<std::string> expected(9, std::string(80, ' '));
   expected[0] = place(expected[0], 21, "\xC9" + std::string(38, '\xCD') + "\xBB");
-  for (int r = 1; r <= 7; ++r) expected[static_cast<std::size_t>(r)] = place(place(expected[static_cast<std::size_t>(r)], 21, "\xBA"), 60, "\xBA");
+  for (int r = 1; r <= 7; ++r)
+    expected[static_cast<std::size_t>(r)] = place(place(expected[static_cast<std::size_t>(r)], 21, "\xBA"), 60, "\xBA");
   expected[4] = place(expected[4], 24, "CLEAR MEMORY (Y or N)");
   expected[8] = place(expected[8], 21, "\xC8" + std::string(38, '\xCD') + "\xBC");
   // The question stays through every other key.
@@ -234,10 +238,10 @@ TEST_F(TemplateFileTest, ClearMemoryYesRunsTheClearingStep) {
 // The lower area with the drive error dialogue on the left and the right box of the file
 // name prompt, which shows the progress message of the operation that failed.
 std::vector<std::string> driveDialogueRows(bool ansi, const std::string& progress) {
-  static const char* const kLines[] = {
-      "A DRIVE ERROR HAS RESULTED,",  "EITHER A BAD NAME (PATH,",      "DRIVE OR FILE NAME), THE",
-      "DOOR IS OPEN, OR THE DISK IS", "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
-      "(N) TO GO TO MAIN MENU...."};
+  static const char* const kLines[] = {"A DRIVE ERROR HAS RESULTED,",   "EITHER A BAD NAME (PATH,",
+                                       "DRIVE OR FILE NAME), THE",      "DOOR IS OPEN, OR THE DISK IS",
+                                       "WRITE PROTECTED.  CHECK DRIVE", "AND PRESS (Y) TO CONTINUE OR",
+                                       "(N) TO GO TO MAIN MENU...."};
   const std::string side = ansi ? "\xBA" : "|";
   const std::string line38 = ansi ? std::string(38, '\xCD') : std::string(38, '_');
   std::vector<std::string> rows(9, std::string(80, ' '));
@@ -255,7 +259,8 @@ std::vector<std::string> driveDialogueRows(bool ansi, const std::string& progres
 std::vector<std::string> askAgainRows(bool ansi) {
   std::vector<std::string> rows = driveDialogueRows(ansi, "");
   const std::string side = ansi ? "\xBA" : "|";
-  for (int i = 1; i <= 7; ++i) rows[static_cast<std::size_t>(i)] = place(place(std::string(80, ' '), 41, side), 80, side);
+  for (int i = 1; i <= 7; ++i)
+    rows[static_cast<std::size_t>(i)] = place(place(std::string(80, ' '), 41, side), 80, side);
   rows[2] = place(rows[2], 44, "DRIVE LETTER (A TO Z): \xF9");
   return rows;
 }
@@ -295,8 +300,7 @@ const DriveCase kDriveCases[] = {
     {"InjectedFullDisk", 't', Key::ch('z'), "", "OLD.TPL", err::DiskFull, Fault::InjectedFullDisk},
 };
 
-class DriveErrorTest : public TemplateFileTest,
-                       public ::testing::WithParamInterface<std::tuple<DriveCase, bool>> {};
+class DriveErrorTest : public TemplateFileTest, public ::testing::WithParamInterface<std::tuple<DriveCase, bool>> {};
 
 TEST_P(DriveErrorTest, DialogueThenYAsksAgainOrNGoesBackToTheMenu) {
   const auto& [c, yes] = GetParam();

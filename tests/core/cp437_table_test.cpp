@@ -11,27 +11,17 @@ namespace ks::test {
 namespace {
 
 struct GlyphRow {
-  int first;             // the row's first byte
+  int first;                   // the row's first byte
   std::u32string_view glyphs;  // its sixteen glyphs
 };
 
 // Byte 0 shows as a blank and byte 255 as a no-break space; 32 to 126 are ASCII.
 constexpr GlyphRow kGlyphs[] = {
-    {0x00, U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"},
-    {0x10, U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"},
-    {0x20, U" !\"#$%&'()*+,-./"},
-    {0x30, U"0123456789:;<=>?"},
-    {0x40, U"@ABCDEFGHIJKLMNO"},
-    {0x50, U"PQRSTUVWXYZ[\\]^_"},
-    {0x60, U"`abcdefghijklmno"},
-    {0x70, U"pqrstuvwxyz{|}~⌂"},
-    {0x80, U"ÇüéâäàåçêëèïîìÄÅ"},
-    {0x90, U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"},
-    {0xA0, U"áíóúñÑªº¿⌐¬½¼¡«»"},
-    {0xB0, U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"},
-    {0xC0, U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"},
-    {0xD0, U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"},
-    {0xE0, U"αßΓπΣσµτΦΘΩδ∞φε∩"},
+    {0x00, U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"},      {0x10, U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"}, {0x20, U" !\"#$%&'()*+,-./"},
+    {0x30, U"0123456789:;<=>?"},      {0x40, U"@ABCDEFGHIJKLMNO"}, {0x50, U"PQRSTUVWXYZ[\\]^_"},
+    {0x60, U"`abcdefghijklmno"},      {0x70, U"pqrstuvwxyz{|}~⌂"}, {0x80, U"ÇüéâäàåçêëèïîìÄÅ"},
+    {0x90, U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"},      {0xA0, U"áíóúñÑªº¿⌐¬½¼¡«»"}, {0xB0, U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"},
+    {0xC0, U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"},      {0xD0, U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"}, {0xE0, U"αßΓπΣσµτΦΘΩδ∞φε∩"},
     {0xF0, U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"},
 };
 

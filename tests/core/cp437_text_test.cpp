@@ -19,12 +19,12 @@ TEST(Cp437Text, EveryByteBecomesItsGlyphInOrder) {
   const Case cases[] = {
       {"", ""},
       {"Help F1", "Help F1"},
-      {std::string("\x00", 1), " "},                          // byte 0 shows as a blank
-      {"\x1b[2J", "\xE2\x86\x90[2J"},                         // ESC is the left arrow
-      {"Caf\x82", "Caf\xC3\xA9"},                              // two-byte UTF-8
+      {std::string("\x00", 1), " "},                             // byte 0 shows as a blank
+      {"\x1b[2J", "\xE2\x86\x90[2J"},                            // ESC is the left arrow
+      {"Caf\x82", "Caf\xC3\xA9"},                                // two-byte UTF-8
       {"\xB0\xB1\xB2", "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93"},  // the three shades, light to dark
-      {"\x7F\xFF", "\xE2\x8C\x82\xC2\xA0"},                    // the house, the no-break space
-      {std::string("a\x00z", 3), "a z"},                       // a byte 0 inside does not end it
+      {"\x7F\xFF", "\xE2\x8C\x82\xC2\xA0"},                      // the house, the no-break space
+      {std::string("a\x00z", 3), "a z"},                         // a byte 0 inside does not end it
   };
   for (const Case& c : cases) EXPECT_EQ(utf8Of(c.cp437), c.utf8) << c.cp437;
 }
@@ -38,13 +38,13 @@ TEST(Cp437Text, TheByteOfACharacterInAFileAndAsTyped) {
     std::optional<std::uint8_t> typed;
   };
   const Case cases[] = {
-      {U' ', 32, std::nullopt},        // a blank is byte 32, never byte 0
-      {U'A', 65, std::nullopt},        // ASCII is typed as itself, not looked up
+      {U' ', 32, std::nullopt},  // a blank is byte 32, never byte 0
+      {U'A', 65, std::nullopt},  // ASCII is typed as itself, not looked up
       {U'é', 0x82, 0x82},
       {U'ß', 0xe1, 0xe1},
-      {U'\u00A0', 255, 255},           // the no-break space
-      {U'←', 27, std::nullopt},        // the glyph of ESC
-      {U'☺', 1, std::nullopt},         // the glyph of Ctrl-A
+      {U'\u00A0', 255, 255},     // the no-break space
+      {U'←', 27, std::nullopt},  // the glyph of ESC
+      {U'☺', 1, std::nullopt},   // the glyph of Ctrl-A
       {U'⌂', 127, std::nullopt},
       {U'\u03B2', std::nullopt, 0xe1},  // Greek beta looks like the sharp s
       {U'\u03BC', std::nullopt, 0xe6},  // Greek mu, the micro sign
@@ -65,7 +65,9 @@ TEST(Cp437Text, TheByteOfACharacterInAFileAndAsTyped) {
 TEST(Cp437Text, TextAsBytesOnlyWhenEveryCharacterHasOne) {
   EXPECT_EQ(cp437Of("Café"), "Caf\x82");
   EXPECT_EQ(cp437Of(""), "");
-  EXPECT_EQ(cp437Of("\xe2\x86\x90" "x"), "\x1bx");
+  EXPECT_EQ(cp437Of("\xe2\x86\x90"
+                    "x"),
+            "\x1bx");
   EXPECT_EQ(cp437Of("1 €"), std::nullopt);
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +40,9 @@ TEST_F(UnderDecimalComma, NumbersReadWithTheirPoint) {
   struct Case {
     const char* bytes;
     double value;
-  } cases[] = {{"12.5\r\n", 12.5},  {"-0.25", -0.25}, {".5", 0.5},       {"2.5E-1", 0.25},
-               {"1.5D2", 150},      {"72", 72},       {"3,4", 3},        {"\"65.5\"", 65.5},
-               {"1E39", INFINITY},  {"-1E40000", -INFINITY}, {"1E-40000", 0}};
+  } cases[] = {{"12.5\r\n", 12.5}, {"-0.25", -0.25}, {".5", 0.5},        {"2.5E-1", 0.25},   {"1.5D2", 150},
+               {"72", 72},         {"3,4", 3},       {"\"65.5\"", 65.5}, {"1E39", INFINITY}, {"-1E40000", -INFINITY},
+               {"1E-40000", 0}};
   for (const Case& c : cases) {
     RecordReader r(c.bytes);
     EXPECT_EQ(r.readNumber().value_or(-999), c.value) << c.bytes;
@@ -56,8 +56,13 @@ TEST_F(UnderDecimalComma, NumbersWrittenWithAPointAndAreOneItemEach) {
   struct Case {
     double value;
     const char* written;
-  } cases[] = {{2.5, "2.5"}, {-3.75, "-3.75"}, {72, "72"}, {toSingle(0.1), "0.1"}, {toSingle(1e20), "1E+20"},
-               {toSingle(1e-7), "1E-07"}, {toSingle(123456789), "1.2345679E+08"}};
+  } cases[] = {{2.5, "2.5"},
+               {-3.75, "-3.75"},
+               {72, "72"},
+               {toSingle(0.1), "0.1"},
+               {toSingle(1e20), "1E+20"},
+               {toSingle(1e-7), "1E-07"},
+               {toSingle(123456789), "1.2345679E+08"}};
   for (const Case& c : cases) {
     RecordWriter w;
     w.number(c.value).number(1).endRecord();

@@ -14,8 +14,12 @@ TEST(DisplaySetting, ReadsTheLeadingNumber) {
     std::string bytes;
     std::optional<double> number;
   } cases[] = {
-      {"ansi", "2\r\n", 2.0},         {"plain", "1\r\n", 1.0},      {"no line end", "2", 2.0},
-      {"blanks first", "  2.5\r\n", 2.5}, {"more after", "2\r\n7\r\n", 2.0}, {"empty", "", std::nullopt},
+      {"ansi", "2\r\n", 2.0},
+      {"plain", "1\r\n", 1.0},
+      {"no line end", "2", 2.0},
+      {"blanks first", "  2.5\r\n", 2.5},
+      {"more after", "2\r\n7\r\n", 2.0},
+      {"empty", "", std::nullopt},
       {"only a line end", "\r\n", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parseDisplaySetting(c.bytes), c.number) << c.name;
@@ -25,7 +29,8 @@ TEST(DisplaySetting, OnlyTwoAfterRoundingAsksForAnsiGraphics) {
   struct Case {
     double number;
     bool ansi;
-  } cases[] = {{2, true}, {2.5, true}, {1.5, true}, {2.4, true}, {1, false}, {0, false}, {3, false}, {3.5, false}, {-2, false}, {1e40, false}};
+  } cases[] = {{2, true},  {2.5, true}, {1.5, true},  {2.4, true}, {1, false},
+               {0, false}, {3, false},  {3.5, false}, {-2, false}, {1e40, false}};
   for (const Case& c : cases) EXPECT_EQ(ansiGraphicsSetting(c.number), c.ansi) << c.number;
 }
 

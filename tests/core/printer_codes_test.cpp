@@ -70,12 +70,13 @@ TEST(PrinterCodes, TablesOfEveryKindComeBackTheSame) {
   elite.lineSpacing = 48;
   elite.entry[2].mode = 2;
   PrinterCodes oddNumbers = shippedCodes();
-  oddNumbers.lineSpacing = 60.25;  // loaded unchanged from a hand-edited file
+  oddNumbers.lineSpacing = 60.25;            // loaded unchanged from a hand-edited file
   oddNumbers.entry[1].mode = toSingle(0.1);  // numbers are held in single precision
   for (const PrinterCodes* t : {&empty, &unavailable, &resetEndsInLineEnds, &elite, &oddNumbers})
     EXPECT_EQ(roundTrip(*t), *t);
 
-  EXPECT_EQ(formatPrinterCodes(empty), "0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n");
+  EXPECT_EQ(formatPrinterCodes(empty),
+            "0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n");
   EXPECT_EQ(formatPrinterCodes(unavailable).substr(0, 4), "72\r\n");
   EXPECT_NE(formatPrinterCodes(unavailable).find("\"\r\n-1\r\n"), std::string::npos);
 }
@@ -87,10 +88,15 @@ TEST(PrinterCodes, HexFormOnlyForStringsTheQuotesCannotCarry) {
   t.entry[1].reset = "A\"B";
   t.entry[2].start = bytes({255, 13, 10, 44});  // plain: line ends and commas sit inside quotes
   const std::string file = formatPrinterCodes(t);
-  const std::string want =
-      "72\r\n&H1B00\r\n&H1A\r\n&H412242\r\n1\r\n\"\xFF\r\n,\"\r\n" +
-      std::string("\"\x1BP\x12\x1B" "2\x0C\"\r\n\"\x1BP\x12\x1B" "2\"\r\n3\r\n") +
-      "\"\x1Bg\x1B" "A\x01\"\r\n\"\x1BP\x1B" "2\x0C\"\r\n\"\x1BP\x1B" "2\"\r\n4\r\n";
+  const std::string want = "72\r\n&H1B00\r\n&H1A\r\n&H412242\r\n1\r\n\"\xFF\r\n,\"\r\n" +
+                           std::string(
+                               "\"\x1BP\x12\x1B"
+                               "2\x0C\"\r\n\"\x1BP\x12\x1B"
+                               "2\"\r\n3\r\n") +
+                           "\"\x1Bg\x1B"
+                           "A\x01\"\r\n\"\x1BP\x1B"
+                           "2\x0C\"\r\n\"\x1BP\x1B"
+                           "2\"\r\n4\r\n";
   EXPECT_EQ(file, want);
 }
 
@@ -101,8 +107,8 @@ TEST(PrinterCodes, PlainFilesReadUnchanged) {
   std::string carried;
   for (int b = 1; b < 256; ++b)
     if (b != 26 && b != 34) carried += static_cast<char>(b);
-  const std::string quotedStrings[9] = {"&H41", "&H", "  leading blanks", "", "\r\n,\r\n", carried,
-                                        "trailing blanks  ", "&h1b0f", "\x1B@"};
+  const std::string quotedStrings[9] = {
+      "&H41", "&H", "  leading blanks", "", "\r\n,\r\n", carried, "trailing blanks  ", "&h1b0f", "\x1B@"};
   RecordWriter w;
   w.number(48).endRecord();
   for (int i = 0; i < 9; ++i) {
@@ -150,8 +156,8 @@ TEST(PrinterCodes, EliteAtThePanelOnlyFor20PerInchWithPitchMode2) {
     int printSizeCode;
     double entry2Mode;
     bool elite;
-  } cases[] = {{1, 2, true}, {1, 0, false}, {1, -1, false}, {1, 2.5, false}, {0, 2, false},
-               {2, 2, false}, {7, 2, false}, {-1, 2, false}};
+  } cases[] = {{1, 2, true},  {1, 0, false}, {1, -1, false}, {1, 2.5, false},
+               {0, 2, false}, {2, 2, false}, {7, 2, false},  {-1, 2, false}};
   for (const Case& c : cases) {
     PrinterCodes codes = shippedCodes();
     codes.entry[2].mode = c.entry2Mode;
@@ -165,9 +171,9 @@ TEST_F(SettingsStartUp, ShortOrCutFilesEndTheProgramWithTheMessage) {
   const std::string file = shippedFile("SETUP.PRT");
   const std::size_t line13 = file.rfind("4\r\n");
   const std::string cases[] = {
-      file.substr(0, line13),                        // twelve lines
-      file.substr(0, 6) + "\x1A" + file.substr(6),   // cut inside the first string
-      file.substr(0, line13) + "\x1A" + "4\r\n",     // cut before the last line
+      file.substr(0, line13),                       // twelve lines
+      file.substr(0, 6) + "\x1A" + file.substr(6),  // cut inside the first string
+      file.substr(0, line13) + "\x1A" + "4\r\n",    // cut before the last line
   };
   for (const std::string& bytes : cases) {
     dir.write("SETUP.PRT", bytes);

@@ -86,161 +86,441 @@ const StreamCase kStreams[] = {
     {"CarriageReturnLineFeed", "A\r\nB", {"A 270 540 +108", "B 270 720 +108"}},
     {"BackspaceOverstrikes", "AB\bC", {"A 270 540 +108", "B 378 540 +108", "C 378 540 +108"}},
     {"BackspaceAtColumnOneDoesNothing", "\b\bA", {"A 270 540 +108"}},
-    {"BackspaceAtDoubleWidth", "\x0e" "AB\bC", {"A 270 540 +216 x2", "B 486 540 +216 x2", "C 486 540 +216 x2"}},
+    {"BackspaceAtDoubleWidth",
+     "\x0e"
+     "AB\bC",
+     {"A 270 540 +216 x2", "B 486 540 +216 x2", "C 486 540 +216 x2"}},
     {"EmptyStream", "", {}, 0},
-    {"Bytes128To255AreCharacters", "\x80\xb3\xdb\xff",
+    {"Bytes128To255AreCharacters",
+     "\x80\xb3\xdb\xff",
      {"\\x80 270 540 +108", "\\xb3 378 540 +108", "\\xdb 486 540 +108", "\\xff 594 540 +108"}},
-    {"OtherControlBytesIgnored", std::string("\x00\x01\x07\x0b\x11\x13\x18\x1a\x7f" "A", 10), {"A 270 540 +108"}},
+    {"OtherControlBytesIgnored",
+     std::string("\x00\x01\x07\x0b\x11\x13\x18\x1a\x7f"
+                 "A",
+                 10),
+     {"A 270 540 +108"}},
 
     // Tabs: every 8 columns at the pitch in force, or the stops of ESC D.
     {"TabFromColumnOne", "\tA", {"A 1134 540 +108"}},
-    {"TabFromWithinTheFirstStop", "ABC\tD",
-     {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 1134 540 +108"}},
+    {"TabFromWithinTheFirstStop", "ABC\tD", {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 1134 540 +108"}},
     {"TwoTabs", "\t\tA", {"A 1998 540 +108"}},
     {"TabAtCondensed", "\x0f\tA", {"A 774 540 +63"}},
-    {"TabStopsOfEscD", "\x1b" "D\x03\x05" + std::string(1, '\0') + "\tA\tB\tC",
+    {"TabStopsOfEscD",
+     "\x1b"
+     "D\x03\x05" +
+         std::string(1, '\0') + "\tA\tB\tC",
      {"A 594 540 +108", "B 810 540 +108", "C 918 540 +108"}},
-    {"EscDWithNoStopsClearsThem", "\x1b" "D" + std::string(1, '\0') + "\tA", {"A 270 540 +108"}},
-    {"TabPastTheRightMarginIsIgnored", "\x1bQ\x0a" "ABCDEFGHI\tJ",
-     {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 594 540 +108", "E 702 540 +108",
-      "F 810 540 +108", "G 918 540 +108", "H 1026 540 +108", "I 1134 540 +108", "J 1242 540 +108"}},
+    {"EscDWithNoStopsClearsThem",
+     "\x1b"
+     "D" +
+         std::string(1, '\0') + "\tA",
+     {"A 270 540 +108"}},
+    {"TabPastTheRightMarginIsIgnored",
+     "\x1bQ\x0a"
+     "ABCDEFGHI\tJ",
+     {"A 270 540 +108", "B 378 540 +108", "C 486 540 +108", "D 594 540 +108", "E 702 540 +108", "F 810 540 +108",
+      "G 918 540 +108", "H 1026 540 +108", "I 1134 540 +108", "J 1242 540 +108"}},
 
     // Pitch.
-    {"EscMIsElite", "\x1bM" "AB", {"A 270 540 +90", "B 360 540 +90"}},
-    {"EscGIsFifteen", "\x1bg" "AB", {"A 270 540 +72", "B 342 540 +72"}},
-    {"EscPIsPica", "\x1bM\x1bP" "A", {"A 270 540 +108"}},
-    {"SiCondensesPica", "\x0f" "AB", {"A 270 540 +63", "B 333 540 +63"}},
-    {"EscSiCondensesPica", "\x1b\x0f" "A", {"A 270 540 +63"}},
-    {"SiCondensesElite", "\x1bM\x0f" "AB", {"A 270 540 +54", "B 324 540 +54"}},
-    {"SiLeavesFifteen", "\x1bg\x0f" "A", {"A 270 540 +72"}},
-    {"Dc2EndsCondensed", "\x0f" "A\x12" "B", {"A 270 540 +63", "B 333 540 +108"}},
-    {"CondensedSurvivesAPitchChange", "\x0f\x1bM" "A", {"A 270 540 +54"}},
+    {"EscMIsElite",
+     "\x1bM"
+     "AB",
+     {"A 270 540 +90", "B 360 540 +90"}},
+    {"EscGIsFifteen",
+     "\x1bg"
+     "AB",
+     {"A 270 540 +72", "B 342 540 +72"}},
+    {"EscPIsPica",
+     "\x1bM\x1bP"
+     "A",
+     {"A 270 540 +108"}},
+    {"SiCondensesPica",
+     "\x0f"
+     "AB",
+     {"A 270 540 +63", "B 333 540 +63"}},
+    {"EscSiCondensesPica",
+     "\x1b\x0f"
+     "A",
+     {"A 270 540 +63"}},
+    {"SiCondensesElite",
+     "\x1bM\x0f"
+     "AB",
+     {"A 270 540 +54", "B 324 540 +54"}},
+    {"SiLeavesFifteen",
+     "\x1bg\x0f"
+     "A",
+     {"A 270 540 +72"}},
+    {"Dc2EndsCondensed",
+     "\x0f"
+     "A\x12"
+     "B",
+     {"A 270 540 +63", "B 333 540 +108"}},
+    {"CondensedSurvivesAPitchChange",
+     "\x0f\x1bM"
+     "A",
+     {"A 270 540 +54"}},
 
     // Double width.
-    {"SoDoubleWidth", "\x0e" "AB", {"A 270 540 +216 x2", "B 486 540 +216 x2"}},
-    {"EscSoDoubleWidth", "\x1b\x0e" "A", {"A 270 540 +216 x2"}},
-    {"SoEndsAtLineFeed", "\x0e" "A\nB", {"A 270 540 +216 x2", "B 270 720 +108"}},
-    {"SoKeptAtCarriageReturn", "\x0e" "A\rB", {"A 270 540 +216 x2", "B 270 540 +216 x2"}},
-    {"Dc4EndsSo", "\x0e" "A\x14" "B", {"A 270 540 +216 x2", "B 486 540 +108"}},
-    {"EscWKeptAcrossLines", "\x1bW\x01" "A\nB", {"A 270 540 +216 x2", "B 270 720 +216 x2"}},
+    {"SoDoubleWidth",
+     "\x0e"
+     "AB",
+     {"A 270 540 +216 x2", "B 486 540 +216 x2"}},
+    {"EscSoDoubleWidth",
+     "\x1b\x0e"
+     "A",
+     {"A 270 540 +216 x2"}},
+    {"SoEndsAtLineFeed",
+     "\x0e"
+     "A\nB",
+     {"A 270 540 +216 x2", "B 270 720 +108"}},
+    {"SoKeptAtCarriageReturn",
+     "\x0e"
+     "A\rB",
+     {"A 270 540 +216 x2", "B 270 540 +216 x2"}},
+    {"Dc4EndsSo",
+     "\x0e"
+     "A\x14"
+     "B",
+     {"A 270 540 +216 x2", "B 486 540 +108"}},
+    {"EscWKeptAcrossLines",
+     "\x1bW\x01"
+     "A\nB",
+     {"A 270 540 +216 x2", "B 270 720 +216 x2"}},
     {"EscWAsDigits", "\x1bW1A\x1bW0B", {"A 270 540 +216 x2", "B 486 540 +108"}},
-    {"EscW0EndsSo", "\x0e" "A\x1bW" + std::string(1, '\0') + "B", {"A 270 540 +216 x2", "B 486 540 +108"}},
-    {"CondensedDoubleWidth", "\x0f\x0e" "A", {"A 270 540 +126 x2"}},
+    {"EscW0EndsSo",
+     "\x0e"
+     "A\x1bW" +
+         std::string(1, '\0') + "B",
+     {"A 270 540 +216 x2", "B 486 540 +108"}},
+    {"CondensedDoubleWidth",
+     "\x0f\x0e"
+     "A",
+     {"A 270 540 +126 x2"}},
 
     // ESC ! n: elite, condensed and double width bits.
-    {"MasterSelectElite", "\x1b!\x01" "A", {"A 270 540 +90"}},
-    {"MasterSelectCondensed", "\x1b!\x04" "A", {"A 270 540 +63"}},
-    {"MasterSelectCondensedElite", "\x1b!\x05" "A", {"A 270 540 +54"}},
-    {"MasterSelectDoubleWidth", "\x1b!\x20" "A", {"A 270 540 +216 x2"}},
+    {"MasterSelectElite",
+     "\x1b!\x01"
+     "A",
+     {"A 270 540 +90"}},
+    {"MasterSelectCondensed",
+     "\x1b!\x04"
+     "A",
+     {"A 270 540 +63"}},
+    {"MasterSelectCondensedElite",
+     "\x1b!\x05"
+     "A",
+     {"A 270 540 +54"}},
+    {"MasterSelectDoubleWidth",
+     "\x1b!\x20"
+     "A",
+     {"A 270 540 +216 x2"}},
     {"MasterSelectEndsFifteenAndCondensed", "\x1bg\x0f\x1b!" + std::string(1, '\0') + "A", {"A 270 540 +108"}},
 
     // Line spacing and paper feed.
-    {"EscZeroEighthInch", "\x1b" "0A\nB", {"A 270 540 +108", "B 270 675 +108"}},
-    {"EscOneSevenSeventySeconds", "\x1b" "1A\nB", {"A 270 540 +108", "B 270 645 +108"}},
-    {"EscTwoSixthInch", "\x1b" "0\x1b" "2A\nB", {"A 270 540 +108", "B 270 720 +108"}},
-    {"Esc3In216ths", "\x1b" "3\x01" "A\nB\nC", {"A 270 540 +108", "B 270 545 +108", "C 270 550 +108"}},
-    {"Esc3ThirtyIs150", "\x1b" "3\x1e" "A\nB", {"A 270 540 +108", "B 270 690 +108"}},
-    {"EscAIn72nds", "\x1b" "A\x01" "A\nB", {"A 270 540 +108", "B 270 555 +108"}},
-    {"EscAZeroDoesNotMove", "\x1b" "A" + std::string(1, '\0') + "A\nB", {"A 270 540 +108", "B 270 540 +108"}},
-    {"EscJOneOffAdvanceKeepsTheColumn", "A\x1bJ\x24" "B\nC",
+    {"EscZeroEighthInch",
+     "\x1b"
+     "0A\nB",
+     {"A 270 540 +108", "B 270 675 +108"}},
+    {"EscOneSevenSeventySeconds",
+     "\x1b"
+     "1A\nB",
+     {"A 270 540 +108", "B 270 645 +108"}},
+    {"EscTwoSixthInch",
+     "\x1b"
+     "0\x1b"
+     "2A\nB",
+     {"A 270 540 +108", "B 270 720 +108"}},
+    {"Esc3In216ths",
+     "\x1b"
+     "3\x01"
+     "A\nB\nC",
+     {"A 270 540 +108", "B 270 545 +108", "C 270 550 +108"}},
+    {"Esc3ThirtyIs150",
+     "\x1b"
+     "3\x1e"
+     "A\nB",
+     {"A 270 540 +108", "B 270 690 +108"}},
+    {"EscAIn72nds",
+     "\x1b"
+     "A\x01"
+     "A\nB",
+     {"A 270 540 +108", "B 270 555 +108"}},
+    {"EscAZeroDoesNotMove",
+     "\x1b"
+     "A" +
+         std::string(1, '\0') + "A\nB",
+     {"A 270 540 +108", "B 270 540 +108"}},
+    {"EscJOneOffAdvanceKeepsTheColumn",
+     "A\x1bJ\x24"
+     "B\nC",
      {"A 270 540 +108", "B 378 720 +108", "C 270 900 +108"}},
-    {"EscJReverse", "\nA\x1bj\x24" "B", {"A 270 720 +108", "B 378 540 +108"}},
-    {"ReverseFeedStopsAtTheTopEdge", "\x1bj\xff" "A", {"A 270 0 +108"}},
+    {"EscJReverse",
+     "\nA\x1bj\x24"
+     "B",
+     {"A 270 720 +108", "B 378 540 +108"}},
+    {"ReverseFeedStopsAtTheTopEdge",
+     "\x1bj\xff"
+     "A",
+     {"A 270 0 +108"}},
 
     // The 24-pin head.
-    {"Esc3In180ths24Pin", "\x1b" "3\x1e" "A\nB", {"A 270 540 +108", "B 270 720 +108"}, 1, twentyFourPin()},
-    {"EscAIn60ths24Pin", "\x1b" "A\x0a" "A\nB", {"A 270 540 +108", "B 270 720 +108"}, 1, twentyFourPin()},
-    {"EscPlusIn360ths24Pin", "\x1b+\x01" "A\nB", {"A 270 540 +108", "B 270 543 +108"}, 1, twentyFourPin()},
-    {"EscPlusSkipped9Pin", "\x1b+\x41" "A\nB", {"A 270 540 +108", "B 270 720 +108"}},
-    {"EscJIn180ths24Pin", "A\x1bJ\x1e" "B", {"A 270 540 +108", "B 378 720 +108"}, 1, twentyFourPin()},
+    {"Esc3In180ths24Pin",
+     "\x1b"
+     "3\x1e"
+     "A\nB",
+     {"A 270 540 +108", "B 270 720 +108"},
+     1,
+     twentyFourPin()},
+    {"EscAIn60ths24Pin",
+     "\x1b"
+     "A\x0a"
+     "A\nB",
+     {"A 270 540 +108", "B 270 720 +108"},
+     1,
+     twentyFourPin()},
+    {"EscPlusIn360ths24Pin",
+     "\x1b+\x01"
+     "A\nB",
+     {"A 270 540 +108", "B 270 543 +108"},
+     1,
+     twentyFourPin()},
+    {"EscPlusSkipped9Pin",
+     "\x1b+\x41"
+     "A\nB",
+     {"A 270 540 +108", "B 270 720 +108"}},
+    {"EscJIn180ths24Pin",
+     "A\x1bJ\x1e"
+     "B",
+     {"A 270 540 +108", "B 378 720 +108"},
+     1,
+     twentyFourPin()},
 
     // The pitch at the control panel.
     {"PanelElite", "AB", {"A 270 540 +90", "B 360 540 +90"}, 1, panelElite()},
-    {"PanelEliteCondensedIsTwenty", "\x0f" "AB", {"A 270 540 +54", "B 324 540 +54"}, 1, panelElite()},
-    {"PanelEliteOverriddenByEscP", "\x1bP\x0f" "A", {"A 270 540 +63"}, 1, panelElite()},
-    {"EscAtGoesBackToThePanelPitch", "\x1bP\x1b@" "A", {"A 270 540 +90"}, 1, panelElite()},
+    {"PanelEliteCondensedIsTwenty",
+     "\x0f"
+     "AB",
+     {"A 270 540 +54", "B 324 540 +54"},
+     1,
+     panelElite()},
+    {"PanelEliteOverriddenByEscP",
+     "\x1bP\x0f"
+     "A",
+     {"A 270 540 +63"},
+     1,
+     panelElite()},
+    {"EscAtGoesBackToThePanelPitch",
+     "\x1bP\x1b@"
+     "A",
+     {"A 270 540 +90"},
+     1,
+     panelElite()},
 
     // ESC @.
-    {"EscAtInitialises", "\x1bM\x0f\x1b" "0\x1bW\x01\x1bQ\x05" "AB\x1b@" "C\nD",
+    {"EscAtInitialises",
+     "\x1bM\x0f\x1b"
+     "0\x1bW\x01\x1bQ\x05"
+     "AB\x1b@"
+     "C\nD",
      {"A 270 540 +108 x2", "B 378 540 +108 x2", "C 270 540 +108", "D 270 720 +108"}},
 
     // Margins and absolute moves.
-    {"LeftMarginFromTheNextLine", "\x1bl\x05" "A\rB", {"A 270 540 +108", "B 810 540 +108"}},
-    {"RightMarginWraps", "\x1bQ\x02" "ABC", {"A 270 540 +108", "B 378 540 +108", "C 270 720 +108"}},
+    {"LeftMarginFromTheNextLine",
+     "\x1bl\x05"
+     "A\rB",
+     {"A 270 540 +108", "B 810 540 +108"}},
+    {"RightMarginWraps",
+     "\x1bQ\x02"
+     "ABC",
+     {"A 270 540 +108", "B 378 540 +108", "C 270 720 +108"}},
     {"AbsolutePositionIn60ths", "\x1b$\x3c" + std::string(1, '\0') + "A", {"A 1350 540 +108"}},
     {"RelativePositionIn120ths", "A\x1b\\\x78" + std::string(1, '\0') + "B", {"A 270 540 +108", "B 1458 540 +108"}},
-    {"RelativePositionBackwards", "AB\x1b\\\xf4\xff" "C", {"A 270 540 +108", "B 378 540 +108", "C 378 540 +108"}},
-    {"RelativePositionLeftOfTheMarginIgnored", "\x1b\\\xf4\xff" "A", {"A 270 540 +108"}},
-    {"IntercharacterSpace", "\x1b \x06" "AB", {"A 270 540 +162 /108", "B 432 540 +162 /108"}},
+    {"RelativePositionBackwards",
+     "AB\x1b\\\xf4\xff"
+     "C",
+     {"A 270 540 +108", "B 378 540 +108", "C 378 540 +108"}},
+    {"RelativePositionLeftOfTheMarginIgnored",
+     "\x1b\\\xf4\xff"
+     "A",
+     {"A 270 540 +108"}},
+    {"IntercharacterSpace",
+     "\x1b \x06"
+     "AB",
+     {"A 270 540 +162 /108", "B 432 540 +162 /108"}},
 
     // Pages.
     {"FormFeedStartsASheet", "A\fB", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
     {"FormFeedAtTheEndMakesNoEmptySheet", "A\f", {"A 270 540 +108"}, 1},
     {"FormFeedAloneFeedsABlankSheet", "\f", {}, 1},
     {"TwoFormFeeds", "A\f\fB", {"A 270 540 +108", "p2 B 270 540 +108"}, 3},
-    {"SixtyThreeLinesFromTheTopOfFormFillASheet", "A" + lineFeeds(63) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"SixtyThreeLinesFromTheTopOfFormFillASheet",
+     "A" + lineFeeds(63) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
     {"LastLineAboveTheBottomEdgeStaysOnTheSheet", "A" + lineFeeds(62) + "B", {"A 270 540 +108", "B 270 11700 +108"}},
-    {"AFeedPastTheBottomGoesToTheNextTopOfForm", "A" + lineFeeds(62) + "\x1bJ\xff" "B",
-     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
+    {"AFeedPastTheBottomGoesToTheNextTopOfForm",
+     "A" + lineFeeds(62) +
+         "\x1bJ\xff"
+         "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
     {"LastLineOnTheSheet", "A" + lineFeeds(62) + "B", {"A 270 540 +108", "B 270 11700 +108"}, 1},
-    {"FormFeedRightAfterAPageBreakAddsNoSheet", "A" + lineFeeds(63) + "\fB", {"A 270 540 +108", "p1 B 270 540 +108"},
+    {"FormFeedRightAfterAPageBreakAddsNoSheet",
+     "A" + lineFeeds(63) + "\fB",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
      2},
     {"FormFeedAfterALineFeedOnTheNewSheet", "A" + lineFeeds(64) + "\fB", {"A 270 540 +108", "p2 B 270 540 +108"}, 3},
     // Reverse feeds after such a break take the head up to the top edge; the form feed
     // still brings it to this sheet's top of form, not above it.
-    {"FormFeedAfterAPageBreakAndAReverseFeed", "A\r\n" + lineFeeds(62) + "\x1bj\xff\x1bj\xff\fX\r\n",
-     {"A 270 540 +108", "p1 X 270 540 +108"}, 2},
+    {"FormFeedAfterAPageBreakAndAReverseFeed",
+     "A\r\n" + lineFeeds(62) + "\x1bj\xff\x1bj\xff\fX\r\n",
+     {"A 270 540 +108", "p1 X 270 540 +108"},
+     2},
     {"PageLengthOption", "A" + lineFeeds(33) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2, pageLength(6)},
-    {"EscCInLines", "\x1b" "C\x0c" "A" + lineFeeds(9) + "B", {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
-    {"EscCInInches", "\x1b" "C" + std::string(1, '\0') + "\x02" "A" + lineFeeds(9) + "B",
-     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
-    {"EscCBelowAnInchIgnored", "\x1b" "C\x02" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
-    {"EscCOf22InchesAtMost", "\x1b" "C" + std::string(1, '\0') + "\x16" "A" + lineFeeds(128) + "B",
+    {"EscCInLines",
+     "\x1b"
+     "C\x0c"
+     "A" +
+         lineFeeds(9) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
+    {"EscCInInches",
+     "\x1b"
+     "C" +
+         std::string(1, '\0') +
+         "\x02"
+         "A" +
+         lineFeeds(9) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
+    {"EscCBelowAnInchIgnored",
+     "\x1b"
+     "C\x02"
+     "A" +
+         lineFeeds(12) + "B",
+     {"A 270 540 +108", "B 270 2700 +108"}},
+    {"EscCOf22InchesAtMost",
+     "\x1b"
+     "C" +
+         std::string(1, '\0') +
+         "\x16"
+         "A" +
+         lineFeeds(128) + "B",
      {"A 270 540 +108", "B 270 23580 +108"}},
     // 23 inches, and 7 lines of 255/72 inch: longer than the printer takes; the page length
     // stays and the rest of the stream prints.
-    {"EscCInInchesPast22Ignored", "\x1b" "C" + std::string(1, '\0') + "\x17" "A" + lineFeeds(63) + "B",
-     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
-    {"EscCInLinesPast22InchesIgnored", "\x1b" "A\xff\x1b" "C\x07\x1b" "2A" + lineFeeds(63) + "B",
-     {"A 270 540 +108", "p1 B 270 540 +108"}, 2},
-    {"EscAtRestoresThePageLength", "\x1b" "C\x0c\x1b@" "A" + lineFeeds(12) + "B", {"A 270 540 +108", "B 270 2700 +108"}},
+    {"EscCInInchesPast22Ignored",
+     "\x1b"
+     "C" +
+         std::string(1, '\0') +
+         "\x17"
+         "A" +
+         lineFeeds(63) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
+    {"EscCInLinesPast22InchesIgnored",
+     "\x1b"
+     "A\xff\x1b"
+     "C\x07\x1b"
+     "2A" +
+         lineFeeds(63) + "B",
+     {"A 270 540 +108", "p1 B 270 540 +108"},
+     2},
+    {"EscAtRestoresThePageLength",
+     "\x1b"
+     "C\x0c\x1b@"
+     "A" +
+         lineFeeds(12) + "B",
+     {"A 270 540 +108", "B 270 2700 +108"}},
 
     // Commands that are not printed, with all their parameter bytes.
     {"UnknownEscapeDropsOneByte", "\x1bzAB", {"A 270 540 +108", "B 378 540 +108"}},
-    {"UnknownEscapeHighByte", "\x1b\xc8" "A", {"A 270 540 +108"}},
-    {"EscapeEscape", "\x1b\x1b" "A", {"A 270 540 +108"}},
-    {"OneParameterNotPrinted", "\x1bR\x41\x1bk\x41\x1bx1\x1b-1\x1bt\x41" "B", {"B 270 540 +108"}},
-    {"NoParameterCommands", "\x1b" "E\x1b" "F\x1b" "G\x1b" "H\x1b" "4\x1b" "5B", {"B 270 540 +108"}},
-    {"TwoParameterCommands", "\x1b?KA\x1b" "eAA\x1b" "fAAB", {"B 270 540 +108"}},
-    {"VerticalTabsNotPrinted", "\x1b" "BAC" + std::string(1, '\0') + "\x1b" "b\x01" "AC" + std::string(1, '\0') + "D",
+    {"UnknownEscapeHighByte",
+     "\x1b\xc8"
+     "A",
+     {"A 270 540 +108"}},
+    {"EscapeEscape",
+     "\x1b\x1b"
+     "A",
+     {"A 270 540 +108"}},
+    {"OneParameterNotPrinted",
+     "\x1bR\x41\x1bk\x41\x1bx1\x1b-1\x1bt\x41"
+     "B",
+     {"B 270 540 +108"}},
+    {"NoParameterCommands",
+     "\x1b"
+     "E\x1b"
+     "F\x1b"
+     "G\x1b"
+     "H\x1b"
+     "4\x1b"
+     "5B",
+     {"B 270 540 +108"}},
+    {"TwoParameterCommands",
+     "\x1b?KA\x1b"
+     "eAA\x1b"
+     "fAAB",
+     {"B 270 540 +108"}},
+    {"VerticalTabsNotPrinted",
+     "\x1b"
+     "BAC" +
+         std::string(1, '\0') +
+         "\x1b"
+         "b\x01"
+         "AC" +
+         std::string(1, '\0') + "D",
      {"D 270 540 +108"}},
-    {"TabListEndsAtAStopNotAboveTheLast", "\x1b" "D\x05\x03" "A\tB", {"A 270 540 +108", "B 810 540 +108"}},
+    {"TabListEndsAtAStopNotAboveTheLast",
+     "\x1b"
+     "D\x05\x03"
+     "A\tB",
+     {"A 270 540 +108", "B 810 540 +108"}},
 
     // Bit images skipped by their length.
     {"EscKImage", "\x1bK\x03" + std::string(1, '\0') + "ABCD", {"D 270 540 +108"}},
     {"EscLImage", "\x1bL\x02\x01" + std::string(258, 'A') + "D", {"D 270 540 +108"}},
-    {"EscYandZImages", "\x1bY\x01" + std::string(1, '\0') + "A\x1bZ\x01" + std::string(1, '\0') + "BD", {"D 270 540 +108"}},
+    {"EscYandZImages",
+     "\x1bY\x01" + std::string(1, '\0') + "A\x1bZ\x01" + std::string(1, '\0') + "BD",
+     {"D 270 540 +108"}},
     {"EscStarEightDot", "\x1b*\x05\x03" + std::string(1, '\0') + "ABCD", {"D 270 540 +108"}},
-    {"EscStar24DotOn9PinTakesOneBytePerColumn", "\x1b*\x27\x02" + std::string(1, '\0') + "ABCD",
+    {"EscStar24DotOn9PinTakesOneBytePerColumn",
+     "\x1b*\x27\x02" + std::string(1, '\0') + "ABCD",
      {"C 270 540 +108", "D 378 540 +108"}},
     {"EscStar24DotOn24Pin", "\x1b*\x27\x02" + std::string(1, '\0') + "ABCDEFG", {"G 270 540 +108"}, 1, twentyFourPin()},
     {"EscStar48DotOn24Pin", "\x1b*\x48\x01" + std::string(1, '\0') + "ABCDEFG", {"G 270 540 +108"}, 1, twentyFourPin()},
     {"EscCaretNineDot", "\x1b^" + std::string(1, '\0') + "\x02" + std::string(1, '\0') + "ABCDE", {"E 270 540 +108"}},
     {"UserCharacters9Pin", "\x1b&" + std::string(1, '\0') + "AA" + std::string(12, 'X') + "B", {"B 270 540 +108"}},
-    {"UserCharacters24Pin", "\x1b&" + std::string("\0AA\0\x02\0", 6) + std::string(6, 'X') + "B",
-     {"B 270 540 +108"}, 1, twentyFourPin()},
+    {"UserCharacters24Pin",
+     "\x1b&" + std::string("\0AA\0\x02\0", 6) + std::string(6, 'X') + "B",
+     {"B 270 540 +108"},
+     1,
+     twentyFourPin()},
     {"ExtendedCommand24Pin", "\x1b(C\x02" + std::string(1, '\0') + "XXA", {"A 270 540 +108"}, 1, twentyFourPin()},
     {"ExtendedCommandUnknownOn9Pin", "\x1b(C", {"C 270 540 +108"}},
-    {"RasterImage24Pin", "\x1b." + std::string(1, '\0') + "\x0a\x0a\x01\x10" + std::string(1, '\0') + "XXA",
-     {"A 270 540 +108"}, 1, twentyFourPin()},
-    {"RunLengthRaster24Pin", "\x1b.\x01\x0a\x0a\x01\x18" + std::string(1, '\0') + "\xfeX" "A",
-     {"A 270 540 +108"}, 1, twentyFourPin()},
+    {"RasterImage24Pin",
+     "\x1b." + std::string(1, '\0') + "\x0a\x0a\x01\x10" + std::string(1, '\0') + "XXA",
+     {"A 270 540 +108"},
+     1,
+     twentyFourPin()},
+    {"RunLengthRaster24Pin",
+     "\x1b.\x01\x0a\x0a\x01\x18" + std::string(1, '\0') +
+         "\xfeX"
+         "A",
+     {"A 270 540 +108"},
+     1,
+     twentyFourPin()},
 
     // Cut off by the end of the stream.
     {"CutAfterEsc", "A\x1b", {"A 270 540 +108"}},
-    {"CutAfterEsc3", "A\x1b" "3", {"A 270 540 +108"}},
+    {"CutAfterEsc3",
+     "A\x1b"
+     "3",
+     {"A 270 540 +108"}},
     {"CutInsideAnImage", "A\x1bK\x05" + std::string(1, '\0') + "BC", {"A 270 540 +108"}},
-    {"CutInsideATabList", "A\x1b" "D\x05", {"A 270 540 +108"}},
+    {"CutInsideATabList",
+     "A\x1b"
+     "D\x05",
+     {"A 270 540 +108"}},
     {"CutImageHeader", "A\x1b*\x01\x05", {"A 270 540 +108"}},
     {"CutUserCharacters", "A\x1b&" + std::string(1, '\0') + "AZ" + "XXXX", {"A 270 540 +108"}},
 };
@@ -265,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorStream, ::testing::ValuesIn(kStre
 struct LineWidthCase {
   const char* name;
   std::string prefix;
-  std::size_t columns;   // characters that fit on one line
+  std::size_t columns;  // characters that fit on one line
   std::string firstOfNextLine;
   PrinterSetup setup = {};
 };
@@ -279,7 +559,8 @@ const LineWidthCase kLineWidths[] = {
     {"DoubleWidth", "\x1bW\x01", 40, "X 270 720 +216 x2"},
     {"SoEndsAtTheWrap", "\x0e", 40, "X 270 720 +108"},
     {"RightMarginAt40", "\x1bQ\x28", 40, "X 270 720 +108"},
-    {"WideCarriage", "", 136, "X 270 720 +108", [] {
+    {"WideCarriage", "", 136, "X 270 720 +108",
+     [] {
        PrinterSetup s;
        s.lineWidthInches = 13.6;
        return s;
@@ -299,10 +580,14 @@ TEST_P(PrinterEmulatorLineWidth, WrapsAfterTheLastColumnThatFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrinterEmulatorLineWidth, ::testing::ValuesIn(kLineWidths),
-                         [](const ::testing::TestParamInfo<LineWidthCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LineWidthCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PrinterEmulator, ReportsInchesAndPitch) {
-  PrintedPages pages = printedPages("\x0f" "AB");
+  PrintedPages pages = printedPages(
+      "\x0f"
+      "AB");
   ASSERT_EQ(pages.glyphs.size(), 2u);
   EXPECT_DOUBLE_EQ(pages.glyphs[0].leftInches(), 0.25);
   EXPECT_DOUBLE_EQ(pages.glyphs[0].baselineInches(), 0.5);
@@ -330,9 +615,14 @@ TEST(PrinterEmulator, PageLengthOutsideTheRangeIsElevenInches) {
 
 TEST(PrinterEmulator, EscCSetsTheLengthOfEachSheet) {
   // At the top of the sheet it holds at once; below ink already printed, from the next sheet.
-  PrintedPages atTop = printedPages("\x1b" "C\x0c" "A\fB");
+  PrintedPages atTop = printedPages(
+      "\x1b"
+      "C\x0c"
+      "A\fB");
   EXPECT_EQ(atTop.pageLengths, (std::vector<long long>{2160, 2160}));
-  PrintedPages below = printedPages("A" + lineFeeds(12) + "B\x1b" "C\x06\nC\fD");
+  PrintedPages below = printedPages("A" + lineFeeds(12) +
+                                    "B\x1b"
+                                    "C\x06\nC\fD");
   EXPECT_EQ(describeAll(below),
             (std::vector<std::string>{"A 270 540 +108", "B 270 2700 +108", "C 270 2880 +108", "p1 D 270 540 +108"}));
   EXPECT_EQ(below.pageLengths, (std::vector<long long>{11880, 1080}));
@@ -348,7 +638,12 @@ TEST(PrinterEmulator, LimitsStopTheOutput) {
 
   // Line feeds at a tiny page length pass many sheets at once.
   PrinterSetup shortSheets = fewPages;
-  PrintedPages fed = printedPages("\x1b" "C\x06\x1b" "A\xff" + lineFeeds(10) + "A", shortSheets);
+  PrintedPages fed = printedPages(
+      "\x1b"
+      "C\x06\x1b"
+      "A\xff" +
+          lineFeeds(10) + "A",
+      shortSheets);
   EXPECT_EQ(fed.pageCount(), 2u);
   EXPECT_TRUE(fed.truncated);
 
@@ -368,11 +663,9 @@ TEST(PrinterEmulator, TheLastSheetOfTheLimitMayBeFilled) {
     std::size_t pages;
     bool truncated;
   } cases[] = {
-      {"x\fx\fx\f", 3, false},
-      {"x\fx\fx" + lineFeeds(63), 3, false},  // line feeds to the next top of form
-      {"x\fx\fx\fx", 3, true},
-      {"x\fx\fx\f\f", 3, true},             // a fourth sheet, blank, fed out
-      {"x\fx\fx\f\x1bj\x01", 3, false},    // a feed that puts nothing on the fourth
+      {"x\fx\fx\f", 3, false},          {"x\fx\fx" + lineFeeds(63), 3, false},  // line feeds to the next top of form
+      {"x\fx\fx\fx", 3, true},          {"x\fx\fx\f\f", 3, true},               // a fourth sheet, blank, fed out
+      {"x\fx\fx\f\x1bj\x01", 3, false},  // a feed that puts nothing on the fourth
   };
   for (const Case& c : cases) {
     PrintedPages pages = printedPages(c.stream, three);
@@ -401,7 +694,10 @@ std::vector<std::string> describeSheets(const std::string& stream, const Printer
 TEST(PrinterEmulator, SheetsAreHandedOverOneAtATimeInRunsOfGlyphs) {
   // Glyphs on one line at one pitch, width and advance are one run, overprinted or not;
   // another line, pitch, width or spacing begins the next.
-  EXPECT_EQ(describeSheets("AB\rCD\r\nE\x0f" "F\x0e" "G\x14\x1b \x01" "H"),
+  EXPECT_EQ(describeSheets("AB\rCD\r\nE\x0f"
+                           "F\x0e"
+                           "G\x14\x1b \x01"
+                           "H"),
             (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270 B378 C270 D378] [720 /108 x1 +108 E270]"
                                       " [720 /63 x1 +63 F378] [720 /63 x2 +126 G441] [720 /63 x1 +72 H567]"}));
   std::string overprinted;
@@ -410,9 +706,10 @@ TEST(PrinterEmulator, SheetsAreHandedOverOneAtATimeInRunsOfGlyphs) {
             (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270 A270 A270 A270 A270]"}));
   // Each sheet holds only its own glyphs; a blank one fed out is handed over empty; the
   // length ESC C sets holds for the sheet it is given on, as nothing printed reaches past it.
-  EXPECT_EQ(describeSheets("A\f\fB\x1b" "C\x0c\fC"),
-            (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270]", "sheet 1 of 11880:",
-                                      "sheet 2 of 2160: [540 /108 x1 +108 B270]",
+  EXPECT_EQ(describeSheets("A\f\fB\x1b"
+                           "C\x0c\fC"),
+            (std::vector<std::string>{"sheet 0 of 11880: [540 /108 x1 +108 A270]",
+                                      "sheet 1 of 11880:", "sheet 2 of 2160: [540 /108 x1 +108 B270]",
                                       "sheet 3 of 2160: [540 /108 x1 +108 C270]"}));
   EXPECT_EQ(describeSheets(""), std::vector<std::string>{});
   EXPECT_EQ(describeSheets("\r\n\f"), std::vector<std::string>{"sheet 0 of 11880:"});
@@ -430,7 +727,12 @@ TEST(PrinterEmulator, TheSummaryCountsWhatWasHandedOver) {
 }
 
 TEST(PrinterEmulator, PageLinesShowEachSheetAsText) {
-  PrintedPages pages = printedPages("Cut  here\r\n\r\n\x0f" "|AB|\r\n\x12\x1b" "3\x01" "\x0e" "W\fNEXT");
+  PrintedPages pages = printedPages(
+      "Cut  here\r\n\r\n\x0f"
+      "|AB|\r\n\x12\x1b"
+      "3\x01"
+      "\x0e"
+      "W\fNEXT");
   EXPECT_EQ(pageLines(pages, 0), (std::vector<std::string>{"Cut  here", "|AB|", "W"}));
   EXPECT_EQ(pageLines(pages, 1), std::vector<std::string>{"NEXT"});
   EXPECT_EQ(pageLines(pages, 2), std::vector<std::string>{});
@@ -442,22 +744,46 @@ TEST(PrinterEmulator, SheetLinesKeepEveryGlyphInTheOrderOfItsPlace) {
     std::string stream;
     std::vector<std::string> lines;
   } cases[] = {
-      {"DoubleWidthAfterPica", "AB\x0e" "CD\r\n", {"ABCD"}},
-      {"PicaAfterCondensed", "\x0f" "0123456789\x12XYZ\r\n", {"0123456789XYZ"}},
-      {"CondensedAfterPica", "AB\x0f" "CD", {"ABCD"}},
+      {"DoubleWidthAfterPica",
+       "AB\x0e"
+       "CD\r\n",
+       {"ABCD"}},
+      {"PicaAfterCondensed",
+       "\x0f"
+       "0123456789\x12XYZ\r\n",
+       {"0123456789XYZ"}},
+      {"CondensedAfterPica",
+       "AB\x0f"
+       "CD",
+       {"ABCD"}},
       // Blanks for the room between, at the pitch of the glyph after it: 612/1080 inch is
       // six columns of elite.
-      {"EliteAfterATab", "A\x1bM\t" "B", {"A      B"}},
-      {"PicaAfterAGapAtCondensed", "\x0f" "A\x12\tB", {"A       B"}},
+      {"EliteAfterATab",
+       "A\x1bM\t"
+       "B",
+       {"A      B"}},
+      {"PicaAfterAGapAtCondensed",
+       "\x0f"
+       "A\x12\tB",
+       {"A       B"}},
       {"OverprintAtOneColumnShowsTheLast", "AB\rC", {"CB"}},
       {"BackspaceOverprint", "AB\bC", {"AC"}},
-      {"OverprintAtAnotherPitchAtThePlace", "AB\r\x0f" "C", {"CB"}},
-      {"PrintedRightToLeftStillInOrder", "\x1b$\x3c" + std::string(1, '\0') + "B\r" "A", {"A         B"}},
-      {"LinesTopToBottom", "\nB\x1bj\x24" "A", {" A", "B"}},
+      {"OverprintAtAnotherPitchAtThePlace",
+       "AB\r\x0f"
+       "C",
+       {"CB"}},
+      {"PrintedRightToLeftStillInOrder",
+       "\x1b$\x3c" + std::string(1, '\0') +
+           "B\r"
+           "A",
+       {"A         B"}},
+      {"LinesTopToBottom",
+       "\nB\x1bj\x24"
+       "A",
+       {" A", "B"}},
   };
   for (const Case& c : cases) EXPECT_EQ(pageLines(printedPages(c.stream), 0), c.lines) << c.name;
 }
-
 
 // ---- The print command's own streams ---------------------------------------------------
 // The goldens under tests/core/golden are what the print command writes to a disk file.
@@ -473,9 +799,24 @@ const std::array<Codes, 4> kGoldenCodes = goldenCodes(72).entry;
 // The codes of the shipped SETUP.PRT (line spacing setting 72), by pitch entry.
 const Codes kShippedCodes[] = {
     {"", "", ""},
-    {"\x0f\x1b" "A\x01", "\x12\x1b" "2\x0c", "\x12\x1b" "2"},
-    {"\x1bM\x0f\x1b" "A\x01", "\x1bP\x12\x1b" "2\x0c", "\x1bP\x12\x1b" "2"},
-    {"\x1bg\x1b" "A\x01", "\x1bP\x1b" "2\x0c", "\x1bP\x1b" "2"},
+    {"\x0f\x1b"
+     "A\x01",
+     "\x12\x1b"
+     "2\x0c",
+     "\x12\x1b"
+     "2"},
+    {"\x1bM\x0f\x1b"
+     "A\x01",
+     "\x1bP\x12\x1b"
+     "2\x0c",
+     "\x1bP\x12\x1b"
+     "2"},
+    {"\x1bg\x1b"
+     "A\x01",
+     "\x1bP\x1b"
+     "2\x0c",
+     "\x1bP\x1b"
+     "2"},
 };
 
 // The template body of a golden: its lines between the start and the end string.
@@ -490,8 +831,8 @@ std::string body(const std::string& stream, const Codes& previous, const Codes& 
 }
 
 std::string printStream(const Codes& previous, const Codes& entry, const std::string& templateBody) {
-  return previous.reset + "\r\n" + kHeading + "\r\n" + std::string("\r\n\r\n\r\n\r\n\r\n\r\n") + entry.start +
-         "\r\n" + templateBody + entry.end + "\r\n";
+  return previous.reset + "\r\n" + kHeading + "\r\n" + std::string("\r\n\r\n\r\n\r\n\r\n\r\n") + entry.start + "\r\n" +
+         templateBody + entry.end + "\r\n";
 }
 
 struct PrintedTemplate {
@@ -549,10 +890,10 @@ struct GoldenCase {
   PrintedTemplate want;
 };
 const GoldenCase kGoldens[] = {
-    {"e2e_empty_first.prn", kCondensed72},  {"e2e_empty_second.prn", kCondensed72},
-    {"e2e_typed_first.prn", kCondensed72},  {"e2e_typed_second.prn", kCondensed72},
-    {"15cpi_48_empty.prn", kFifteen48},     {"15cpi_48_full.prn", kFifteen48},
-    {"15cpi_72_empty.prn", kFifteen72},     {"15cpi_72_full.prn", kFifteen72},
+    {"e2e_empty_first.prn", kCondensed72}, {"e2e_empty_second.prn", kCondensed72},
+    {"e2e_typed_first.prn", kCondensed72}, {"e2e_typed_second.prn", kCondensed72},
+    {"15cpi_48_empty.prn", kFifteen48},    {"15cpi_48_full.prn", kFifteen48},
+    {"15cpi_72_empty.prn", kFifteen72},    {"15cpi_72_full.prn", kFifteen72},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file; }
@@ -575,9 +916,9 @@ INSTANTIATE_TEST_SUITE_P(Files, PrinterEmulatorGolden, ::testing::ValuesIn(kGold
 // arrangement: the 17 cpi codes at an elite panel pitch.
 struct SizeCase {
   const char* name;
-  int size;      // 15, 17 or 20: the golden files
-  int spacing;   // 48 or 72
-  int entry;     // pitch entry of the size
+  int size;     // 15, 17 or 20: the golden files
+  int spacing;  // 48 or 72
+  int entry;    // pitch entry of the size
   const Codes* codes;
   int panelPitch;
   PrintedTemplate want[3];  // empty, full, mixed: each after the reset string of its previous print
@@ -606,8 +947,20 @@ const SizeCase kSizes[] = {
     {"Seventeen72", 17, 72, 1, kShippedCodes, 10, {kCondensed72, kCondensed72, kCondensed72}},
     {"Twenty48", 20, 48, 2, kShippedCodes, 10, {kTwenty48, kTwenty48, kTwenty48}},
     {"Twenty72", 20, 72, 2, kShippedCodes, 10, {kTwenty72, kTwenty72, kTwenty72}},
-    {"TwentyEliteAtThePanel48", 20, 48, 2, kEliteArrangement, 12, {kEliteTwenty48, kEliteTwenty48, kTwentyAsCondensedPica48}},
-    {"TwentyEliteAtThePanel72", 20, 72, 2, kEliteArrangement, 12, {kEliteTwenty72, kEliteTwenty72, kTwentyAsCondensedPica72}},
+    {"TwentyEliteAtThePanel48",
+     20,
+     48,
+     2,
+     kEliteArrangement,
+     12,
+     {kEliteTwenty48, kEliteTwenty48, kTwentyAsCondensedPica48}},
+    {"TwentyEliteAtThePanel72",
+     20,
+     72,
+     2,
+     kEliteArrangement,
+     12,
+     {kEliteTwenty72, kEliteTwenty72, kTwentyAsCondensedPica72}},
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
@@ -627,7 +980,8 @@ TEST_P(PrinterEmulatorPrintSize, PrintsOnePageAtThePitchOfTheLayout) {
     const std::string file = std::to_string(c.size) + "cpi_" + std::to_string(c.spacing) + "_" + kinds[k].name + ".prn";
     SCOPED_TRACE(file);
     const int previous = kinds[k].previous[c.entry];
-    const std::string drawing = body(goldenFile(file), kGoldenCodes[static_cast<std::size_t>(previous)], kGoldenCodes[static_cast<std::size_t>(c.entry)]);
+    const std::string drawing = body(goldenFile(file), kGoldenCodes[static_cast<std::size_t>(previous)],
+                                     kGoldenCodes[static_cast<std::size_t>(c.entry)]);
     PrinterSetup setup;
     setup.panelPitch = c.panelPitch;
     expectPrintedTemplate(printedPages(printStream(c.codes[previous], c.codes[c.entry], drawing), setup), c.want[k]);
@@ -649,17 +1003,17 @@ namespace {
 TEST(PrinterEmulator, CommandsThatShowNothingTakeTheirParameterBytes) {
   struct Case {
     char code;
-    int nineParams;         // -1: not a command on 9 pins
-    int twentyFourParams;   // -1: not a command on 24 pins
+    int nineParams;        // -1: not a command on 9 pins
+    int twentyFourParams;  // -1: not a command on 24 pins
   };
   const Case cases[] = {
-      {'#', 0, 0},  {'4', 0, 0},  {'5', 0, 0},  {'6', 0, 0},  {'7', 0, 0},  {'8', 0, 0},  {'9', 0, 0},
-      {'<', 0, 0},  {'=', 0, 0},  {'>', 0, 0},  {'E', 0, 0},  {'F', 0, 0},  {'G', 0, 0},  {'H', 0, 0},
-      {'O', 0, 0},  {'T', 0, 0},  {25, 1, 1},   {'%', 1, 1},  {'-', 1, 1},  {'/', 1, 1},  {'I', 1, 1},
-      {'N', 1, 1},  {'R', 1, 1},  {'S', 1, 1},  {'U', 1, 1},  {'a', 1, 1},  {'i', 1, 1},  {'k', 1, 1},
-      {'m', 1, 1},  {'p', 1, 1},  {'q', 1, 1},  {'r', 1, 1},  {'s', 1, 1},  {'t', 1, 1},  {'w', 1, 1},
-      {'x', 1, 1},  {'?', 2, 2},  {'e', 2, 2},  {'f', 2, 2},  {':', 3, 3},  {'c', -1, 2}, {'X', -1, 3},
-      {'+', 1, -2},  // 9 pins take the byte and do nothing; 24 pins set the spacing (not here)
+      {'#', 0, 0},  {'4', 0, 0},  {'5', 0, 0},  {'6', 0, 0}, {'7', 0, 0}, {'8', 0, 0}, {'9', 0, 0}, {'<', 0, 0},
+      {'=', 0, 0},  {'>', 0, 0},  {'E', 0, 0},  {'F', 0, 0}, {'G', 0, 0}, {'H', 0, 0}, {'O', 0, 0}, {'T', 0, 0},
+      {25, 1, 1},   {'%', 1, 1},  {'-', 1, 1},  {'/', 1, 1}, {'I', 1, 1}, {'N', 1, 1}, {'R', 1, 1}, {'S', 1, 1},
+      {'U', 1, 1},  {'a', 1, 1},  {'i', 1, 1},  {'k', 1, 1}, {'m', 1, 1}, {'p', 1, 1}, {'q', 1, 1}, {'r', 1, 1},
+      {'s', 1, 1},  {'t', 1, 1},  {'w', 1, 1},  {'x', 1, 1}, {'?', 2, 2}, {'e', 2, 2}, {'f', 2, 2}, {':', 3, 3},
+      {'c', -1, 2}, {'X', -1, 3}, {'+', 1, -2},  // 9 pins take the byte and do nothing; 24 pins set the spacing (not
+                                                 // here)
   };
   for (const Case& c : cases) {
     for (bool pins24 : {false, true}) {

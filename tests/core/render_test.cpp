@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "commands/print.h"
@@ -38,7 +38,8 @@ const char* const kShift = "FCSA";
 
 void fullTemplate(TemplateData& t) {
   for (int i = 1; i <= kLegends; ++i) {
-    std::string label = std::string(1, kShift[(i - 1) / 10]) + std::to_string((i - 1) % 10 + 1) + " abcdefghijklmnopqrstuvwxyz";
+    std::string label = std::string(1, kShift[(i - 1) / 10]) + std::to_string((i - 1) % 10 + 1) +
+                        " abcdefghijklmnopqrstuvwxyz";
     t.legend[static_cast<std::size_t>(i)] = label.substr(0, static_cast<std::size_t>(legendMax(t, i)));
   }
   t.programName = "MY EDITOR FOR TEMPLATES!";
@@ -46,7 +47,8 @@ void fullTemplate(TemplateData& t) {
 
 void mixedTemplate(TemplateData& t) {
   for (int i = 1; i <= kLegends; ++i)
-    t.legend[static_cast<std::size_t>(i)] = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, static_cast<std::size_t>(i % (legendMax(t, i) + 1)));
+    t.legend[static_cast<std::size_t>(i)] =
+        std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, static_cast<std::size_t>(i % (legendMax(t, i) + 1)));
   t.programName = "XYZ";
 }
 
@@ -66,9 +68,7 @@ class RenderTest : public ProgramTest {
     EXPECT_TRUE(channel.closed());
     return out;
   }
-  std::vector<PrintedLine> lines() {
-    return renderLines(st.tpl, st.codes, st.lastPitchEntry);
-  }
+  std::vector<PrintedLine> lines() { return renderLines(st.tpl, st.codes, st.lastPitchEntry); }
   std::vector<std::string> bodyLines() {
     std::vector<std::string> out;
     for (const PrintedLine& l : lines())
@@ -90,7 +90,10 @@ TEST_F(RenderTest, MatchesTheGoldenFilesAtEveryPrintSizeAndSpacing) {
   for (int code : {2, 0, 1}) {
     for (int spacing : {48, 72}) {
       for (const Kind& k : kinds) {
-        std::string name = std::to_string(code == 2 ? 15 : code == 0 ? 17 : 20) + "cpi_" + std::to_string(spacing) + "_" + k.name + ".prn";
+        std::string name = std::to_string(code == 2   ? 15
+                                          : code == 0 ? 17
+                                                      : 20) +
+                           "cpi_" + std::to_string(spacing) + "_" + k.name + ".prn";
         SCOPED_TRACE(name);
         atSize(code);
         k.fill(st.tpl);
@@ -173,18 +176,24 @@ TEST_F(RenderTest, EveryBarDashAndLegendStandsInItsColumn) {
     SCOPED_TRACE(c.code);
     atSize(c.code);
     for (int i = 1; i <= kLegends; ++i)
-      st.tpl.legend[static_cast<std::size_t>(i)] = std::string(static_cast<std::size_t>(legendMax(st.tpl, i)), i % 2 ? 'a' : 'b');
+      st.tpl.legend[static_cast<std::size_t>(i)] =
+          std::string(static_cast<std::size_t>(legendMax(st.tpl, i)), i % 2 ? 'a' : 'b');
     st.tpl.programName = std::string(40, 'n');
     st.codes = goldenCodes(72);
 
     const std::map<std::string, std::string> schematic = {
         {"outer edge", placed({{12, span('-', 12, c.outerRight - 1)}})},
         {"frame line", placed({{11, "|"}, {c.outerRight, "|"}})},
-        {"window edge", placed({{11, "|"}, {c.windowFirst, span('-', c.windowFirst, c.windowLast)}, {c.outerRight, "|"}})},
+        {"window edge",
+         placed({{11, "|"}, {c.windowFirst, span('-', c.windowFirst, c.windowLast)}, {c.outerRight, "|"}})},
         {"window line", placed({{11, "|"}, {c.windowBar, "|"}, {c.windowRightBar, "|"}, {c.outerRight, "|"}})},
-        {"legend row", placed({{c.leftFirst, span('a', c.leftFirst, c.leftLast)}, {c.windowBar, "|"}, {c.windowRightBar, "|"},
-                               {c.rightFirst, span('b', c.rightFirst, c.rightLast)}, {c.outerRight, "|"}})},
-        {"key rule", placed({{c.leftFirst, span('-', c.leftFirst, c.leftLast)}, {c.rightFirst, span('-', c.rightFirst, c.rightLast)}})},
+        {"legend row", placed({{c.leftFirst, span('a', c.leftFirst, c.leftLast)},
+                               {c.windowBar, "|"},
+                               {c.windowRightBar, "|"},
+                               {c.rightFirst, span('b', c.rightFirst, c.rightLast)},
+                               {c.outerRight, "|"}})},
+        {"key rule", placed({{c.leftFirst, span('-', c.leftFirst, c.leftLast)},
+                             {c.rightFirst, span('-', c.rightFirst, c.rightLast)}})},
         {"name line", placed({{13, std::string(40, 'n')}})},
         {"explanation 1", placed({{c.textCol, "1st line = Function Key"}})},
         {"explanation 2", placed({{c.textCol, "2nd line = Ctrl-Function Key"}})},
@@ -255,7 +264,7 @@ TEST_F(RenderTest, NameFieldIsTheProgramNameCentredToForty) {
 
 TEST_F(RenderTest, WithoutLegendsTheExplanationGivesWayToABlankFrame) {
   struct Case {
-    int index;           // legend set, 0 for none
+    int index;  // legend set, 0 for none
     std::string legend;
     bool explained;
   } cases[] = {{0, "", false}, {37, " ", true}, {1, "x", true}, {40, "   ", true}};
@@ -279,7 +288,8 @@ TEST_F(RenderTest, WithoutLegendsTheExplanationGivesWayToABlankFrame) {
         int rows = 0;
         for (const std::string& l : body) {
           if (l.size() > 11 && l[11] == ' ' && l[10] == ' ' && std::count(l.begin(), l.end(), '|') == 3) {
-            EXPECT_EQ(l, std::string(static_cast<std::size_t>(11 + odd), ' ') + "|" + std::string(l.size() - 14 - static_cast<std::size_t>(odd + even), ' ') + "|" +
+            EXPECT_EQ(l, std::string(static_cast<std::size_t>(11 + odd), ' ') + "|" +
+                             std::string(l.size() - 14 - static_cast<std::size_t>(odd + even), ' ') + "|" +
                              std::string(static_cast<std::size_t>(even), ' ') + "|");
             ++rows;
           }
@@ -298,8 +308,10 @@ TEST_F(RenderTest, LongLegendsAndForeignMaximaWidenOnlyTheirRows) {
     std::string left, right;
     std::string row;  // the legend row of legends 1 and 2
   } cases[] = {
-      {0, 11, 7, "A LEGEND OF 18 CHR", "EVEN", std::string(11, ' ') + "A LEGEND OF 18 CHR|" + std::string(24, ' ') + "| EVEN  |"},
-      {0, 11, 7, "LEFT", "RIGHT LEGEND", std::string(11, ' ') + "   LEFT    |" + std::string(24, ' ') + "|RIGHT LEGEND|"},
+      {0, 11, 7, "A LEGEND OF 18 CHR", "EVEN",
+       std::string(11, ' ') + "A LEGEND OF 18 CHR|" + std::string(24, ' ') + "| EVEN  |"},
+      {0, 11, 7, "LEFT", "RIGHT LEGEND",
+       std::string(11, ' ') + "   LEFT    |" + std::string(24, ' ') + "|RIGHT LEGEND|"},
       {2, 13, 8, "ab", "cd", std::string(11, ' ') + "     ab      |" + std::string(21, ' ') + "|   cd   |"},
       {1, 10, 6, "ab", "cd", std::string(11, ' ') + "    ab    |" + std::string(29, ' ') + "|  cd  |"},
       {2, 0, 0, "ab", "", std::string(11, ' ') + "ab|" + std::string(21, ' ') + "||"},

@@ -49,7 +49,9 @@ TEST(StripLayout, CellsStandAtTheirKeysInThreeGroupsOfFour) {
     std::vector<double> leftsMm;  // F1 ... F12, from the cut line
   };
   const Case cases[] = {
-      {"full-size", {19.05, 9.525, 12, 4}, 253.65,
+      {"full-size",
+       {19.05, 9.525, 12, 4},
+       253.65,
        {3, 22.05, 41.1, 60.15, 88.725, 107.775, 126.825, 145.875, 174.45, 193.5, 212.55, 231.6}},
       {"laptop 18 mm without gaps", {18, 0, 12, 4}, 222, {3, 21, 39, 57, 75, 93, 111, 129, 147, 165, 183, 201}},
       {"narrow keys, wide gaps", {10, 30, 12, 4}, 186, {3, 13, 23, 33, 73, 83, 93, 103, 143, 153, 163, 173}},
@@ -115,9 +117,9 @@ TEST(StripLayout, TheLongestLegendAllowedFillsTheCellWithinItsMargins) {
   // A cell keeps 1 mm clear at either side: 17.05 mm (48.331 pt) of a 19.05 mm key and
   // 8 mm (22.677 pt) of a 10 mm one. No legend is set above 7 points (an advance of 4.2).
   const Case cases[] = {
-      {"17 cpi, full-size", 0, 19.05, 11, 4.2},        {"20 cpi, full-size", 1, 19.05, 13, 3.717747},
-      {"15 cpi, full-size", 2, 19.05, 10, 4.2},        {"17 cpi, 10 mm keys", 0, 10, 11, 2.061561},
-      {"20 cpi, 10 mm keys", 1, 10, 13, 1.744398},     {"15 cpi, 10 mm keys", 2, 10, 10, 2.267717},
+      {"17 cpi, full-size", 0, 19.05, 11, 4.2},    {"20 cpi, full-size", 1, 19.05, 13, 3.717747},
+      {"15 cpi, full-size", 2, 19.05, 10, 4.2},    {"17 cpi, 10 mm keys", 0, 10, 11, 2.061561},
+      {"20 cpi, 10 mm keys", 1, 10, 13, 1.744398}, {"15 cpi, 10 mm keys", 2, 10, 10, 2.267717},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +146,7 @@ TEST(StripLayout, TheLongestLegendAllowedFillsTheCellWithinItsMargins) {
 
 TEST(StripLayout, ALegendLongerThanAllowedIsSetSmallerNeverCut) {
   TemplateData t = templateAt(1);
-  t.legend[1] = std::string(30, 'L');   // a hand-made file; 13 are allowed at 20 cpi
+  t.legend[1] = std::string(30, 'L');  // a hand-made file; 13 are allowed at 20 cpi
   t.legend[2] = std::string(13, 'S');
   StripLayout s = layOutStrip(t, {19.05, 9.525, 12, 4}, kAdvance);
   auto longOne = textsOf(s, t.legend[1]);

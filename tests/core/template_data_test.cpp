@@ -28,8 +28,10 @@ TEST(TemplateData, APrintSizeAndItsMaximaCutTheLegends) {
     EXPECT_EQ(t.evenMax, c.evenMax);
     EXPECT_EQ(t.legend[1].size(), 16u);  // setPrintSize alone cuts nothing
     cutLegendsToMaxima(t);
-    for (int i : {1, 11, 21, 31, 9, 39}) EXPECT_EQ(t.legend[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(c.oddMax)) << i;
-    for (int i : {2, 12, 22, 32, 10, 40}) EXPECT_EQ(t.legend[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(c.evenMax)) << i;
+    for (int i : {1, 11, 21, 31, 9, 39})
+      EXPECT_EQ(t.legend[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(c.oddMax)) << i;
+    for (int i : {2, 12, 22, 32, 10, 40})
+      EXPECT_EQ(t.legend[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(c.evenMax)) << i;
     EXPECT_EQ(t.legend[1], std::string("ABCDEFGHIJKLMNOP").substr(0, static_cast<std::size_t>(c.oddMax)));
     EXPECT_EQ(t.legend[3], "ABC");  // a shorter legend stays as it is
     EXPECT_EQ(t.legend[0], "");

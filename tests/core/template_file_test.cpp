@@ -57,11 +57,14 @@ TEST(TemplateFileForm, WhatMakesATemplateDataFile) {
       {"cut off just before its last closing quote", good.substr(0, good.size() - 3), false},
       {"last line without its line end", good.substr(0, good.size() - 2), true},
       {"a byte 26 before the 44th item", good.substr(0, 40) + "\x1A" + good.substr(40), false},
-      {"an unquoted text holding a double quote", fileOf("\"T\",0,7,11", [] {
-         auto l = emptyLegendLines();
-         l[3] = "ab\"cd";
-         return l;
-       }()), false},
+      {"an unquoted text holding a double quote",
+       fileOf("\"T\",0,7,11",
+              [] {
+                auto l = emptyLegendLines();
+                l[3] = "ab\"cd";
+                return l;
+              }()),
+       false},
       {"empty", "", false},
       {"only line ends", "\r\n\r\n\r\n", false},
       {"the printer settings file", shippedFile("SETUP.PRT"), false},
@@ -79,8 +82,8 @@ TEST(TemplateFileForm, PrintSizeCodeStaysAsReadAndNothingIndexesOutsideTheTable)
     const char* text;
     int effective;
   } cases[] = {
-      {0, "17 CHARS./INCH", 0},  {1, "20 CHARS./INCH", 1},  {2, "15 CHARS./INCH", 2},
-      {3, "17 CHARS./INCH", 0},  {-1, "17 CHARS./INCH", 0}, {255, "17 CHARS./INCH", 0},
+      {0, "17 CHARS./INCH", 0},     {1, "20 CHARS./INCH", 1},      {2, "15 CHARS./INCH", 2},
+      {3, "17 CHARS./INCH", 0},     {-1, "17 CHARS./INCH", 0},     {255, "17 CHARS./INCH", 0},
       {32767, "17 CHARS./INCH", 0}, {-32768, "17 CHARS./INCH", 0},
   };
   PrinterCodes codes;

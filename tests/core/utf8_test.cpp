@@ -14,10 +14,14 @@ TEST(Utf8, CharactersOfWellAndBadlyFormedText) {
       {"", U""},
       {"Help", U"Help"},
       {"Caf\xc3\xa9", U"Café"},
-      {"\xe2\x82\xac" "1", U"€1"},
+      {"\xe2\x82\xac"
+       "1",
+       U"€1"},
       {"\xf0\x9f\x98\x80", U"\U0001F600"},
       // A lone continuation byte, a cut-off character, an overlong slash, a surrogate.
-      {"a\x80" "b", U"a\uFFFDb"},
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"\xe2\x82", U"\uFFFD\uFFFD"},
       {"\xc0\xaf", U"\uFFFD\uFFFD"},
       {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},
@@ -27,7 +31,9 @@ TEST(Utf8, CharactersOfWellAndBadlyFormedText) {
     EXPECT_EQ(utf8Characters(text), characters);
     EXPECT_EQ(utf8Length(text), characters.size());
   }
-  EXPECT_EQ(utf8OfCharacters(U"Straße ←\U0001F600"), "Stra\xc3\x9f" "e \xe2\x86\x90\xf0\x9f\x98\x80");
+  EXPECT_EQ(utf8OfCharacters(U"Straße ←\U0001F600"),
+            "Stra\xc3\x9f"
+            "e \xe2\x86\x90\xf0\x9f\x98\x80");
 }
 
 // Each byte's step as a letter: M more to come, C a character ended, R rejected.
@@ -44,7 +50,9 @@ TEST(Utf8Decoder, StepsByteByByte) {
       {"\xe2\x82\xac", "MMC", U'€'},
       {"\xf0\x9f\x98\x80", "MMMC", U'\U0001F600'},
       {"\xf4\x8f\xbf\xbf", "MMMC", U'\U0010FFFF'},
-      {"\xc3\xa9" "e", "MCC", U'e'},
+      {"\xc3\xa9"
+       "e",
+       "MCC", U'e'},
       // Known bad at once: a stray continuation byte, lead bytes of no character.
       {"\x80", "R", 0},
       {"\xc0", "R", 0},
@@ -109,7 +117,7 @@ TEST(Utf8Decoder, AfterARejectOrAResetTheNextCharacterStartsAfresh) {
 
 TEST(Utf8, CodePointNames) {
   const std::pair<char32_t, std::string> cases[] = {
-      {U'\0', "U+0000"}, {U'\x1b', "U+001B"}, {U'\x7f', "U+007F"}, {U'\u2028', "U+2028"},
+      {U'\0', "U+0000"},     {U'\x1b', "U+001B"},        {U'\x7f', "U+007F"},         {U'\u2028', "U+2028"},
       {U'\uFFFD', "U+FFFD"}, {U'\U0001F600', "U+1F600"}, {U'\U0010FFFF', "U+10FFFF"},
   };
   for (const auto& [c, name] : cases) EXPECT_EQ(codePointName(c), name);

@@ -24,6 +24,8 @@
 #   e2e_legend TEXT          in edit mode: SPACE, TEXT, Enter, back at the selection
 #   e2e_send_bytes HEX..    sends raw bytes (two hex digits each) to the program
 #   e2e_wait_quiet          waits until the screen has not changed for a moment
+#   e2e_wait_read [S]       waits (up to S seconds, default 10) until keystrip has read every
+#                           byte sent to it and waits for the next key
 #   e2e_attributes_at TEXT  the attributes tmux holds for the first character of TEXT on the
 #                           screen: "bold=0|1 fg=SGR bg=SGR" (fg, bg empty: the terminal's own)
 #   e2e_expect_screen_file F   the whole screen must read as the 25 rows of file F (in
@@ -135,9 +137,9 @@ e2e_expect_screen() {
   mapfile -t got < <(e2e_screen)
   [ "${#want[@]}" -eq 25 ] || e2e_fail "e2e_expect_screen needs 25 rows, got ${#want[@]}"
   for ((n = 0; n < 25; n++)); do
-    local w g
-    w="$(printf '%s' "${want[$n]}" | sed 's/[[:space:]]*$//')"
-    g="$(printf '%s' "${got[$n]:-}" | sed 's/[[:space:]]*$//')"
+    local w="${want[$n]}" g="${got[$n]:-}"
+    w="${w%"${w##*[![:space:]]}"}"
+    g="${g%"${g##*[![:space:]]}"}"
     if [ "$w" != "$g" ]; then
       bad=1
       report+=$'\n'"row $((n + 1)): expected [$w]"$'\n'"        got      [$g]"
@@ -198,6 +200,43 @@ e2e_legend() {
 }
 
 e2e_send_bytes() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
+
+# Waits until the program has taken all its input and waits for the next key: nothing is
+# left unread on the pane's terminal and the program sleeps in poll, with no time limit or
+# a longer one than the 25 ms it gives a lone ESC (a wait that long tells an Escape key
+# from the start of a sequence). Looks every 10 ms, for at most LIMIT seconds.
+e2e_wait_read() {
+  local pid tty
+  pid="$(e2e_pid)"
+  [ -n "$pid" ] || e2e_fail "keystrip is not running"
+  tty="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}')"
+  python3 - "$tty" "$pid" "${1:-10}" <<'PY' || e2e_fail "keystrip did not read what was sent to it"
+import array, fcntl, os, sys, termios, time
+
+def waiting(fd, pid):
+    unread = array.array("i", [0])
+    fcntl.ioctl(fd, termios.FIONREAD, unread)
+    if unread[0]:
+        return False
+    if os.uname().machine != "x86_64":  # elsewhere only that it sleeps
+        with open("/proc/%s/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+    with open("/proc/%s/syscall" % pid) as f:
+        call = f.read().split()
+    # poll is system call 7 on x86-64; its third argument the timeout in ms as an int.
+    if len(call) < 4 or call[0] != "7":
+        return False
+    timeout = int(call[3], 16) & 0xffffffff
+    return timeout == 0xffffffff or 25 < timeout < 0x80000000
+
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+end = time.monotonic() + float(sys.argv[3])
+while not waiting(fd, sys.argv[2]):
+    if time.monotonic() > end:
+        sys.exit(1)
+    time.sleep(0.01)
+PY
+}
 
 e2e_wait_quiet() {
   local last now i

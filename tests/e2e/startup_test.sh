@@ -38,12 +38,13 @@ SCREEN
 )
 e2e_expect_screen <<<"$menu"
 
-# Keys the menu does not take change nothing: Enter, an arrow, F1, Escape, Ctrl-C. (The
-# pauses keep Escape a key of its own, not the start of the next key's sequence.)
+# Keys the menu does not take change nothing: Enter, an arrow, F1, Escape, Ctrl-C. (Each
+# key taken before the next is sent keeps Escape a key of its own, not the start of the
+# next key's sequence.)
 e2e_keys Enter Up F1
-sleep 0.1
+e2e_wait_read
 e2e_keys Escape
-sleep 0.1
+e2e_wait_read
 e2e_keys C-c
 # Keys are read in the order typed: once the print command's question shows, every key
 # before it has been taken, and none of them ended the program or changed the data screen.

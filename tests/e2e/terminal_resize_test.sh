@@ -14,7 +14,7 @@ e2e_wait_for "Please make the window at least 80 x 25"
 e2e_wait_gone "PICK A NUMBER"
 # Typed while the grid cannot be seen: dropped.
 e2e_type "q"
-sleep 0.3
+e2e_wait_read
 e2e_resize 80 25
 e2e_wait_for "PICK A NUMBER"
 e2e_expect_screen <<<"$before"

@@ -11,6 +11,13 @@ cases=(
   "bash --norc --noprofile -i|kill -STOP \$\$"
   "sh -i|kill -STOP \$\$"
 )
+# The last line on the screen is a fresh prompt, and the one before it the command.
+prompt_after() {
+  local lines
+  mapfile -t lines < <(e2e_screen | sed 's/[[:space:]]*$//' | grep -v '^$')
+  local n=${#lines[@]}
+  [ "$n" -ge 2 ] && [ "${lines[n - 1]}" = 'e2e$' ] && [ "${lines[n - 2]}" = "e2e\$ $1" ]
+}
 for c in "${cases[@]}"; do
   shell_cmd="${c%%|*}" stop_cmd="${c#*|}"
   e2e_dir
@@ -26,8 +33,10 @@ for c in "${cases[@]}"; do
   e2e_wait_gone "PICK A NUMBER"
   e2e_wait_for "e2e\$"
   e2e_type "$stop_cmd"
+  e2e_wait_for "e2e\$ $stop_cmd"
   e2e_keys Enter
-  sleep 0.3
+  # Brought back, the shell finishes the command and prompts again below it.
+  e2e_poll 5 prompt_after "$stop_cmd" || e2e_fail "$shell_cmd, '$stop_cmd': no prompt after the stop"
   e2e_type "echo back-\$((40 + 2))"
   e2e_keys Enter
   e2e_poll 5 e2e_shows "back-42" || e2e_fail "$shell_cmd, '$stop_cmd': the stopped shell was not brought back"

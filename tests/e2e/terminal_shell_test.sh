@@ -18,7 +18,9 @@ e2e_type "echo inside-\$((40 + 2))"
 e2e_keys Enter
 e2e_wait_for "inside-42"
 e2e_keys C-c
-sleep 0.2
+# The shell takes the interrupt and prompts again on a new line.
+prompted_again() { [ "$(e2e_screen | sed 's/[[:space:]]*$//' | grep -v '^$' | tail -2 | tr '\n' '|')" = 'e2e$ ^C|e2e$|' ]; }
+e2e_poll 5 prompted_again || e2e_fail "the shell did not prompt again after Ctrl-C"
 e2e_type "exit"
 e2e_keys Enter
 e2e_wait_for "PICK A NUMBER"

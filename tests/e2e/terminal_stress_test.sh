@@ -18,7 +18,7 @@ shrink_and_grow() {  # WHAT: the screen after growing back is the one before shr
   e2e_resize 60 20
   e2e_wait_for "Please make the window at least 80 x 25"
   e2e_type "x"  # typed while the grid cannot be seen: dropped
-  sleep 0.2
+  e2e_wait_read
   e2e_resize 80 25
   e2e_wait_gone "Please make the window"
   e2e_wait_quiet

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t start = 0;
   for (std::size_t i = 0; i < pieces; ++i) {
     std::size_t blank = text.find(' ', start);
-    std::string_view piece = text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+    std::string_view piece =
+        text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
     const double v = ks::parseLeadingNumber(piece);
     const int code = static_cast<unsigned char>((*codes)[i]);
     FUZZ_CHECK(v > code - 1.0 && v < code + 1.0);

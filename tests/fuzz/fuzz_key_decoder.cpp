@@ -13,10 +13,26 @@ namespace {
 bool knownKey(const ks::Key& k) {
   if (!k.extended()) return k.code != 0;
   switch (k.scan) {
-    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68:
-    case ks::scan::Home: case ks::scan::Up: case ks::scan::PgUp: case ks::scan::Left:
-    case ks::scan::Right: case ks::scan::End: case ks::scan::Down: case ks::scan::PgDn:
-    case ks::scan::Ins: case ks::scan::Del:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case ks::scan::Home:
+    case ks::scan::Up:
+    case ks::scan::PgUp:
+    case ks::scan::Left:
+    case ks::scan::Right:
+    case ks::scan::End:
+    case ks::scan::Down:
+    case ks::scan::PgDn:
+    case ks::scan::Ins:
+    case ks::scan::Del:
       return true;
     default:
       return false;

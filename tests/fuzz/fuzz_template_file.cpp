@@ -7,9 +7,9 @@
 
 #include "check.h"
 #include "core/key_template.h"
-#include "core/template_file.h"
 #include "core/render.h"
 #include "core/template_data.h"
+#include "core/template_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read) return 0;
   const ks::TemplateData& t = *read;
   FUZZ_CHECK(t.oddMax >= 1 && t.evenMax >= 1);
-  for (int i = 1; i <= ks::kLegends; ++i) FUZZ_CHECK(t.legend[static_cast<std::size_t>(i)].find('"') == std::string::npos);
+  for (int i = 1; i <= ks::kLegends; ++i)
+    FUZZ_CHECK(t.legend[static_cast<std::size_t>(i)].find('"') == std::string::npos);
 
   const std::string stored = ks::formatTemplateFile(t);
   const std::optional<ks::TemplateData> back = ks::parseTemplateFile(stored);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
@@ -98,19 +99,28 @@ TEST(PosixReadFile, ACommandLineToolReadsAFifoToItsEndAndADeviceToTheLimit) {
   TempDir dir;
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // The writer sends half, waits until the reader has read it, then sends the rest: the
+  // reader goes on past a short read to the end.
+  posix::UniqueFd reads(::inotify_init1(IN_CLOEXEC));
+  ASSERT_TRUE(reads);
+  ASSERT_GE(::inotify_add_watch(reads.get(), fifo.c_str(), IN_ACCESS), 0);
   pid_t writer = ::fork();
   ASSERT_GE(writer, 0);
   if (writer == 0) {
     int fd = ::open(fifo.c_str(), O_WRONLY);
-    ::usleep(100000);  // the reader is already waiting in its read
-    ssize_t ignored = ::write(fd, "piped bytes", 11);
+    ssize_t ignored = ::write(fd, "piped ", 6);
+    pollfd read{reads.get(), POLLIN, 0};
+    if (::poll(&read, 1, 10000) != 1) ::_exit(1);
+    ignored = ::write(fd, "bytes", 5);
     (void)ignored;
     ::_exit(0);
   }
   std::string out;
   EXPECT_EQ(posix::readFile(fifo, 100, out, posix::ReadNonRegular::ReadIt), 0);
   EXPECT_EQ(out, "piped bytes");
-  ::waitpid(writer, nullptr, 0);
+  int status = -1;
+  ::waitpid(writer, &status, 0);
+  EXPECT_EQ(status, 0) << "the writer never saw its first half read";
 
   EXPECT_EQ(posix::readFile("/dev/zero", 5, out, posix::ReadNonRegular::ReadIt), 0);
   EXPECT_EQ(out, std::string(5, '\0'));
@@ -135,9 +145,9 @@ TEST(PosixReadFile, AFileLongerThanTheLimitIsRefusedBeforeItIsRead) {
   dir.write("EXACT", std::string(10, 'x'));
   dir.write("LONGER", std::string(11, 'x'));
   std::string out;
-  EXPECT_EQ(posix::readFile((dir.path() / "EXACT").string(), 10, out, posix::ReadNonRegular::ReadIt,
-                            posix::Oversize::Refuse),
-            0);
+  EXPECT_EQ(
+      posix::readFile((dir.path() / "EXACT").string(), 10, out, posix::ReadNonRegular::ReadIt, posix::Oversize::Refuse),
+      0);
   EXPECT_EQ(out, std::string(10, 'x'));
   EXPECT_EQ(posix::readFile((dir.path() / "LONGER").string(), 10, out, posix::ReadNonRegular::ReadIt,
                             posix::Oversize::Refuse),

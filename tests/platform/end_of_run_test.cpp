@@ -24,7 +24,9 @@ TEST(ShownName, ACommandsOutputHasItsControlCharactersAndBrokenBytesShownEscaped
       {"a\tb\rc\nd", "a\\tb\\rc\\nd"},
       {std::string("nul\0bel\a del\x7f", 13), "nul\\x00bel\\x07 del\\x7f"},
       {"T\xc3\xa4sten \xe2\x82\xac", "T\xc3\xa4sten \xe2\x82\xac"},  // UTF-8 stays
-      {"csi \xc2\x9b" "31m", "csi \\xc2\\x9b31m"},                     // U+009B, a C1 control
+      {"csi \xc2\x9b"
+       "31m",
+       "csi \\xc2\\x9b31m"},  // U+009B, a C1 control
       {"bare \x9b byte", "bare \\x9b byte"},
       {"cut \xe2\x82", "cut \\xe2\\x82"},
       {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},

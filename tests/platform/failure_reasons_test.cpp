@@ -47,9 +47,8 @@ TEST(FailureReasons, AWriteIntoAPrintCommandsPipeThatFailsSaysWhy) {
     CallFaults faults;
     faults.failNth(Call::Write, 1, c.error);
     EXPECT_EQ(errorOf([&] { out->write("the printed lines"); }), c.number);
-    EXPECT_EQ(files.endOfRun().text(),
-              std::string("keystrip: LPT1: the print command could not be given the bytes: ") + std::strerror(c.error) +
-                  "\n");
+    EXPECT_EQ(files.endOfRun().text(), std::string("keystrip: LPT1: the print command could not be given the bytes: ") +
+                                           std::strerror(c.error) + "\n");
   }
 }
 
@@ -93,8 +92,8 @@ TEST(FailureReasons, ANumberedPdfThatCannotBeMadeNamesTheFolderAndWhy) {
     HostFiles files(".", nullptr, posix::kPrintTimeLimit, HostPlaces{emulator, {}});
     auto out = files.openPrinterPort(1);
     EXPECT_EQ(errorOf([&] { out->write("\x1b@a line\r\n"); }), err::DeviceFault);
-    EXPECT_EQ(files.endOfRun().text(),
-              std::string("keystrip: LPT1: no new PDF can be made in the working folder: ") + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(files.endOfRun().text(), std::string("keystrip: LPT1: no new PDF can be made in the working folder: ") +
+                                           std::strerror(ENOENT) + "\n");
   }
   fs::current_path(before);
 }

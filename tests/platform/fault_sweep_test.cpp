@@ -40,9 +40,7 @@ PathOutcome hostRun(HostFiles& files, F&& f) {
 
 // The drive error dialogue's number for a call failing with `error`: 72 for an I/O error,
 // 61 for a full disk or quota.
-void checkDriveError(const PathOutcome& o, int error) {
-  EXPECT_EQ(o.reported, error == EIO ? 72 : 61) << o.message;
-}
+void checkDriveError(const PathOutcome& o, int error) { EXPECT_EQ(o.reported, error == EIO ? 72 : 61) << o.message; }
 
 class HostFaultSweep : public ::testing::Test {
  protected:
@@ -52,8 +50,12 @@ class HostFaultSweep : public ::testing::Test {
                  HostFiles* through = nullptr) {
     HostFiles& f = through ? *through : files;
     const std::string file = (dir.path() / target).string();
-    return {std::move(name), dir.path(), std::move(target), std::move(oldBytes),
-            [write, &f] { return hostRun(f, write); }, checkDriveError,
+    return {std::move(name),
+            dir.path(),
+            std::move(target),
+            std::move(oldBytes),
+            [write, &f] { return hostRun(f, write); },
+            checkDriveError,
             [file](const PathOutcome& o, int error) { expectUnconfirmed(o, file, error); }};
   }
   static TemplateData keysTemplate() {
@@ -71,24 +73,24 @@ class HostFaultSweep : public ::testing::Test {
 
 TEST_F(HostFaultSweep, StoringATemplateOverAnExistingOne) {
   const TemplateData tpl = keysTemplate();
-  std::cout << sweepPath(path("store over a template", "KEYS.TPL", "\"Old\",0,11,7\r\n\"F1\"\r\n",
-                              [&] { files.replace("A:KEYS.TPL", formatTemplateFile(tpl)); }))
-            << "\n";
+  std::cout << sweepPath(path("store over a template", "KEYS.TPL", "\"Old\",0,11,7\r\n\"F1\"\r\n", [&] {
+    files.replace("A:KEYS.TPL", formatTemplateFile(tpl));
+  })) << "\n";
 }
 
 TEST_F(HostFaultSweep, SavingSetupPrt) {
   std::optional<PrinterCodes> codes = parsePrinterCodes(shippedFile("SETUP.PRT"));
   ASSERT_TRUE(codes);
   codes->lineSpacing = 48;
-  std::cout << sweepPath(path("SETUP.PRT save", "SETUP.PRT", shippedFile("SETUP.PRT"),
-                              [&] { files.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); }))
-            << "\n";
+  std::cout << sweepPath(path("SETUP.PRT save", "SETUP.PRT", shippedFile("SETUP.PRT"), [&] {
+    files.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes));
+  })) << "\n";
 }
 
 TEST_F(HostFaultSweep, SavingSetupMon) {
-  std::cout << sweepPath(path("SETUP.MON save", "SETUP.MON", "1\r\n",
-                              [&] { files.replaceSetting("SETUP.MON", formatDisplaySetting(true)); }))
-            << "\n";
+  std::cout << sweepPath(path("SETUP.MON save", "SETUP.MON", "1\r\n", [&] {
+    files.replaceSetting("SETUP.MON", formatDisplaySetting(true));
+  })) << "\n";
 }
 
 // A settings file read from the configuration folder is saved back there.
@@ -98,14 +100,16 @@ TEST_F(HostFaultSweep, SavingSetupPrtInTheConfigurationFolder) {
   std::filesystem::create_directories(config);
   std::filesystem::create_directories(work);
   std::ofstream(config / "SETUP.PRT", std::ios::binary) << shippedFile("SETUP.PRT");
-  HostFiles placed(work.string(), [](const char*) -> const char* { return nullptr; }, posix::kPrintTimeLimit,
-                   HostPlaces{"", {config.string(), ""}});
+  HostFiles placed(
+      work.string(), [](const char*) -> const char* { return nullptr; }, posix::kPrintTimeLimit,
+      HostPlaces{"", {config.string(), ""}});
   ASSERT_EQ(placed.readSetting("SETUP.PRT", kSettingsFileLimit), shippedFile("SETUP.PRT"));
   std::optional<PrinterCodes> codes = parsePrinterCodes(shippedFile("SETUP.PRT"));
   ASSERT_TRUE(codes);
   codes->lineSpacing = 48;
-  FaultPath p = path("SETUP.PRT save in the configuration folder", "SETUP.PRT", shippedFile("SETUP.PRT"),
-                     [&] { placed.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); }, &placed);
+  FaultPath p = path(
+      "SETUP.PRT save in the configuration folder", "SETUP.PRT", shippedFile("SETUP.PRT"),
+      [&] { placed.replaceSetting("SETUP.PRT", formatPrinterCodes(*codes)); }, &placed);
   p.dir = config;
   const std::string file = (config / "SETUP.PRT").string();
   p.checkUnconfirmed = [file](const PathOutcome& o, int error) { expectUnconfirmed(o, file, error); };
@@ -119,11 +123,10 @@ TEST_F(HostFaultSweep, PrintingToADiskFile) {
   ASSERT_TRUE(codes);
   const TemplateData tpl = keysTemplate();
   std::cout << sweepPath(path("disk print", "PRINT.PRN", "an earlier print\r\n", [&] {
-                 int lastPitchEntry = 0;
-                 auto out = files.openDiskOutput("A:PRINT.PRN");
-                 sendTemplate(*out, tpl, *codes, lastPitchEntry);
-               }))
-            << "\n";
+    int lastPitchEntry = 0;
+    auto out = files.openDiskOutput("A:PRINT.PRN");
+    sendTemplate(*out, tpl, *codes, lastPitchEntry);
+  })) << "\n";
 }
 
 }  // namespace

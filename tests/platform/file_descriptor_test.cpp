@@ -58,7 +58,7 @@ TEST(PosixUniqueFd, ClosesItsDescriptorOnceWhereverItWasMoved) {
   EXPECT_FALSE(isOpen(old));
   EXPECT_EQ(held.close(), 0);
   EXPECT_FALSE(held);
-  EXPECT_EQ(held.close(), 0);  // nothing held: nothing to close
+  EXPECT_EQ(held.close(), 0);    // nothing held: nothing to close
   posix::UniqueFd bad(1 << 20);  // a number no file has
   EXPECT_EQ(bad.close(), EBADF);
 }

@@ -21,8 +21,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "support/file_system.h"
 #include "support/call_faults.h"
+#include "support/file_system.h"
 #include "support/fixture.h"
 
 namespace ks::test {
@@ -81,8 +81,8 @@ TEST(PosixReplaceFile, FileKindTable) {
     const char* name;
     posix::NonRegular policy;
     int error;
-    const char* kindAfter;    // of the name itself
-    const char* bytesAfter;   // of the file the name finally stands for; null: not a file
+    const char* kindAfter;   // of the name itself
+    const char* bytesAfter;  // of the file the name finally stands for; null: not a file
   } cases[] = {
       {"regular file, refuse", posix::NonRegular::Refuse, 0, "file", "new"},
       {"link to a file, refuse", posix::NonRegular::Refuse, 0, "link", "new"},
@@ -109,7 +109,8 @@ TEST(PosixReplaceFile, FileKindTable) {
     fs::path finalFile = name;
     int reader = -1;
     if (kind.starts_with("regular")) dir.write("T", "old");
-    if (kind.starts_with("link to a file")) dir.write("REAL", "old"), fs::create_symlink("REAL", name), finalFile = d / "REAL";
+    if (kind.starts_with("link to a file"))
+      dir.write("REAL", "old"), fs::create_symlink("REAL", name), finalFile = d / "REAL";
     if (kind.starts_with("chain")) {
       dir.write("REAL", "old");
       fs::create_symlink("REAL", d / "MID");
@@ -119,7 +120,9 @@ TEST(PosixReplaceFile, FileKindTable) {
     if (kind.starts_with("dangling")) fs::create_symlink("GONE", name), finalFile = d / "GONE";
     if (kind.starts_with("link loop")) fs::create_symlink("T2", name), fs::create_symlink("T", d / "T2");
     if (kind.starts_with("directory")) fs::create_directory(name);
-    if (kind.starts_with("fifo")) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }
+    if (kind.starts_with("fifo")) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+    }
     if (kind.starts_with("fifo with a reader")) reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
     if (kind.starts_with("link to a device")) fs::create_symlink("/dev/null", name);
     posix::ReplaceOptions options;
@@ -134,7 +137,9 @@ TEST(PosixReplaceFile, FileKindTable) {
     } else {
       EXPECT_EQ(kindOf(name), c.kindAfter);
     }
-    if (c.bytesAfter) { EXPECT_EQ(dir.read(finalFile.lexically_relative(d).string()), c.bytesAfter); }
+    if (c.bytesAfter) {
+      EXPECT_EQ(dir.read(finalFile.lexically_relative(d).string()), c.bytesAfter);
+    }
     if (reader >= 0) {
       char buf[16] = {};
       EXPECT_EQ(::read(reader, buf, sizeof buf), 3);
@@ -155,8 +160,8 @@ TEST(PosixReplaceFile, AProcessDescriptorIsWrittenIntoWhereItStands) {
   const fs::path d = dir.path();
   struct Case {
     const char* name;
-    const char* prefix;   // the descriptor's name is prefix + its number
-    const char* opened;   // "pipe", "append" (>> file), "offset" (after a header, shared)
+    const char* prefix;  // the descriptor's name is prefix + its number
+    const char* opened;  // "pipe", "append" (>> file), "offset" (after a header, shared)
   } cases[] = {
       {"a pipe as /dev/fd/N", "/dev/fd/", "pipe"},
       {"a pipe as /proc/self/fd/N", "/proc/self/fd/", "pipe"},
@@ -175,7 +180,9 @@ TEST(PosixReplaceFile, AProcessDescriptorIsWrittenIntoWhereItStands) {
       dir.write("LOG", "header\n");
       fd = ::open((d / "LOG").c_str(), kind == "append" ? O_WRONLY | O_APPEND : O_WRONLY);
       ASSERT_GE(fd, 0);
-      if (kind == "offset") { ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7); }
+      if (kind == "offset") {
+        ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7);
+      }
     }
     struct stat before {};
     ::stat((d / "LOG").c_str(), &before);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,11 +35,7 @@ using namespace std::chrono_literals;
 class HostFilesTest : public ::testing::Test {
  protected:
   // The printer time limit is short here, so that the cases that run into it end soon.
-  HostFilesTest()
-      : files(
-            dir.path().string() + "/",
-            environmentOf(env),
-            400ms) {}
+  HostFilesTest() : files(dir.path().string() + "/", environmentOf(env), 400ms) {}
   std::string root() const { return dir.path().string(); }
 
   TempDir dir;
@@ -84,10 +83,10 @@ TEST_F(HostFilesTest, HostFailuresGiveTheNumbersThatLetTheUserRetry) {
     int host;
     int number;
   } cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},   {ENAMETOOLONG, 64},
-      {EINVAL, 64}, {EILSEQ, 64},  {EMFILE, 67}, {ENFILE, 67}, {EACCES, 70},  {EPERM, 70},
-      {EROFS, 70},  {ETXTBSY, 70}, {ENOMEDIUM, 71}, {ENXIO, 71}, {ENODEV, 71}, {EIO, 72},
-      {EISDIR, 75}, {ELOOP, 75},   {EBUSY, 75},  {EEXIST, 75},
+      {ENOENT, 53}, {ENOTDIR, 76}, {ENOSPC, 61},    {EDQUOT, 61}, {EFBIG, 61},  {ENAMETOOLONG, 64},
+      {EINVAL, 64}, {EILSEQ, 64},  {EMFILE, 67},    {ENFILE, 67}, {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},  {ETXTBSY, 70}, {ENOMEDIUM, 71}, {ENXIO, 71},  {ENODEV, 71}, {EIO, 72},
+      {EISDIR, 75}, {ELOOP, 75},   {EBUSY, 75},     {EEXIST, 75},
   };
   for (const Case& c : cases) EXPECT_EQ(diskErrorNumber(c.host), c.number) << std::strerror(c.host);
 }
@@ -127,7 +126,7 @@ TEST_F(HostFilesTest, ReadingFindsNamesWhateverTheirLetterCase) {
     const char* fullName;
     const char* bytes;  // null: file not found
   } cases[] = {
-      {"A:\\DATA\\KEYS.TPL", "mixed"}, {"a:\\data\\keys.tpl", "mixed"}, {"A:Data/Keys.Tpl", "mixed"},
+      {"A:\\DATA\\KEYS.TPL", "mixed"},  {"a:\\data\\keys.tpl", "mixed"},  {"A:Data/Keys.Tpl", "mixed"},
       {"A:\\DATA\\EXACT.TPL", "upper"}, {"A:\\DATA\\exact.tpl", "lower"},  // the exact name comes first
       {"A:\\DATA\\NONE.TPL", nullptr},
   };
@@ -296,8 +295,12 @@ TEST_F(HostFilesTest, FileKindsMetByStoreSettingsSaveAndDiskPrint) {
     fs::remove(node);
     fs::remove(d / "GONE");
     fs::remove(d / "LOOP2");
-    if (kind == "fifo") { ASSERT_EQ(::mkfifo(node.c_str(), 0644), 0); }
-    if (kind == "device" && ownDevice) { ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }
+    if (kind == "fifo") {
+      ASSERT_EQ(::mkfifo(node.c_str(), 0644), 0);
+    }
+    if (kind == "device" && ownDevice) {
+      ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
     if (kind == "device" && !ownDevice) fs::create_symlink("/dev/null", node);
     if (kind == "link to a device") fs::create_symlink("/dev/null", node);
     if (kind == "dangling link") fs::create_symlink("GONE", node);
@@ -340,8 +343,8 @@ TEST_F(HostFilesTest, PortsThatNeverTakeTheBytesAreDeviceFaults) {
   ASSERT_EQ(::unlockpt(master), 0);
   const std::string pty = ::ptsname(master);
   const std::string out = (d / "out").string();
-  const std::string template_(4000, 't');      // about a template's size
-  const std::string lots(1 << 20, 'x');        // more than any pipe or terminal holds
+  const std::string template_(4000, 't');  // about a template's size
+  const std::string lots(1 << 20, 'x');    // more than any pipe or terminal holds
   struct Case {
     const char* name;
     std::string port;
@@ -408,6 +411,21 @@ TEST_F(HostFilesTest, KeystripPrintTimeoutSetsThePrinterTimeLimit) {
   }
 }
 
+// Whether the process is in poll (or ppoll) now, by its system call in /proc.
+bool sleepsInPoll(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return false;
+  long call = -1;
+  const bool read = std::fscanf(f, "%ld", &call) == 1;
+  std::fclose(f);
+#ifdef SYS_poll
+  if (read && call == SYS_poll) return true;
+#endif
+  return read && call == SYS_ppoll;
+}
+
 // The first end signal ends a print's blocking step at once, whatever the time limit: the
 // program ends with the status of the signal.
 TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
@@ -417,7 +435,8 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
   const std::string fifo = (dir.path() / "FIFO").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   // As the terminal backend does: the handler notes the signal, without SA_RESTART.
-  struct sigaction sa {}, old {};
+  struct sigaction sa {
+  }, old{};
   sa.sa_handler = [](int sig) { gEndSignal = sig; };
   sigemptyset(&sa.sa_mask);
   ASSERT_EQ(::sigaction(SIGTERM, &sa, &old), 0);
@@ -438,12 +457,13 @@ TEST(HostFilesEndSignal, AnEndSignalEndsABlockedPrint) {
     env["KEYSTRIP_LPT1"] = c.port;
     int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const pid_t self = ::getpid();
-    // The signal comes while the print waits, or just before it begins to: either way
-    // the first end signal ends it.
+    // The signal comes once the print waits (every blocked step of a print sleeps in
+    // poll), or at the bound just before it begins to: either way the first end signal
+    // ends it.
     pid_t killer = ::fork();
     ASSERT_GE(killer, 0);
     if (killer == 0) {
-      ::usleep(300000);
+      for (int i = 0; i < 2000 && !sleepsInPoll(self); ++i) ::poll(nullptr, 0, 1);
       ::kill(self, SIGTERM);
       ::_exit(0);
     }

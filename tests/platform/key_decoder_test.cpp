@@ -69,12 +69,9 @@ const std::vector<Case> kCases = {
     // Function keys in every common dialect.
     {"F1-F4 SS3", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {fkey(1), fkey(2), fkey(3), fkey(4)}},
     {"F1-F4 CSI letters", {"\x1b[P\x1b[Q\x1b[R\x1b[S"}, {fkey(1), fkey(2), fkey(3), fkey(4)}},
-    {"F1-F5 vt220/rxvt", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"},
-     {fkey(1), fkey(2), fkey(3), fkey(4), fkey(5)}},
-    {"F6-F10", {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
-     {fkey(6), fkey(7), fkey(8), fkey(9), fkey(10)}},
-    {"F1-F5 linux console", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
-     {fkey(1), fkey(2), fkey(3), fkey(4), fkey(5)}},
+    {"F1-F5 vt220/rxvt", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"}, {fkey(1), fkey(2), fkey(3), fkey(4), fkey(5)}},
+    {"F6-F10", {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"}, {fkey(6), fkey(7), fkey(8), fkey(9), fkey(10)}},
+    {"F1-F5 linux console", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}, {fkey(1), fkey(2), fkey(3), fkey(4), fkey(5)}},
     {"F11, F12 and shifted F keys are ignored", {"\x1b[23~\x1b[24~\x1b[25~\x1b[34~"}, {}},
     // The editing keys.
     {"home/end xterm", {"\x1b[H\x1b[F\x1bOH\x1bOF"}, {kHome, kEnd, kHome, kEnd}},
@@ -84,15 +81,24 @@ const std::vector<Case> kCases = {
     {"modified arrows", {"\x1b[1;5A\x1b[1;2B\x1b[1;3C\x1b[5D"}, {}},
     {"modified function keys", {"\x1b[1;2P\x1bO2P\x1b[15;5~\x1b[3;5~"}, {}},
     {"rxvt shifted and ctrl keys", {"\x1b[2$\x1b[3^\x1b[a\x1bOa\x1b[2@"}, {}},
-    {"alt with a letter", {"\x1bx\x1b" "A"}, {}},
-    {"alt with a non-ascii letter", {"\x1b\xc3\xa9" "a"}, {ch('a')}},
+    {"alt with a letter",
+     {"\x1bx\x1b"
+      "A"},
+     {}},
+    {"alt with a non-ascii letter",
+     {"\x1b\xc3\xa9"
+      "a"},
+     {ch('a')}},
     {"alt with O, then nothing", {"\x1bO"}, {}},
     {"alt with [, then nothing", {"\x1b["}, {}},
     {"xterm modifyOtherKeys and kitty keys", {"\x1b[27;5;97~\x1b[97;5u"}, {}},
     {"shift-tab and keypad centre", {"\x1b[Z\x1b[E\x1b[G"}, {}},
     // Reports and markers.
     {"x10 mouse report", {"\x1b[M !!a"}, {ch('a')}},
-    {"mouse report with bytes that look like keys", {"\x1b[M\x1b[A" "b"}, {ch('b')}},
+    {"mouse report with bytes that look like keys",
+     {"\x1b[M\x1b[A"
+      "b"},
+     {ch('b')}},
     {"sgr mouse report", {"\x1b[<0;12;5M\x1b[<0;12;5m"}, {}},
     {"urxvt mouse report", {"\x1b[32;12;5M"}, {}},
     {"focus reports", {"\x1b[I\x1b[O"}, {}},
@@ -108,15 +114,29 @@ const std::vector<Case> kCases = {
     {"huge parameter", {"\x1b[123456789A"}, {}},
     {"private marker", {"\x1b[?1A\x1b[>0c"}, {}},
     // Characters beyond ASCII.
-    {"utf8 in code page 437", {"\xc3\xa9\xc3\xbc\xc3\x9f\xc2\xa3\xc3\x87"},
+    {"utf8 in code page 437",
+     {"\xc3\xa9\xc3\xbc\xc3\x9f\xc2\xa3\xc3\x87"},
      {byte(130), byte(129), byte(225), byte(156), byte(128)}},
     {"utf8 box and greek", {"\xe2\x95\x90\xcf\x80"}, {byte(205), byte(227)}},
     {"utf8 look-alikes", {"\xce\xb2\xce\xbc"}, {byte(225), byte(230)}},
-    {"utf8 outside code page 437 is ignored", {"\xe2\x82\xac\xf0\x9f\x98\x80" "a"}, {ch('a')}},
+    {"utf8 outside code page 437 is ignored",
+     {"\xe2\x82\xac\xf0\x9f\x98\x80"
+      "a"},
+     {ch('a')}},
     {"glyphs of control bytes are not control keys", {"\xe2\x98\xba\xe2\x99\xa5"}, {}},
-    {"overlong and surrogate forms are ignored", {"\xc0\xaf\xe0\x80\xaf\xed\xa0\x80" "b"}, {ch('b')}},
-    {"stray continuation bytes", {"\x80\xbf" "c"}, {ch('c')}},
-    {"character broken off", {"\xc3" "d\xe2\x95" "e"}, {ch('d'), ch('e')}},
+    {"overlong and surrogate forms are ignored",
+     {"\xc0\xaf\xe0\x80\xaf\xed\xa0\x80"
+      "b"},
+     {ch('b')}},
+    {"stray continuation bytes",
+     {"\x80\xbf"
+      "c"},
+     {ch('c')}},
+    {"character broken off",
+     {"\xc3"
+      "d\xe2\x95"
+      "e"},
+     {ch('d'), ch('e')}},
 };
 
 TEST(KeyDecoder, DecodesTerminalInput) {
@@ -176,7 +196,8 @@ const TimedCase kTimedCases[] = {
     {"each_byte_restarts_the_delay", {readAt(0, "\x1b[1"), readAt(20, ";"), expireAt(44), readAt(44, "1A")}, {kUp}},
     // A read of 256 bytes ends in the ESC of a cursor key, the program then shows a notice
     // for 100 ms, and the rest is waiting when it comes back.
-    {"split_by_a_read_then_a_pause", {readAt(0, "ab\x1b"), watchAt(100), expireAt(100), readAt(101, "[D")},
+    {"split_by_a_read_then_a_pause",
+     {readAt(0, "ab\x1b"), watchAt(100), expireAt(100), readAt(101, "[D")},
      {ch('a'), ch('b'), kLeft}},
     {"split_by_a_full_read_then_a_pause",
      {readAt(0, std::string(255, '\x01') + "\x1b"), watchAt(100), expireAt(110), readAt(110, "[D")},
@@ -199,9 +220,15 @@ TEST_P(KeyDecoderTiming, EscapeDelayCountsOnlyTimeWatched) {
   for (const Event& e : GetParam().events) {
     const auto at = t0 + std::chrono::milliseconds(e.ms);
     switch (e.kind) {
-      case Event::Read: d.feed(e.bytes, at); break;
-      case Event::Watch: d.watchFrom(at); break;
-      case Event::Expire: d.expire(at); break;
+      case Event::Read:
+        d.feed(e.bytes, at);
+        break;
+      case Event::Watch:
+        d.watchFrom(at);
+        break;
+      case Event::Expire:
+        d.expire(at);
+        break;
     }
   }
   EXPECT_EQ(show(drain(d)), show(GetParam().keys));
@@ -214,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Timings, KeyDecoderTiming, ::testing::ValuesIn(kTimedCa
 std::string showPastes(const std::vector<Key>& keys) {
   std::string out;
   for (Key k : keys)
-    out += (k.extended() ? "0," + std::to_string(k.scan) : std::to_string(k.code)) + "/" + std::to_string(k.paste) + " ";
+    out += (k.extended() ? "0," + std::to_string(k.scan) : std::to_string(k.code)) + "/" + std::to_string(k.paste) +
+           " ";
   return out;
 }
 
@@ -229,10 +257,12 @@ const PasteCase kPasteCases[] = {
     {"typed_keys_are_no_paste", {readAt(0, "ab")}, "97/0 98/0 "},
     {"keys_inside_the_markers", {readAt(0, "x\x1b[200~hi\r\x1b[201~y")}, "120/0 104/1 105/1 13/1 121/0 "},
     {"each_paste_its_own_number", {readAt(0, "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~")}, "97/1 98/2 "},
-    {"markers_cut_by_reads", {readAt(0, "\x1b[20"), readAt(1, "0~a"), readAt(2, "b\x1b[2"), readAt(3, "01~c")},
+    {"markers_cut_by_reads",
+     {readAt(0, "\x1b[20"), readAt(1, "0~a"), readAt(2, "b\x1b[2"), readAt(3, "01~c")},
      "97/1 98/1 99/0 "},
     {"cursor_key_inside_a_paste", {readAt(0, "\x1b[200~\x1b[Da\x1b[201~")}, "0,75/1 97/1 "},
-    {"paste_without_its_end_ends_after_a_quiet_second", {readAt(0, "\x1b[200~ab"), readAt(999, "c"), readAt(1999, "d")},
+    {"paste_without_its_end_ends_after_a_quiet_second",
+     {readAt(0, "\x1b[200~ab"), readAt(999, "c"), readAt(1999, "d")},
      "97/1 98/1 99/1 100/0 "},
 };
 
@@ -257,7 +287,9 @@ TEST(KeyDecoder, ClearEndsAPaste) {
 }
 
 TEST(KeyDecoder, LatinOneTerminal) {
-  EXPECT_EQ(show(decode({"\xe9\xfc\x9b" "a\xa3"}, false, false)),
+  EXPECT_EQ(show(decode({"\xe9\xfc\x9b"
+                         "a\xa3"},
+                        false, false)),
             show({byte(130), byte(129), ch('a'), byte(156)}));
 }
 

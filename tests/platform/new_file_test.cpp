@@ -82,12 +82,12 @@ TEST(NewFile, RenamedOverTheOldFileTheNameIsNoLongerItsToRemove) {
 TEST(NewFile, TheNextNewFileForANameRemovesOnlyItsOwnStaleHiddenFiles) {
   TempDir dir;
   const std::vector<std::string> kept = {
-      ".KEYS.TPL.abc",         // too short a tag
-      ".KEYS.TPL.ABCDEFGH",    // not a tag of the form
-      ".KEYS.TPL.abcdefgh1",   // too long a tag
-      ".OTHER.TPL.abcdefgh",   // another name's
-      "KEYS.TPL.abcdefgh",     // not hidden
-      ".KEYS.TPL.held0001",    // a live process holds it
+      ".KEYS.TPL.abc",        // too short a tag
+      ".KEYS.TPL.ABCDEFGH",   // not a tag of the form
+      ".KEYS.TPL.abcdefgh1",  // too long a tag
+      ".OTHER.TPL.abcdefgh",  // another name's
+      "KEYS.TPL.abcdefgh",    // not hidden
+      ".KEYS.TPL.held0001",   // a live process holds it
       "KEYS.TPL",
   };
   const std::vector<std::string> stale = {".KEYS.TPL.abcdefgh", ".KEYS.TPL.0a1b2c3d"};

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -114,8 +114,8 @@ TEST_F(NumberedPrintSweep, TheNumberedPdfAppearsOnlyWholeAndOnlyAtTheEnd) {
       for (Call c : sequence) count += c == kind;
       if (count) std::cout << " " << callName(kind) << " x" << count;
     }
-    std::cout << "; errors EIO ENOSPC EDQUOT, EINTR but on rename and link; kill -9 at each of "
-              << sequence.size() + 1 << " steps\n";
+    std::cout << "; errors EIO ENOSPC EDQUOT, EINTR but on rename and link; kill -9 at each of " << sequence.size() + 1
+              << " steps\n";
 
     for (Call kind : kCalls) {
       std::vector<int> places;
@@ -141,16 +141,17 @@ TEST_F(NumberedPrintSweep, TheNumberedPdfAppearsOnlyWholeAndOnlyAtTheEnd) {
             EXPECT_EQ(o.listed, std::vector<std::string>{numbered});
             // Once numbered, a failure leaves the print done, with a word that it is not yet
             // confirmed on the disk (a close of the file itself has nothing to say).
-            const std::string unconfirmed = "keystrip: LPT1: " + numbered +
-                                            " is written, but the system could not confirm that it is on the disk: " +
-                                            std::strerror(error) + "\n";
+            const std::string unconfirmed =
+                "keystrip: LPT1: " + numbered +
+                " is written, but the system could not confirm that it is on the disk: " + std::strerror(error) + "\n";
             if (place > linkAt && error != EINTR && kind == Call::Close) {
               EXPECT_TRUE(o.told == unconfirmed || o.told.empty()) << o.told;
             } else if (place > linkAt && error != EINTR && kind == Call::Unlink) {
               // The hidden name that stays once the print has its number is named.
               ASSERT_EQ(names().size(), 2u);
               const std::string hidden = (dir.path() / names()[0]).string();
-              EXPECT_EQ(o.told, "keystrip: LPT1: the unfinished file " + hidden + " is left: " + std::strerror(error) + "\n");
+              EXPECT_EQ(o.told,
+                        "keystrip: LPT1: the unfinished file " + hidden + " is left: " + std::strerror(error) + "\n");
             } else if (place > linkAt && error != EINTR) {
               EXPECT_EQ(o.told, unconfirmed);
             } else {
@@ -240,8 +241,8 @@ TEST_F(NumberedPrintSweep, AHiddenFileTheCleanUpCannotRemoveIsNamed) {
   const std::vector<std::string> left = names();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_TRUE(left[0].starts_with(".LPT1.PDF.")) << left[0];
-  EXPECT_NE(o.told.find("keystrip: LPT1: the unfinished file " + (dir.path() / left[0]).string() + " is left: " +
-                        std::strerror(EACCES) + "\n"),
+  EXPECT_NE(o.told.find("keystrip: LPT1: the unfinished file " + (dir.path() / left[0]).string() +
+                        " is left: " + std::strerror(EACCES) + "\n"),
             std::string::npos)
       << o.told;
   EXPECT_NE(o.told.find(std::string("the new PDF could not be written: ") + std::strerror(EIO)), std::string::npos)

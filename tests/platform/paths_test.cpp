@@ -59,7 +59,9 @@ TEST(PosixFollowLinks, ChainsDanglingLinksAndLoops) {
     SCOPED_TRACE(c.name);
     std::string target;
     EXPECT_EQ(posix::followLinks(c.path.string(), target), c.error);
-    if (c.error == 0) { EXPECT_EQ(target, c.target.string()); }
+    if (c.error == 0) {
+      EXPECT_EQ(target, c.target.string());
+    }
   }
 }
 
@@ -70,8 +72,8 @@ TEST(PosixParentFolder, BareNamesRootAndDeeperNames) {
     const char* path;
     const char* folder;
   } cases[] = {
-      {"FILE.KEY", "."}, {"/FILE.KEY", "/"}, {"/a/FILE.KEY", "/a"}, {"a/b/FILE.KEY", "a/b"},
-      {"./FILE.KEY", "."}, {"/a/b/", "/a/b"}, {"", "."},
+      {"FILE.KEY", "."}, {"/FILE.KEY", "/"}, {"/a/FILE.KEY", "/a"}, {"a/b/FILE.KEY", "a/b"}, {"./FILE.KEY", "."},
+      {"/a/b/", "/a/b"}, {"", "."},
   };
   for (const Case& c : cases) EXPECT_EQ(posix::parentFolder(c.path), c.folder) << '"' << c.path << '"';
 }

@@ -39,9 +39,18 @@ TEST(PosixTimeLimitSetting, WholeSecondsFromOneToAnHour) {
     const char* value;
     long long ms;
   } cases[] = {
-      {"1", 1000},        {"30", 30000},        {"3600", 3600000}, {"0", kRefused},
-      {"3601", kRefused}, {"-1", kRefused},     {"1.5", kRefused}, {" 5", kRefused},
-      {"5s", kRefused},   {"", kRefused},       {"abc", kRefused}, {"99999", kRefused},
+      {"1", 1000},
+      {"30", 30000},
+      {"3600", 3600000},
+      {"0", kRefused},
+      {"3601", kRefused},
+      {"-1", kRefused},
+      {"1.5", kRefused},
+      {" 5", kRefused},
+      {"5s", kRefused},
+      {"", kRefused},
+      {"abc", kRefused},
+      {"99999", kRefused},
       {"99999999999999999999", kRefused},
   };
   for (const Case& c : cases) {

@@ -32,7 +32,11 @@ struct RouteCase {
 const RouteCase kRoutes[] = {
     {"AFileInTheVariable", 1, "/tmp/out.prn", false, "/e/keystrip-print", {Kind::File, "/tmp/out.prn"}},
     {"AStreamCommand", 1, "|lp -o raw", true, "/e/keystrip-print", {Kind::StreamCommand, "lp -o raw"}},
-    {"ATemplateCommand", 2, "template|keystrip-print -f pdf -o k.pdf -", false, "",
+    {"ATemplateCommand",
+     2,
+     "template|keystrip-print -f pdf -o k.pdf -",
+     false,
+     "",
      {Kind::TemplateCommand, "keystrip-print -f pdf -o k.pdf -"}},
     {"TheWordTemplateAloneIsAFile", 3, "template", false, "/e/keystrip-print", {Kind::File, "template"}},
     {"TemplateInCapitalsIsAFile", 3, "TEMPLATE|cat", false, "", {Kind::File, "TEMPLATE|cat"}},
@@ -109,7 +113,8 @@ TEST(NumberedFile, OneMoreThanTheHighestNumberNeverAnExistingName) {
       {"first", {}, "LPT1-001.PDF"},
       {"next", {"LPT1-001.PDF", "LPT1-002.PDF"}, "LPT1-003.PDF"},
       {"afterTheHighestNotIntoAGap", {"LPT1-002.PDF", "LPT1-007.PDF"}, "LPT1-008.PDF"},
-      {"otherNamesDoNotCount", {"LPT2-005.PDF", "LPT1-x.PDF", "LPT1-004.PDF.tmp", "LPT1-.PDF", "lpt1-009.pdf"},
+      {"otherNamesDoNotCount",
+       {"LPT2-005.PDF", "LPT1-x.PDF", "LPT1-004.PDF.tmp", "LPT1-.PDF", "lpt1-009.pdf"},
        "LPT1-001.PDF"},
       {"pastNineHundredAndNinetyNine", {"LPT1-999.PDF"}, "LPT1-1000.PDF"},
       {"moreDigitsStillANumber", {"LPT1-0012.PDF"}, "LPT1-013.PDF"},
@@ -156,16 +161,17 @@ class EmulatedPorts : public ::testing::Test {
  protected:
   EmulatedPorts()
       : emulator((tools.path() / "keystrip-print").string()),
-        files(
-            dir.path().string(),
-            environmentOf(env),
-            posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
+        files(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
     writeScript(emulator,
                 "out=\"\"; prev=\"\"\n"
                 "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
-                "printf '%s\\n' \"$*\" >>\"" + (tools.path() / "calls").string() + "\"\n"
-                "if [ -e \"" + (tools.path() / "fail").string() + "\" ]; then cat >/dev/null; exit 1; fi\n"
-                "cat >\"$out\"\n");
+                "printf '%s\\n' \"$*\" >>\"" +
+                    (tools.path() / "calls").string() +
+                    "\"\n"
+                    "if [ -e \"" +
+                    (tools.path() / "fail").string() +
+                    "\" ]; then cat >/dev/null; exit 1; fi\n"
+                    "cat >\"$out\"\n");
   }
   void SetUp() override {
     for (int n = 0; n < 4; ++n)
@@ -197,9 +203,10 @@ TEST_F(EmulatedPorts, EachPrintANewNumberedPdfLpt2FromTheTemplateNamedAtTheEnd) 
   EXPECT_EQ(dir.read("LPT2-001.PDF"), "\"Tabulo\",0,7,11\r\n");
   const std::string d = dir.path().string();
   // The emulator writes its standard output, the new file that gets its number at the end.
-  EXPECT_EQ(calls(), "--input=stream -f pdf -o /dev/stdout -\n"
-                     "--layout=top-row -f pdf -o /dev/stdout -\n"
-                     "--input=stream -f pdf -o /dev/stdout -\n");
+  EXPECT_EQ(calls(),
+            "--input=stream -f pdf -o /dev/stdout -\n"
+            "--layout=top-row -f pdf -o /dev/stdout -\n"
+            "--input=stream -f pdf -o /dev/stdout -\n");
   const auto& prints = files.emulatedPrints();
   ASSERT_EQ(prints.size(), 3u);
   EXPECT_EQ(prints[0].port, "LPT1");

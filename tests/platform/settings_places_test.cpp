@@ -31,7 +31,10 @@ class SettingsTree : public ::testing::Test {
   fs::path data() const { return root.path() / "prefix" / "share" / "keystrip"; }
   fs::path config() const { return root.path() / "home" / ".config" / "keystrip"; }
   std::function<const char*(const char*)> environment() { return environmentOf(env); }
-  HostFiles host() { return HostFiles(work().string(), environment(), posix::kPrintTimeLimit, {"", settingsPlaces(bin().string(), environment())}); }
+  HostFiles host() {
+    return HostFiles(work().string(), environment(), posix::kPrintTimeLimit,
+                     {"", settingsPlaces(bin().string(), environment())});
+  }
   static std::string contents(const fs::path& p) {
     if (!fs::exists(p)) return "(missing)";
     std::ifstream in(p, std::ios::binary);
@@ -54,14 +57,10 @@ struct PlaceCase {
 
 // Each file alone in each combination of places.
 constexpr PlaceCase kPlaces[] = {
-    {true, true, true, "work", "work"},
-    {true, true, false, "work", "work"},
-    {true, false, true, "work", "work"},
-    {true, false, false, "work", "work"},
-    {false, true, true, "config", "config"},
-    {false, true, false, "config", "config"},
-    {false, false, true, "data", "config"},
-    {false, false, false, "", ""},
+    {true, true, true, "work", "work"},      {true, true, false, "work", "work"},
+    {true, false, true, "work", "work"},     {true, false, false, "work", "work"},
+    {false, true, true, "config", "config"}, {false, true, false, "config", "config"},
+    {false, false, true, "data", "config"},  {false, false, false, "", ""},
 };
 
 TEST_F(SettingsTree, ReadFromTheFirstPlaceThatHasItSavedWhereItCameFromNeverIntoTheDataFolder) {
@@ -74,7 +73,8 @@ TEST_F(SettingsTree, ReadFromTheFirstPlaceThatHasItSavedWhereItCameFromNeverInto
         fs::remove_all(d);
         fs::create_directories(d);
       }
-      const std::map<std::string, fs::path> places{{"work", work() / name}, {"config", config() / name}, {"data", data() / name}};
+      const std::map<std::string, fs::path> places{
+          {"work", work() / name}, {"config", config() / name}, {"data", data() / name}};
       if (c.inWork) put(places.at("work"), "work");
       if (c.inConfig) put(places.at("config"), "config");
       if (c.inData) put(places.at("data"), "data");
@@ -93,7 +93,7 @@ TEST_F(SettingsTree, ReadFromTheFirstPlaceThatHasItSavedWhereItCameFromNeverInto
       files.replaceSetting(name, "saved");
       files.replaceSetting(name, "saved again");
       for (const auto& [place, path] : places) {
-        const std::string before = place == "work" ? (c.inWork ? "work" : "(missing)")
+        const std::string before = place == "work"     ? (c.inWork ? "work" : "(missing)")
                                    : place == "config" ? (c.inConfig ? "config" : "(missing)")
                                                        : (c.inData ? "data" : "(missing)");
         EXPECT_EQ(contents(path), place == c.savedTo ? "saved again" : before) << place;

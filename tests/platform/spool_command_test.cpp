@@ -58,7 +58,9 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
       posix::SpoolCommand cmd;
       ASSERT_EQ(cmd.start(c.command, watch), 0);
       EXPECT_EQ(cmd.write(big, within(500ms)), c.writeError);
-      if (c.writeError == 0) { EXPECT_EQ(cmd.finish(within(500ms)), c.finishError); }
+      if (c.writeError == 0) {
+        EXPECT_EQ(cmd.finish(within(500ms)), c.finishError);
+      }
       cmd.terminate();
       EXPECT_FALSE(cmd.running());
       EXPECT_LT(secondsSince(t), kWaitedTooLong);
@@ -110,10 +112,14 @@ TEST(PosixSpoolCommand, KeepsTheLastLinesOfItsStandardError) {
       {"nothing", "cat >/dev/null; exit 1", EIO, {}},
       {"status 0, something said", "cat >/dev/null; echo note >&2", 0, {"note"}},
       // 20000 numbered lines, 108894 bytes, before it reads a byte and as much after.
-      {"far more than a pipe holds", "seq 1 20000 >&2; cat >/dev/null; seq 1 20000 >&2; exit 1", EIO,
+      {"far more than a pipe holds",
+       "seq 1 20000 >&2; cat >/dev/null; seq 1 20000 >&2; exit 1",
+       EIO,
        {"19991", "19992", "19993", "19994", "19995", "19996", "19997", "19998", "19999", "20000"}},
       // Over 4096 bytes in the last ten lines: those whose beginning is lost are left out.
-      {"long lines", "cat >/dev/null; for i in 1 2 3; do printf '%02000d\\n' $i >&2; done; exit 1", EIO,
+      {"long lines",
+       "cat >/dev/null; for i in 1 2 3; do printf '%02000d\\n' $i >&2; done; exit 1",
+       EIO,
        {std::string(1999, '0') + "2", std::string(1999, '0') + "3"}},
   };
   for (const Case& c : cases) {

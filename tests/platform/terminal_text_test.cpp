@@ -17,7 +17,7 @@ TEST(TerminalText, EveryByteHasAPrintableLookalike) {
     std::uint8_t b;
     char want;
   } rows[] = {{201, '+'}, {205, '='}, {186, '|'}, {196, '-'}, {179, '|'}, {130, 'e'}, {249, '.'},
-              {225, 'B'}, {27, '<'}, {7, '*'}, {0, ' '}, {255, ' '}, {219, '#'}, {156, 'L'}};
+              {225, 'B'}, {27, '<'},  {7, '*'},   {0, ' '},   {255, ' '}, {219, '#'}, {156, 'L'}};
   for (const Row& r : rows) EXPECT_EQ(asciiLookalike(r.b), r.want) << "byte " << int(r.b);
 }
 

@@ -51,32 +51,48 @@
 namespace ks::test {
 
 enum class Call { Open, Write, Fsync, Rename, DirectoryFsync, Close, Link, Unlink, Fchmod, Mkdir, Pipe };
-inline constexpr std::array kCalls{Call::Open,  Call::Write,  Call::Fsync,  Call::Rename, Call::DirectoryFsync, Call::Close,
-                                   Call::Link,  Call::Unlink, Call::Fchmod, Call::Mkdir,  Call::Pipe};
+inline constexpr std::array kCalls{Call::Open,           Call::Write, Call::Fsync, Call::Rename,
+                                   Call::DirectoryFsync, Call::Close, Call::Link,  Call::Unlink,
+                                   Call::Fchmod,         Call::Mkdir, Call::Pipe};
 
 inline const char* callName(Call c) {
   switch (c) {
-    case Call::Open: return "open";
-    case Call::Write: return "write";
-    case Call::Fsync: return "fsync";
-    case Call::Rename: return "rename";
-    case Call::DirectoryFsync: return "directory fsync";
-    case Call::Close: return "close";
-    case Call::Link: return "link";
-    case Call::Unlink: return "unlink";
-    case Call::Fchmod: return "fchmod";
-    case Call::Mkdir: return "mkdir";
-    case Call::Pipe: return "pipe";
+    case Call::Open:
+      return "open";
+    case Call::Write:
+      return "write";
+    case Call::Fsync:
+      return "fsync";
+    case Call::Rename:
+      return "rename";
+    case Call::DirectoryFsync:
+      return "directory fsync";
+    case Call::Close:
+      return "close";
+    case Call::Link:
+      return "link";
+    case Call::Unlink:
+      return "unlink";
+    case Call::Fchmod:
+      return "fchmod";
+    case Call::Mkdir:
+      return "mkdir";
+    case Call::Pipe:
+      return "pipe";
   }
   return "?";
 }
 
 inline const char* errorName(int e) {
   switch (e) {
-    case EIO: return "EIO";
-    case ENOSPC: return "ENOSPC";
-    case EDQUOT: return "EDQUOT";
-    case EINTR: return "EINTR";
+    case EIO:
+      return "EIO";
+    case ENOSPC:
+      return "ENOSPC";
+    case EDQUOT:
+      return "EDQUOT";
+    case EINTR:
+      return "EINTR";
   }
   return "?";
 }
@@ -90,8 +106,8 @@ class CallFaults {
     s = State{};
     s.real = saved_;
     s.active = true;
-    posix::systemCalls() = {&faultOpen,   &faultWrite,  &faultFsync, &faultRename, &faultClose, &faultLinkat,
-                            &faultUnlink, &faultFchmod, &faultMkdir, &faultPipe2};
+    posix::systemCalls() = {&faultOpen,   &faultWrite,  &faultFsync,  &faultRename, &faultClose,
+                            &faultLinkat, &faultUnlink, &faultFchmod, &faultMkdir,  &faultPipe2};
   }
   ~CallFaults() {
     posix::systemCalls() = saved_;
@@ -246,8 +262,8 @@ struct FaultPath {
 
 // The warning of a file written but not confirmed on the disk: the file, and the reason.
 inline void expectUnconfirmed(const PathOutcome& o, const std::string& file, int error) {
-  EXPECT_NE(o.warning.find(file + " is written, but the system could not confirm that it is on the disk: " +
-                           std::strerror(error)),
+  EXPECT_NE(o.warning.find(
+                file + " is written, but the system could not confirm that it is on the disk: " + std::strerror(error)),
             std::string::npos)
       << o.warning;
 }
@@ -353,7 +369,7 @@ inline std::string sweepPathIn(const FaultPath& p, bool unnamed) {
     newBytes = fileBytes(p.dir / p.target);
     EXPECT_NE(newBytes, p.oldBytes) << p.name;
   }
-  int renameAt = 0;  // the rename's place in the calls, from 1
+  int renameAt = 0;   // the rename's place in the calls, from 1
   int createdAt = 0;  // the new file's open, from 1
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     if (sequence[i] == Call::Rename) renameAt = static_cast<int>(i) + 1;
@@ -473,8 +489,6 @@ inline std::string sweepPathIn(const FaultPath& p, bool unnamed) {
 
 // Runs the sweep over `p` with unnamed new files and without. The returned lines describe
 // what ran.
-inline std::string sweepPath(const FaultPath& p) {
-  return sweepPathIn(p, true) + "\n" + sweepPathIn(p, false);
-}
+inline std::string sweepPath(const FaultPath& p) { return sweepPathIn(p, true) + "\n" + sweepPathIn(p, false); }
 
 }  // namespace ks::test

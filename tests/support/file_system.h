@@ -25,9 +25,7 @@ inline std::string kindOf(const std::filesystem::path& p) {
 }
 
 using Clock = std::chrono::steady_clock;
-inline double secondsSince(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
+inline double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // A bound for a step that must not wait for something: far above what the step takes,
 // even under the sanitizers on a busy machine, and far below what a step that did wait

@@ -76,10 +76,7 @@ std::unique_ptr<OutputChannel> TrackedFiles::tracked(std::unique_ptr<OutputChann
   return std::make_unique<Channel>(std::move(channel), *this, std::move(device));
 }
 
-ProgramTest::ProgramTest()
-    : host(dir.path().string(),
-            environmentOf(env)),
-      st(con, files) {}
+ProgramTest::ProgramTest() : host(dir.path().string(), environmentOf(env)), st(con, files) {}
 
 void ProgramTest::ready(double displayMode) {
   const std::optional<PrinterCodes> shipped = parsePrinterCodes(shippedFile("SETUP.PRT"));
@@ -148,7 +145,8 @@ std::vector<std::string> boxRows(int left, const Placed& texts) {
   rows.push_back("\xC9" + std::string(38, '\xCD') + "\xBB");
   for (int r = 18; r <= 24; ++r) rows.push_back("\xBA" + std::string(38, ' ') + "\xBA");
   rows.push_back("\xC8" + std::string(38, '\xCD') + "\xBC");
-  for (const auto& [r, c, t] : texts) rows[static_cast<std::size_t>(r - 17)].replace(static_cast<std::size_t>(c - left), t.size(), t);
+  for (const auto& [r, c, t] : texts)
+    rows[static_cast<std::size_t>(r - 17)].replace(static_cast<std::size_t>(c - left), t.size(), t);
   return rows;
 }
 

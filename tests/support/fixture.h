@@ -120,9 +120,9 @@ class ProgramTest : public ::testing::Test {
   std::string row(int r) const { return con.screen().rowText(r); }
   // Rows first..last, each as 80 characters.
   std::vector<std::string> rows(int first, int last) const;
-  bool bright(int r, int c) const;   // bright white on black
-  bool field(int r, int c) const;    // black on light grey
-  bool normal(int r, int c) const;   // light grey on black
+  bool bright(int r, int c) const;  // bright white on black
+  bool field(int r, int c) const;   // black on light grey
+  bool normal(int r, int c) const;  // light grey on black
 
   TempDir dir;
   std::map<std::string, std::string> env;

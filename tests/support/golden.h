@@ -13,8 +13,7 @@
 namespace ks::test {
 
 inline std::string goldenFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / name,
-                   std::ios::binary);
+  std::ifstream in(std::filesystem::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -38,7 +37,10 @@ inline PrinterCodes goldenCodes(double spacing) {
   c.lineSpacing = spacing;
   c.entry[1] = {byteRange(0, 127), byteRange(128, 255), "\x1b@\r\n", 1};
   c.entry[2] = {byteRange(255, 0), std::string("\x0c\x00\x1a\"", 4), "", 3};
-  c.entry[3] = {"\x1bg\x1b" "A\x01", "", byteRange(0, 255), 4};
+  c.entry[3] = {
+      "\x1bg\x1b"
+      "A\x01",
+      "", byteRange(0, 255), 4};
   return c;
 }
 

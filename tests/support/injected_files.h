@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "platform/screen.h"
-#include "app/menu.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 
@@ -48,7 +48,12 @@ class InjectedFiles : public Files {
     return recorded([&] { return real_.read(fullName, limit); }, "read", fullName);
   }
   void replace(std::string_view fullName, std::string_view bytes) override {
-    recorded([&] { real_.replace(fullName, bytes); return 0; }, "replace", fullName);
+    recorded(
+        [&] {
+          real_.replace(fullName, bytes);
+          return 0;
+        },
+        "replace", fullName);
     replaced.emplace_back(fullName);
   }
   std::unique_ptr<OutputChannel> openDiskOutput(std::string_view fullName) override {

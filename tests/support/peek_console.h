@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "support/scripted_console.h"
 #include "support/fixture.h"
+#include "support/scripted_console.h"
 #include "ui/data_screen.h"
 #include "ui/kit.h"
 

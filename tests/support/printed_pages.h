@@ -13,13 +13,13 @@ namespace ks::test {
 
 // One character put on the paper, with its run's measures.
 struct PrintedGlyph {
-  std::size_t page = 0;     // sheet, from 0
-  std::uint8_t byte = 0;    // the character in code page 437
-  long long left = 0;       // left edge of its cell from the left edge of the sheet, printer units
-  long long baseline = 0;   // its baseline from the top edge of the sheet, printer units
-  long long advance = 0;    // how far the carriage moved on after it, printer units
-  int widthScale = 1;       // 2 when printed double width
-  long long pitch = 108;    // the width of one column at its pitch, printer units (108 is 10 cpi)
+  std::size_t page = 0;    // sheet, from 0
+  std::uint8_t byte = 0;   // the character in code page 437
+  long long left = 0;      // left edge of its cell from the left edge of the sheet, printer units
+  long long baseline = 0;  // its baseline from the top edge of the sheet, printer units
+  long long advance = 0;   // how far the carriage moved on after it, printer units
+  int widthScale = 1;      // 2 when printed double width
+  long long pitch = 108;   // the width of one column at its pitch, printer units (108 is 10 cpi)
 
   double leftInches() const { return static_cast<double>(left) / kPrinterUnitsPerInch; }
   double baselineInches() const { return static_cast<double>(baseline) / kPrinterUnitsPerInch; }

@@ -16,8 +16,8 @@ inline std::string codesText(const std::string& s) {
 }
 
 inline void PrintTo(const PitchEntry& e, std::ostream* os) {
-  *os << "{start " << codesText(e.start) << " end " << codesText(e.end) << " reset "
-      << codesText(e.reset) << " mode " << e.mode << "}";
+  *os << "{start " << codesText(e.start) << " end " << codesText(e.end) << " reset " << codesText(e.reset) << " mode "
+      << e.mode << "}";
 }
 
 inline void PrintTo(const PrinterCodes& t, std::ostream* os) {

@@ -27,7 +27,9 @@ inline std::string fileOf(const std::string& line1, const std::vector<std::strin
   return out;
 }
 
-inline std::vector<std::string> emptyLegendLines(int n = 40) { return std::vector<std::string>(static_cast<std::size_t>(n), "\"\""); }
+inline std::vector<std::string> emptyLegendLines(int n = 40) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), "\"\"");
+}
 
 inline std::string tabuloBytes() {
   auto lines = emptyLegendLines();

@@ -47,8 +47,10 @@ TEST(KeystripPrintSignals, SigchldIgnoredByTheParentIsPutBackToItsDefault) {
   int writer = -1;
   for (int tries = 0; tries < 1000 && writer < 0; ++tries) {
     writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer < 0 && errno == ENXIO) ::poll(nullptr, 0, 10);
-    else if (writer < 0) break;
+    if (writer < 0 && errno == ENXIO)
+      ::poll(nullptr, 0, 10);
+    else if (writer < 0)
+      break;
   }
   ASSERT_GE(writer, 0) << "keystrip-print never opened its input";
   EXPECT_EQ(ignoredSignals(pid) & (1ULL << (SIGCHLD - 1)), 0U) << "SIGCHLD is still ignored";

@@ -4,11 +4,11 @@
 
 #include <sstream>
 
-#include "core/printer_codes.h"
 #include "commands/print.h"
+#include "core/printer_codes.h"
+#include "keystrip_print/run.h"
 #include "support/fixture.h"
 #include "support/golden.h"
-#include "keystrip_print/run.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -67,7 +67,8 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "keystrip-print: missing template file\n"},
-      {{"--format=postscript", "KEYS.TPL"}, "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg, png, toml or tpl)\n"},
+      {{"--format=postscript", "KEYS.TPL"},
+       "keystrip-print: invalid format 'postscript' (choose stream, text, pdf, svg, png, toml or tpl)\n"},
       {{"--bogus", "KEYS.TPL"}, "keystrip-print: unrecognized option '--bogus'\n"},
       {{"KEYS.TPL", "OTHER.TPL"}, "keystrip-print: extra operand 'OTHER.TPL'\n"},
       {{"-f", "pdf", "--spacing", "60", "-o", "k.pdf", "KEYS.TPL"},
@@ -99,17 +100,20 @@ TEST(KeystripPrint, UsageErrorsExitWithStatusTwo) {
   // A PDF is not poured into a terminal.
   std::ostringstream out, err;
   std::istringstream in;
-  EXPECT_EQ(tool::runPrintTool({"-f", "pdf", "--spacing=48", (dir.path() / "KEYS.TPL").string()}, {out, err, in, true}), 2);
-  EXPECT_EQ(err.str(), "keystrip-print: will not write a PDF to a terminal; name the file with -o FILE\n"
-                       "Try 'keystrip-print --help' for more information.\n");
+  EXPECT_EQ(tool::runPrintTool({"-f", "pdf", "--spacing=48", (dir.path() / "KEYS.TPL").string()}, {out, err, in, true}),
+            2);
+  EXPECT_EQ(err.str(),
+            "keystrip-print: will not write a PDF to a terminal; name the file with -o FILE\n"
+            "Try 'keystrip-print --help' for more information.\n");
   EXPECT_EQ(out.str(), "");
   // Nor is a PNG.
   std::ostringstream pngOut, pngErr;
   EXPECT_EQ(tool::runPrintTool({"--layout=top-row", "-f", "png", (dir.path() / "KEYS.TPL").string()},
                                {pngOut, pngErr, in, true}),
             2);
-  EXPECT_EQ(pngErr.str(), "keystrip-print: will not write a PNG to a terminal; name the file with -o FILE\n"
-                          "Try 'keystrip-print --help' for more information.\n");
+  EXPECT_EQ(pngErr.str(),
+            "keystrip-print: will not write a PNG to a terminal; name the file with -o FILE\n"
+            "Try 'keystrip-print --help' for more information.\n");
   EXPECT_EQ(pngOut.str(), "");
 }
 
@@ -150,7 +154,8 @@ TEST(KeystripPrint, AReadOnlyOutputFileIsRefused) {
   TempDir spare;
   const UnprivilegedTool tool = unprivilegedKeystripPrint(spare.path(), dir.path());
   if (tool.program.empty()) GTEST_SKIP() << tool.whyNot;
-  ToolRun r = runProgram(tool.program, {"-f", "text", "-o", "OUT.TXT", "KEYS.TPL"}, dir.path(), "", /*unprivileged=*/true);
+  ToolRun r =
+      runProgram(tool.program, {"-f", "text", "-o", "OUT.TXT", "KEYS.TPL"}, dir.path(), "", /*unprivileged=*/true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "keystrip-print: OUT.TXT: Permission denied\n");
   EXPECT_EQ(dir.read("OUT.TXT"), "read-only");
@@ -176,39 +181,84 @@ TEST(KeystripPrint, BadFilesExitWithStatusOneAndLeaveNoOutput) {
     std::string message;
   };
   const Case cases[] = {
-      {"no template file", {}, shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+      {"no template file",
+       {},
+       shippedFile("SETUP.PRT"),
+       {"KEYS.TPL"},
        "keystrip-print: KEYS.TPL: No such file or directory\n"},
-      {"empty template file", "", shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+      {"empty template file",
+       "",
+       shippedFile("SETUP.PRT"),
+       {"KEYS.TPL"},
        "keystrip-print: KEYS.TPL: not a template data file\n"},
-      {"settings file given as template", shippedFile("SETUP.PRT"), shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+      {"settings file given as template",
+       shippedFile("SETUP.PRT"),
+       shippedFile("SETUP.PRT"),
+       {"KEYS.TPL"},
        "keystrip-print: KEYS.TPL: not a template data file\n"},
-      {"template cut short", good.substr(0, good.size() / 2), shippedFile("SETUP.PRT"), {"KEYS.TPL"},
+      {"template cut short",
+       good.substr(0, good.size() / 2),
+       shippedFile("SETUP.PRT"),
+       {"KEYS.TPL"},
        "keystrip-print: KEYS.TPL: not a template data file\n"},
       {"template is a directory", {}, shippedFile("SETUP.PRT"), {"."}, "keystrip-print: .: Is a directory\n"},
-      {"no SETUP.PRT for the stream", good, {}, {"KEYS.TPL"},
+      {"no SETUP.PRT for the stream",
+       good,
+       {},
+       {"KEYS.TPL"},
        "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE)\n"},
-      {"no SETUP.PRT for the PDF's spacing", good, {}, {"-f", "pdf", "KEYS.TPL"},
+      {"no SETUP.PRT for the PDF's spacing",
+       good,
+       {},
+       {"-f", "pdf", "KEYS.TPL"},
        "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE, or give "
        "--spacing 48 or 72)\n"},
-      {"no SETUP.PRT for the SVG's spacing", good, {}, {"-f", "svg", "KEYS.TPL"},
+      {"no SETUP.PRT for the SVG's spacing",
+       good,
+       {},
+       {"-f", "svg", "KEYS.TPL"},
        "keystrip-print: no SETUP.PRT in the current directory (name a settings file with --setup FILE, or give "
        "--spacing 48 or 72)\n"},
-      {"empty template file for the strip's PDF", "", {}, {"--layout=top-row", "-f", "pdf", "KEYS.TPL"},
+      {"empty template file for the strip's PDF",
+       "",
+       {},
+       {"--layout=top-row", "-f", "pdf", "KEYS.TPL"},
        "keystrip-print: KEYS.TPL: not a template data file\n"},
-      {"settings file given as template for the strip's SVG", shippedFile("SETUP.PRT"), {},
-       {"--layout=top-row", "-f", "svg", "KEYS.TPL"}, "keystrip-print: KEYS.TPL: not a template data file\n"},
-      {"template cut short for the strip's PNG", good.substr(0, good.size() / 2), {},
-       {"--layout=top-row", "-f", "png", "KEYS.TPL"}, "keystrip-print: KEYS.TPL: not a template data file\n"},
-      {"no template file for the strip's sketch", {}, {}, {"--layout=top-row", "-f", "text", "KEYS.TPL"},
+      {"settings file given as template for the strip's SVG",
+       shippedFile("SETUP.PRT"),
+       {},
+       {"--layout=top-row", "-f", "svg", "KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"template cut short for the strip's PNG",
+       good.substr(0, good.size() / 2),
+       {},
+       {"--layout=top-row", "-f", "png", "KEYS.TPL"},
+       "keystrip-print: KEYS.TPL: not a template data file\n"},
+      {"no template file for the strip's sketch",
+       {},
+       {},
+       {"--layout=top-row", "-f", "text", "KEYS.TPL"},
        "keystrip-print: KEYS.TPL: No such file or directory\n"},
-      {"settings file named but missing", good, shippedFile("SETUP.PRT"), {"--setup=MY.PRT", "KEYS.TPL"},
+      {"settings file named but missing",
+       good,
+       shippedFile("SETUP.PRT"),
+       {"--setup=MY.PRT", "KEYS.TPL"},
        "keystrip-print: MY.PRT: No such file or directory\n"},
-      {"settings file cut short", good, shippedFile("SETUP.PRT").substr(0, 40), {"KEYS.TPL"},
+      {"settings file cut short",
+       good,
+       shippedFile("SETUP.PRT").substr(0, 40),
+       {"KEYS.TPL"},
        "keystrip-print: SETUP.PRT: not a printer settings file\n"},
-      {"pitch unavailable for the stream", templateFileBytes(at20), noTwenty, {"KEYS.TPL"},
+      {"pitch unavailable for the stream",
+       templateFileBytes(at20),
+       noTwenty,
+       {"KEYS.TPL"},
        "keystrip-print: SETUP.PRT: the printer has no setting for 20 characters per inch (the PDF prints at any "
        "size: --format pdf)\n"},
-      {"drawing wider than the page", templateFileBytes(wide), {}, {"-f", "pdf", "--spacing=48", "KEYS.TPL"},
+      {"drawing wider than the page",
+       templateFileBytes(wide),
+       {},
+       {"-f", "pdf", "--spacing=48", "KEYS.TPL"},
        "keystrip-print: KEYS.TPL: the drawing is 16.31 inches wide with its margin and does not fit across the page "
        "(a legend or the program name is too long)\n"},
   };
@@ -285,7 +335,8 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
       ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, printed);
-      ToolRun named = runKeystripPrint({"--setup", "SETUP.PRT", "-f", "stream", "-o", "TOOL.PRN", "KEYS.TPL"}, dir.path());
+      ToolRun named =
+          runKeystripPrint({"--setup", "SETUP.PRT", "-f", "stream", "-o", "TOOL.PRN", "KEYS.TPL"}, dir.path());
       EXPECT_EQ(named.status, 0) << named.err;
       EXPECT_EQ(dir.read("TOOL.PRN"), printed);
     }
@@ -362,7 +413,8 @@ TEST(KeystripPrint, FindsTheSettingsFileInAnyLetterCase) {
   } cases[] = {
       {"setup.prt", shippedFile("SETUP.PRT"), 0, ""},
       {"Setup.Prt", shippedFile("SETUP.PRT"), 0, ""},
-      {"setup.prt", shippedFile("SETUP.PRT").substr(0, 40), 1, "keystrip-print: setup.prt: not a printer settings file\n"},
+      {"setup.prt", shippedFile("SETUP.PRT").substr(0, 40), 1,
+       "keystrip-print: setup.prt: not a printer settings file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -507,7 +559,8 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
     ASSERT_EQ(r.status, 0) << r.err;
     // A PNG for a look (kept when KEYSTRIP_LOOK_DIR names a directory).
     fs::path png = dir.path() / ("keys-" + std::to_string(size.cpi));
-    ASSERT_EQ(runProgram("pdftoppm", {"-png", "-r", "100", "-singlefile", "keys.pdf", png.string()}, dir.path()).status, 0);
+    ASSERT_EQ(runProgram("pdftoppm", {"-png", "-r", "100", "-singlefile", "keys.pdf", png.string()}, dir.path()).status,
+              0);
     EXPECT_EQ(dir.read(png.filename().string() + ".png").substr(1, 3), "PNG");
     if (const char* look = std::getenv("KEYSTRIP_LOOK_DIR"))
       fs::copy_file(png.string() + ".png", fs::path(look) / (png.filename().string() + ".png"),
@@ -528,10 +581,10 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
       return dark;
     };
     const int frameRows = px(4.7);
-    EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                          // outer left bar
-    EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);          // outer right bar
-    EXPECT_GT(darkRows((11.5 + size.oddMax) * cellIn), frameRows * 7 / 10);  // window left bar
-    EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                              // outside the frame
+    EXPECT_GT(darkRows(10.5 * cellIn), frameRows * 9 / 10);                   // outer left bar
+    EXPECT_GT(darkRows((size.rightBar - 0.5) * cellIn), frameRows * 9 / 10);  // outer right bar
+    EXPECT_GT(darkRows((11.5 + size.oddMax) * cellIn), frameRows * 7 / 10);   // window left bar
+    EXPECT_EQ(darkRows(9.5 * cellIn), 0);                                     // outside the frame
     EXPECT_EQ(darkRows((size.rightBar + 0.5) * cellIn), 0);
   }
 }

@@ -39,15 +39,35 @@ TEST(PdfTitle, AFileNameIsUtf8AndATemplateTextIsCodePage437) {
     std::vector<std::string> options;
     std::string title;
   } cases[] = {
-      {"classic drawing", "T\xC3\xA4sten\xE2\x82\xAC.tpl", templateFileBytes(unnamed), {"--spacing", "72"},
+      {"classic drawing",
+       "T\xC3\xA4sten\xE2\x82\xAC.tpl",
+       templateFileBytes(unnamed),
+       {"--spacing", "72"},
        "T\xC3\xA4sten\xE2\x82\xAC.tpl"},
-      {"top-row strip", "T\xC3\xA4sten\xE2\x82\xAC.tpl", templateFileBytes(unnamed), {"--layout", "top-row"},
+      {"top-row strip",
+       "T\xC3\xA4sten\xE2\x82\xAC.tpl",
+       templateFileBytes(unnamed),
+       {"--layout", "top-row"},
        "T\xC3\xA4sten\xE2\x82\xAC.tpl"},
-      {"printer stream", "T\xC3\xA4sten\xE2\x82\xAC.prn", "Hello\r\n", {"--input=stream"},
+      {"printer stream",
+       "T\xC3\xA4sten\xE2\x82\xAC.prn",
+       "Hello\r\n",
+       {"--input=stream"},
        "T\xC3\xA4sten\xE2\x82\xAC.prn"},
-      {"a name of no well-formed UTF-8", "a\xFF" "b.prn", "Hello\r\n", {"--input=stream"}, "a\xEF\xBF\xBD" "b.prn"},
-      {"a strip from a name of no well-formed UTF-8", "a\xFF" "b.tpl", templateFileBytes(unnamed), {"--layout", "top-row"},
-       "a\xEF\xBF\xBD" "b.tpl"},
+      {"a name of no well-formed UTF-8",
+       "a\xFF"
+       "b.prn",
+       "Hello\r\n",
+       {"--input=stream"},
+       "a\xEF\xBF\xBD"
+       "b.prn"},
+      {"a strip from a name of no well-formed UTF-8",
+       "a\xFF"
+       "b.tpl",
+       templateFileBytes(unnamed),
+       {"--layout", "top-row"},
+       "a\xEF\xBF\xBD"
+       "b.tpl"},
       {"the program name", "KEYS.TPL", templateFileBytes(named), {"--spacing", "72"}, "T\xC3\xA4sten \xE2\x95\x90"},
   };
   for (const Case& c : cases) {
@@ -72,24 +92,40 @@ TEST(ToolMessages, NamesAreEchoedWithTheirControlCharactersEscaped) {
     std::string err;
   } cases[] = {
       {{"a\x1B[31m.tpl"}, 1, "keystrip-print: a\\x1b[31m.tpl: No such file or directory\n"},
-      {{"--input=stream", "-f", "text", "gone\r\n.prn"}, 1, "keystrip-print: gone\\r\\n.prn: No such file or directory\n"},
+      {{"--input=stream", "-f", "text", "gone\r\n.prn"},
+       1,
+       "keystrip-print: gone\\r\\n.prn: No such file or directory\n"},
       {{"--setup", "S\x07.PRT", "KEYS.TPL"}, 1, "keystrip-print: S\\x07.PRT: No such file or directory\n"},
-      {{"-f", "text", "-o", "no/o\x1B.txt", "KEYS.TPL"}, 1, "keystrip-print: no/o\\x1b.txt: No such file or directory\n"},
-      {{"-f", "png", "--dpi=\x1B[2J", "-o", "x.png", "KEYS.TPL"}, 2,
+      {{"-f", "text", "-o", "no/o\x1B.txt", "KEYS.TPL"},
+       1,
+       "keystrip-print: no/o\\x1b.txt: No such file or directory\n"},
+      {{"-f", "png", "--dpi=\x1B[2J", "-o", "x.png", "KEYS.TPL"},
+       2,
        "keystrip-print: invalid resolution '\\x1b[2J' (choose 50 to 600 dots per inch)" + kTry},
       {{"--\x1B]0;x\x07", "KEYS.TPL"}, 2, "keystrip-print: unrecognized option '--\\x1b]0;x\\x07'" + kTry},
       {{"-\x1B", "KEYS.TPL"}, 2, "keystrip-print: invalid option -- '\\x1b'" + kTry},
       {{"KEYS.TPL", "x\ny"}, 2, "keystrip-print: extra operand 'x\\ny'" + kTry},
       // C1 controls, as characters and as bare bytes, and bidirectional controls.
-      {{"-f", "pdf", "-o", "a\x1B]0;PWNED\x07.png", "KEYS.TPL"}, 2,
+      {{"-f", "pdf", "-o", "a\x1B]0;PWNED\x07.png", "KEYS.TPL"},
+       2,
        "keystrip-print: --format pdf contradicts the output name 'a\\x1b]0;PWNED\\x07.png' (a png file; choose one "
-       "of them)" + kTry},
-      {{"-f", "pdf", "-o", "a\xC2\x9B" "2J\xE2\x80\xAE.png", "KEYS.TPL"}, 2,
+       "of them)" +
+           kTry},
+      {{"-f", "pdf", "-o",
+        "a\xC2\x9B"
+        "2J\xE2\x80\xAE.png",
+        "KEYS.TPL"},
+       2,
        "keystrip-print: --format pdf contradicts the output name 'a\\xc2\\x9b2J\\xe2\\x80\\xae.png' (a png file; "
-       "choose one of them)" + kTry},
+       "choose one of them)" +
+           kTry},
       {{"--paper=\xC2\x9B", "KEYS.TPL"}, 2, "keystrip-print: invalid paper '\\xc2\\x9b' (choose a4 or letter)" + kTry},
-      {{"x\x9B" "1m.tpl"}, 1, "keystrip-print: x\\x9b1m.tpl: No such file or directory\n"},
-      {{"EMPTY\xE2\x81\xA6.prn", "--input=stream", "-f", "text"}, 0,
+      {{"x\x9B"
+        "1m.tpl"},
+       1,
+       "keystrip-print: x\\x9b1m.tpl: No such file or directory\n"},
+      {{"EMPTY\xE2\x81\xA6.prn", "--input=stream", "-f", "text"},
+       0,
        "keystrip-print: EMPTY\\xe2\\x81\\xa6.prn: the stream prints nothing; nothing written\n"},
       {{"EMPTY\xE2\x80\xAE.tpl"}, 1, "keystrip-print: EMPTY\\xe2\\x80\\xae.tpl: not a template data file\n"},
   };
@@ -118,16 +154,24 @@ TEST(ToolMessages, ATextFormsNameIsEscapedWhereItsProblemIsTold) {
 // shows it: C0 and C1 controls, bare bytes of the C1 range and bidirectional controls.
 TEST(ToolMessages, EachPreviewStandsUnderItsNameShownEscaped) {
   TempDir dir;
-  const std::vector<std::string> names = {"a\x1B]0;x\x07.tpl", "b\xC2\x9B" "2J.tpl", "c\x9B" "2J.tpl",
-                                          "d\xE2\x80\xAE" "lpt.tpl", "T\xC3\xA4sten.tpl"};
+  const std::vector<std::string> names = {"a\x1B]0;x\x07.tpl",
+                                          "b\xC2\x9B"
+                                          "2J.tpl",
+                                          "c\x9B"
+                                          "2J.tpl",
+                                          "d\xE2\x80\xAE"
+                                          "lpt.tpl",
+                                          "T\xC3\xA4sten.tpl"};
   for (const std::string& name : names) dir.write(name, templateFileBytes(sampleTemplate(0)));
   ToolRun r = runKeystripPrint({"-f", "text", names[0], names[1], names[2], names[3], names[4]}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* header : {"--- a\\x1b]0;x\\x07.tpl ---\n", "\n--- b\\xc2\\x9b2J.tpl ---\n", "\n--- c\\x9b2J.tpl ---\n",
-                             "\n--- d\\xe2\\x80\\xaelpt.tpl ---\n", "\n--- T\xC3\xA4sten.tpl ---\n"})
+  for (const char* header :
+       {"--- a\\x1b]0;x\\x07.tpl ---\n", "\n--- b\\xc2\\x9b2J.tpl ---\n", "\n--- c\\x9b2J.tpl ---\n",
+        "\n--- d\\xe2\\x80\\xaelpt.tpl ---\n", "\n--- T\xC3\xA4sten.tpl ---\n"})
     EXPECT_NE(r.out.find(header), std::string::npos) << header;
   EXPECT_EQ(r.out.rfind("--- a\\x1b", 0), 0u);
-  for (const char* raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
+  for (const char* raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"})
+    EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
 }
 
 // Every answer on standard output that cannot be written says so, as keystrip does.
@@ -141,9 +185,12 @@ TEST(ToolMessages, AFailedWriteToStandardOutputIsSaid) {
       {{"--help"}, ">/dev/full", "keystrip-print: write error: No space left on device\n"},
       {{"--version"}, ">/dev/full", "keystrip-print: write error: No space left on device\n"},
       {{"-f", "text", "KEYS.TPL"}, ">/dev/full", "keystrip-print: write error: No space left on device\n"},
-      {{"-f", "stream", "--setup", "SETUP.PRT", "KEYS.TPL"}, ">/dev/full",
+      {{"-f", "stream", "--setup", "SETUP.PRT", "KEYS.TPL"},
+       ">/dev/full",
        "keystrip-print: write error: No space left on device\n"},
-      {{"--input=stream", "-f", "text", "S.PRN"}, ">/dev/full", "keystrip-print: write error: No space left on device\n"},
+      {{"--input=stream", "-f", "text", "S.PRN"},
+       ">/dev/full",
+       "keystrip-print: write error: No space left on device\n"},
       {{"--version"}, ">&-", "keystrip-print: write error: Bad file descriptor\n"},
   };
   for (const Case& c : cases) {

@@ -33,8 +33,16 @@ class NoFonts : public ::testing::Test {
   ToolRun withoutFonts(const std::vector<std::string>& args) {
     ScopedEnv fontconfig("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str());
     ScopedEnv leaks("ASAN_OPTIONS", "detect_leaks=0");  // LeakSanitizer cannot work under ptrace
-    std::vector<std::string> all = {"-f", "-o", "/dev/null", "-e", "trace=open,openat", "-P", kDrawingFontFile,
-                                    "-e", "inject=open,openat:error=ENOENT", KEYSTRIP_PRINT_BINARY};
+    std::vector<std::string> all = {"-f",
+                                    "-o",
+                                    "/dev/null",
+                                    "-e",
+                                    "trace=open,openat",
+                                    "-P",
+                                    kDrawingFontFile,
+                                    "-e",
+                                    "inject=open,openat:error=ENOENT",
+                                    KEYSTRIP_PRINT_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     return runProgram("strace", all, dir.path());
   }
@@ -51,11 +59,15 @@ TemplateData withText(const std::string& programName, int legend, const std::str
 }
 
 TEST_F(NoFonts, ADrawingWithACharacterTheStrokeFontLacksIsRefusedWithItsPlace) {
-  dir.write("MENU.TPL", templateFileBytes(withText("Men\x81", 1, "Help")));        // code page 437 u-umlaut
-  dir.write("SHIFT.TPL", templateFileBytes(withText("Files", 23, "\x81" "ber")));  // F3 shift
+  dir.write("MENU.TPL", templateFileBytes(withText("Men\x81", 1, "Help")));  // code page 437 u-umlaut
+  dir.write("SHIFT.TPL", templateFileBytes(withText("Files", 23,
+                                                    "\x81"
+                                                    "ber")));  // F3 shift
   dir.write("PLAIN.TPL", templateFileBytes(withText("Files", 1, "Help")));
-  const std::string menu = "keystrip-print: MENU.TPL: program: no installed font has the character '\xc3\xbc' (U+00FC)\n";
-  const std::string shift = "keystrip-print: SHIFT.TPL: F3 shift: no installed font has the character '\xc3\xbc' (U+00FC)\n";
+  const std::string menu =
+      "keystrip-print: MENU.TPL: program: no installed font has the character '\xc3\xbc' (U+00FC)\n";
+  const std::string shift =
+      "keystrip-print: SHIFT.TPL: F3 shift: no installed font has the character '\xc3\xbc' (U+00FC)\n";
   struct Case {
     std::vector<std::string> args;
     std::string err;

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "keystrip_print/run.h"
 #include "support/call_faults.h"
 #include "support/fixture.h"
 #include "tools/tool_support.h"
-#include "keystrip_print/run.h"
 
 namespace ks::test {
 namespace {
@@ -22,7 +22,10 @@ TEST(ToolFaultSweep, WritingTheOutputFile) {
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::string input = (dir.path() / "KEYS.TPL").string();
   const std::string output = (dir.path() / "OUT.TXT").string();
-  FaultPath p{"keystrip-print -o", dir.path(), "OUT.TXT", "an earlier preview\n",
+  FaultPath p{"keystrip-print -o",
+              dir.path(),
+              "OUT.TXT",
+              "an earlier preview\n",
               [&] {
                 std::ostringstream out, err;
                 std::istringstream in;

@@ -57,12 +57,15 @@ TEST(OutputName, AFormatThatContradictsTheNameIsAUsageError) {
   TempDir dir;
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"-f", "stream", "-o", "keys.pdf"}, "--format stream contradicts the output name 'keys.pdf' (a pdf file; "
-                                           "choose one of them)"},
-      {{"--format=pdf", "-o", "keys.PNG"}, "--format pdf contradicts the output name 'keys.PNG' (a png file; choose "
-                                           "one of them)"},
-      {{"-f", "svg", "-o", "sheet.txt"}, "--format svg contradicts the output name 'sheet.txt' (a text file; choose "
-                                         "one of them)"},
+      {{"-f", "stream", "-o", "keys.pdf"},
+       "--format stream contradicts the output name 'keys.pdf' (a pdf file; "
+       "choose one of them)"},
+      {{"--format=pdf", "-o", "keys.PNG"},
+       "--format pdf contradicts the output name 'keys.PNG' (a png file; choose "
+       "one of them)"},
+      {{"-f", "svg", "-o", "sheet.txt"},
+       "--format svg contradicts the output name 'sheet.txt' (a text file; choose "
+       "one of them)"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);

@@ -99,14 +99,20 @@ TEST(OutputToATerminal, AnOutputFileThatIsATerminalIsRefusedBinaryAndGetsTheText
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    int stdoutFd;  // where standard output is
+    int stdoutFd;         // where standard output is
     std::string refusal;  // empty: written, as the text preview
   } cases[] = {
-      {"a PDF to the terminal's own device", {"-f", "pdf", "--spacing=48", "-o", tty.name(), "KEYS.TPL"}, null,
+      {"a PDF to the terminal's own device",
+       {"-f", "pdf", "--spacing=48", "-o", tty.name(), "KEYS.TPL"},
+       null,
        "keystrip-print: will not write a PDF to a terminal; name the file with -o FILE\n"},
-      {"a PNG to /dev/stdout on a terminal", {"-f", "png", "-o", "/dev/stdout", "KEYS.TPL"}, tty.slave(),
+      {"a PNG to /dev/stdout on a terminal",
+       {"-f", "png", "-o", "/dev/stdout", "KEYS.TPL"},
+       tty.slave(),
        "keystrip-print: will not write a PNG to a terminal; name the file with -o FILE\n"},
-      {"a data file to /dev/fd/1 on a terminal", {"-f", "tpl", "-o", "/dev/fd/1", "KEYS.TPL"}, tty.slave(),
+      {"a data file to /dev/fd/1 on a terminal",
+       {"-f", "tpl", "-o", "/dev/fd/1", "KEYS.TPL"},
+       tty.slave(),
        "keystrip-print: will not write a data file to a terminal; name the file with -o FILE\n"},
       {"no format, to the terminal's device", {"-o", tty.name(), "KEYS.TPL"}, null, ""},
       {"no format, to /dev/stdout on a terminal", {"-o", "/dev/stdout", "KEYS.TPL"}, tty.slave(), ""},

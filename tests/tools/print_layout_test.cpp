@@ -12,7 +12,9 @@ std::vector<PrintedLine> shortStream() {
   l.push_back({LineRole::ResetString, "\x1bP"});
   l.push_back({LineRole::Heading, "Cut out along outside dotted line and cut out middle."});
   for (int i = 0; i < 6; ++i) l.push_back({LineRole::HeadingGap, ""});
-  l.push_back({LineRole::StartString, "\x1bM\x1b" "A\x01"});
+  l.push_back({LineRole::StartString,
+               "\x1bM\x1b"
+               "A\x01"});
   l.push_back({LineRole::Body, "           -----"});
   l.push_back({LineRole::Body, ""});
   l.push_back({LineRole::Body, "", true});
@@ -34,7 +36,7 @@ TEST(PrintToolLayout, PlacesLinesAsThePrinterAdvancesThePaper) {
     const double fine = 72.0 / lpi, startLine = 36 + 8 * 12;
     EXPECT_EQ(p[0].text, "Cut out along outside dotted line and cut out middle.");
     EXPECT_DOUBLE_EQ(p[0].baseline, 36 + 12);
-    EXPECT_DOUBLE_EQ(p[0].cellWidth, 7.2);  // 10 characters per inch
+    EXPECT_DOUBLE_EQ(p[0].cellWidth, 7.2);                  // 10 characters per inch
     EXPECT_DOUBLE_EQ(p[1].baseline, startLine + 1 * fine);  // the top edge
     EXPECT_DOUBLE_EQ(p[2].baseline, startLine + 4 * fine);  // after an empty and a spacing line
     EXPECT_DOUBLE_EQ(p[3].baseline, startLine + 5 * fine);
@@ -88,8 +90,7 @@ TEST(PrintToolLayout, TextPreviewShowsTheDrawingWithoutControlStringsOrEmptyLine
 TEST(PrintToolLayout, TextPreviewNeverSendsControlBytesToTheTerminal) {
   // Legends come from a file and may hold any byte; they show as the program's screen shows
   // them (code page 437), so an escape in a legend cannot drive the terminal.
-  std::vector<PrintedLine> l = {{LineRole::Heading, "Cut"},
-                                {LineRole::Body, std::string("  \x1b[2J|\x07\x82t\xfe|")}};
+  std::vector<PrintedLine> l = {{LineRole::Heading, "Cut"}, {LineRole::Body, std::string("  \x1b[2J|\x07\x82t\xfe|")}};
   std::string text = classicPreview(l);
   EXPECT_EQ(text, "Cut\n\n  \u2190[2J|\u2022\u00e9t\u25a0|\n");
   for (char ch : text) {

@@ -43,7 +43,8 @@ TEST_F(PdfLayer, EveryCharacterStandsInItsOwnCell) {
   for (int cpi : {10, 15, 17, 20}) {
     SCOPED_TRACE(cpi);
     const double cell = 72.0 / cpi;
-    PdfText t = make({{"          |  Help  |", 18, 200, cell}, {"           ------", 18, 210, cell}}, pageSizeOf(Paper::A4));
+    PdfText t =
+        make({{"          |  Help  |", 18, 200, cell}, {"           ------", 18, 210, cell}}, pageSizeOf(Paper::A4));
     auto bars = wordsWithText(t, "|");
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_NEAR(bars[0].xMin, 18 + 10 * cell, 0.01);
@@ -64,7 +65,8 @@ TEST_F(PdfLayer, EveryCharacterStandsInItsOwnCell) {
 
 TEST_F(PdfLayer, SetInTheEmbeddedMonospaceFontWithTheLegendsAsText) {
   std::filesystem::path pdf = dir.path() / "font.pdf";
-  std::ofstream(pdf, std::ios::binary) << pdfBytes({{"  Caf\x82 \x1b", 18, 100, 4.8}}, pageSizeOf(Paper::A4), "Caf\u00e9");
+  std::ofstream(pdf, std::ios::binary) << pdfBytes({{"  Caf\x82 \x1b", 18, 100, 4.8}}, pageSizeOf(Paper::A4),
+                                                   "Caf\u00e9");
   ks::test::ToolRun fonts = ks::test::runProgram("pdffonts", {pdf.string()}, dir.path());
   EXPECT_NE(fonts.out.find("DejaVuSansMono"), std::string::npos) << fonts.out;
   PdfText t = readPdfText(pdf);

@@ -14,6 +14,7 @@
 #include "keystrip_print/png_writer.h"
 #include "keystrip_print/result.h"
 #include "support/fixture.h"
+#include "support/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::tool {
@@ -65,26 +66,6 @@ std::string physData(std::uint32_t perMetre) {
   return d + '\x01';
 }
 
-struct Reading {
-  const std::string* png;
-  std::size_t at = 0;
-};
-
-// The PNG decoded by cairo (a grey one comes as RGB24, each pixel grey).
-Surface decoded(const std::string& png) {
-  Reading r{&png};
-  return Surface(cairo_image_surface_create_from_png_stream(
-                     [](void* closure, unsigned char* data, unsigned int length) {
-                       auto* rd = static_cast<Reading*>(closure);
-                       if (rd->png->size() - rd->at < length) return CAIRO_STATUS_READ_ERROR;
-                       std::memcpy(data, rd->png->data() + rd->at, length);
-                       rd->at += length;
-                       return CAIRO_STATUS_SUCCESS;
-                     },
-                     &r),
-                 cairo_surface_destroy);
-}
-
 std::uint32_t rgbAt(cairo_surface_t* s, int x, int y) {
   std::uint32_t pixel;
   std::memcpy(&pixel, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, sizeof pixel);
@@ -93,19 +74,27 @@ std::uint32_t rgbAt(cairo_surface_t* s, int x, int y) {
 
 struct Comparison {
   long differing = 0;
-  long inked = 0;       // pixels not white
-  long halfTones = 0;   // pixels neither white nor black: the edges are smoothed
+  long inked = 0;      // pixels not white
+  long halfTones = 0;  // pixels neither white nor black: the edges are smoothed
 };
 
-Comparison compare(cairo_surface_t* a, cairo_surface_t* b) {
+// A decoded PNG beside the pixels of a surface, or of another decoded PNG.
+std::uint32_t rgbAt(const ks::test::Raster& r, int x, int y) { return r.colourAt(x, y); }
+int widthOf(cairo_surface_t* s) { return cairo_image_surface_get_width(s); }
+int heightOf(cairo_surface_t* s) { return cairo_image_surface_get_height(s); }
+int widthOf(const ks::test::Raster& r) { return r.width; }
+int heightOf(const ks::test::Raster& r) { return r.height; }
+
+template <class Other>
+Comparison compare(const ks::test::Raster& a, const Other& b) {
   Comparison c;
-  EXPECT_EQ(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
-  EXPECT_EQ(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
-  const int w = std::min(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
-  const int h = std::min(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+  EXPECT_EQ(a.width, widthOf(b));
+  EXPECT_EQ(a.height, heightOf(b));
+  const int w = std::min(a.width, widthOf(b));
+  const int h = std::min(a.height, heightOf(b));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = rgbAt(a, x, y);
+      const std::uint32_t p = a.colourAt(x, y);
       if (p != rgbAt(b, x, y)) ++c.differing;
       if (p != 0xffffff) ++c.inked;
       if (p != 0xffffff && p != 0) ++c.halfTones;
@@ -132,8 +121,8 @@ TEST(PngPicture, TheGreyPageHasThePixelsOfTheSamePageDrawnInRgbThroughCairo) {
   constexpr int kDpi = 300;
   const std::string png = pagePictureBytes(everyByte(), kSmallPage, Format::Png, kDpi);
   EXPECT_EQ(depthAndColourType(png), std::make_pair(8, 0));
-  Surface grey = decoded(png);
-  ASSERT_EQ(cairo_surface_status(grey.get()), CAIRO_STATUS_SUCCESS);
+  const ks::test::Raster grey = ks::test::rasterOfPng(png);
+  ASSERT_GT(grey.width, 0);
 
   // The page as an RGB surface painted white, the same lines drawn in black on it.
   Surface rgb(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 600), cairo_surface_destroy);
@@ -149,7 +138,7 @@ TEST(PngPicture, TheGreyPageHasThePixelsOfTheSamePageDrawnInRgbThroughCairo) {
   }
   cairo_surface_flush(rgb.get());
 
-  const Comparison c = compare(grey.get(), rgb.get());
+  const Comparison c = compare(grey, rgb.get());
   EXPECT_EQ(c.differing, 0);
   // Not a blank page compared with a blank one: text with smoothed edges.
   EXPECT_GT(c.inked, 20000);
@@ -183,30 +172,33 @@ TEST(PngPicture, BlackInkInGreyAndInRgbDecodeToTheSamePixels) {
     const std::string rgb = pictureBytes(Format::Png, 115, 50, dpi, "", crossingLines, Ink::Colour);
     EXPECT_EQ(depthAndColourType(grey), std::make_pair(8, 0));
     EXPECT_EQ(depthAndColourType(rgb), std::make_pair(8, 2));
-    Surface a = decoded(grey), b = decoded(rgb);
-    ASSERT_EQ(cairo_surface_status(a.get()), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_surface_status(b.get()), CAIRO_STATUS_SUCCESS);
-    const Comparison c = compare(a.get(), b.get());
+    const ks::test::Raster a = ks::test::rasterOfPng(grey), b = ks::test::rasterOfPng(rgb);
+    ASSERT_GT(a.width, 0);
+    ASSERT_GT(b.width, 0);
+    const Comparison c = compare(a, b);
     EXPECT_EQ(c.differing, 0);
     EXPECT_GT(c.halfTones, 0);
   }
 }
 
 TEST(PngPicture, AColourPictureKeepsItsColours) {
-  const std::string png = pictureBytes(Format::Png, 72, 72, 100, "", [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 36, 72);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 0.5, 1);
-    cairo_rectangle(cr, 36, 0, 18, 72);
-    cairo_fill(cr);
-  }, Ink::Colour);
+  const std::string png = pictureBytes(
+      Format::Png, 72, 72, 100, "",
+      [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 0, 0, 36, 72);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0.5, 1);
+        cairo_rectangle(cr, 36, 0, 18, 72);
+        cairo_fill(cr);
+      },
+      Ink::Colour);
   EXPECT_EQ(depthAndColourType(png), std::make_pair(8, 2));
-  Surface s = decoded(png);
-  ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(rgbAt(s.get(), 10, 50), 0xff0000u);
-  EXPECT_EQ(rgbAt(s.get(), 60, 50), 0x0080ffu);
-  EXPECT_EQ(rgbAt(s.get(), 90, 50), 0xffffffu);  // the paper
+  const ks::test::Raster s = ks::test::rasterOfPng(png);
+  ASSERT_GT(s.width, 0);
+  EXPECT_EQ(s.colourAt(10, 50), 0xff0000u);
+  EXPECT_EQ(s.colourAt(60, 50), 0x0080ffu);
+  EXPECT_EQ(s.colourAt(90, 50), 0xffffffu);  // the paper
 }
 
 TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolution) {
@@ -220,15 +212,16 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
     std::uint32_t perMetre;  // the dpi over 0.0254 m, rounded
   };
   const Case cases[] = {
-      {{"--spacing=72", "KEYS.TPL"}, 0, 11811},                      // 300 dpi by default
-      {{"--spacing=48", "--dpi=50", "KEYS.TPL"}, 0, 1969},           // 1968.5
+      {{"--spacing=72", "KEYS.TPL"}, 0, 11811},             // 300 dpi by default
+      {{"--spacing=48", "--dpi=50", "KEYS.TPL"}, 0, 1969},  // 1968.5
       {{"--spacing=48", "--dpi=600", "KEYS.TPL"}, 0, 23622},
-      {{"--layout=top-row", "--dpi=72", "KEYS.TPL"}, 0, 2835},       // 2834.6
+      {{"--layout=top-row", "--dpi=72", "KEYS.TPL"}, 0, 2835},  // 2834.6
+      {{"--layout=top-row", "--dpi=72", "--no-scale-bar", "KEYS.TPL"}, 0, 2835},
       {{"--layout=top-row", "--dpi=600", "KEYS.TPL"}, 0, 23622},
       {{"--layout=top-row", "PLAIN.toml"}, 0, 11811},
       {{"--layout=top-row", "--colour=modifiers", "KEYS.TPL"}, 2, 11811},
       {{"--layout=top-row", "--dpi=100", "TINTED.toml"}, 2, 3937},  // 3937.0
-      {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},    // a sheet of two
+      {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},   // a sheet of two
       {{"--layout=top-row", "KEYS.TPL", "TINTED.toml"}, 2, 11811},
   };
   for (const Case& c : cases) {
@@ -243,6 +236,8 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
     std::vector<Chunk> chunks = chunksOf(png);
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.back().type, "IEND");
+    // cairo reads it back whole: every chunk's CRC is right.
+    EXPECT_TRUE(ks::test::cairoReadsPng(png));
   }
 }
 
@@ -286,8 +281,8 @@ TEST_F(GlyphTable, EveryByteItsGlyphAtItsOriginAndTheBlanksNone) {
     int byte;
     const char* text;
   };
-  const Case shown[] = {{1, "\u263a"}, {'A', "A"}, {0x1b, "\u2190"}, {0x82, "\u00e9"}, {0xc4, "\u2500"},
-                        {0xdb, "\u2588"}, {0xfe, "\u25a0"}, {0xff, "\u00a0"}};
+  const Case shown[] = {{1, "\u263a"},    {'A', "A"},       {0x1b, "\u2190"}, {0x82, "\u00e9"},
+                        {0xc4, "\u2500"}, {0xdb, "\u2588"}, {0xfe, "\u25a0"}, {0xff, "\u00a0"}};
   for (const Case& c : shown) {
     SCOPED_TRACE(c.byte);
     const Cp437Glyph& g = table[static_cast<std::size_t>(c.byte)];

@@ -37,18 +37,50 @@ const PlaceCase kPlaceCases[] = {
     {"BlanksBetweenWordsKeepOneRun", "AB  C", 0, {{"ABC", {18, 25.2, 46.8}, 36, 7.2, 1}}},
     {"ALineFeedBeginsARun", "AB\r\n C", 0, {{"AB", {18, 25.2}, 36, 7.2, 1}, {"C", {25.2}, 48, 7.2, 1}}},
     {"ACarriageReturnOverprintsInTheSameRun", "AB\rCD", 0, {{"ABCD", {18, 25.2, 18, 25.2}, 36, 7.2, 1}}},
-    {"APitchChangeBeginsARun", "A\x0f" "BC", 0, {{"A", {18}, 36, 7.2, 1}, {"BC", {25.2, 29.4}, 36, 4.2, 1}}},
+    {"APitchChangeBeginsARun",
+     "A\x0f"
+     "BC",
+     0,
+     {{"A", {18}, 36, 7.2, 1}, {"BC", {25.2, 29.4}, 36, 4.2, 1}}},
     // Back and forth between two pitches: a run for each.
-    {"BackToAPitchGoesOnWithItsRun", "A\x0f" "B\x12" "C\x0f" "D", 0,
+    {"BackToAPitchGoesOnWithItsRun",
+     "A\x0f"
+     "B\x12"
+     "C\x0f"
+     "D",
+     0,
      {{"AC", {18, 29.4}, 36, 7.2, 1}, {"BD", {25.2, 36.6}, 36, 4.2, 1}}},
-    {"ALineBelowIsARunOfItsOwn", "A\r\nB\x1bj\x24" "C", 0,
+    {"ALineBelowIsARunOfItsOwn",
+     "A\r\nB\x1bj\x24"
+     "C",
+     0,
      {{"AC", {18, 25.2}, 36, 7.2, 1}, {"B", {18}, 48, 7.2, 1}}},
-    {"DoubleWidth", "\x0e" "AB", 0, {{"AB", {18, 32.4}, 36, 14.4, 2}}},
+    {"DoubleWidth",
+     "\x0e"
+     "AB",
+     0,
+     {{"AB", {18, 32.4}, 36, 14.4, 2}}},
     // ESC SP 6 adds 6/120 inch after each character: the columns no longer fit the pitch.
-    {"ExtraSpaceBetweenCharacters", "\x1b \x06" "AB", 0, {{"AB", {18, 28.8}, 36, 7.2, 1}}},
-    {"TheFirstSheet", "A\x0c" "B", 0, {{"A", {18}, 36, 7.2, 1}}},
-    {"TheSecondSheet", "A\x0c" "B", 1, {{"B", {18}, 36, 7.2, 1}}},
-    {"ABlankSheet", "A\x0c\x0c" "B", 1, {}},
+    {"ExtraSpaceBetweenCharacters",
+     "\x1b \x06"
+     "AB",
+     0,
+     {{"AB", {18, 28.8}, 36, 7.2, 1}}},
+    {"TheFirstSheet",
+     "A\x0c"
+     "B",
+     0,
+     {{"A", {18}, 36, 7.2, 1}}},
+    {"TheSecondSheet",
+     "A\x0c"
+     "B",
+     1,
+     {{"B", {18}, 36, 7.2, 1}}},
+    {"ABlankSheet",
+     "A\x0c\x0c"
+     "B",
+     1,
+     {}},
 };
 
 class PlaceRuns : public ::testing::TestWithParam<PlaceCase> {};
@@ -84,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(StreamPages, PlaceRuns, ::testing::ValuesIn(kPlaceCases
 
 TEST(StreamPages, PdfPagesArePaperSheetsOrTallerWhereTheStreamMadeThemLonger) {
   // ESC C NUL 14: 14 inch sheets from the first.
-  const std::vector<PrintedSheet> sheets = sheetsOf(std::string("A\x0c" "B\x0c\x1b" "C") + '\0' + "\x0e" "C");
+  const std::vector<PrintedSheet> sheets = sheetsOf(std::string("A\x0c"
+                                                                "B\x0c\x1b"
+                                                                "C") +
+                                                    '\0' +
+                                                    "\x0e"
+                                                    "C");
   ASSERT_EQ(sheets.size(), 3u);
   for (std::size_t p = 0; p < 2; ++p) {
     EXPECT_DOUBLE_EQ(pdfPageSizeOf(sheets[p], Paper::Letter).width, 612);
@@ -93,12 +130,20 @@ TEST(StreamPages, PdfPagesArePaperSheetsOrTallerWhereTheStreamMadeThemLonger) {
   EXPECT_DOUBLE_EQ(pdfPageSizeOf(sheets[2], Paper::Letter).width, 612);
   EXPECT_DOUBLE_EQ(pdfPageSizeOf(sheets[2], Paper::Letter).height, 1008);
   // A shorter page length than the paper's leaves the paper as it is.
-  EXPECT_DOUBLE_EQ(pdfPageSizeOf(sheetsOf("\x1b" "C\x0c" "A").at(0), Paper::A4).height, 841.8897637795277);
+  EXPECT_DOUBLE_EQ(pdfPageSizeOf(sheetsOf("\x1b"
+                                          "C\x0c"
+                                          "A")
+                                     .at(0),
+                                 Paper::A4)
+                       .height,
+                   841.8897637795277);
 }
 
 TEST(StreamPages, TheTextOfEachPage) {
   std::string text;
-  for (const PrintedSheet& s : sheetsOf("One\r\n\r\n  Two \x0c\x9b" "Three\x0c")) text += sheetPreview(s);
+  for (const PrintedSheet& s : sheetsOf("One\r\n\r\n  Two \x0c\x9b"
+                                        "Three\x0c"))
+    text += sheetPreview(s);
   EXPECT_EQ(text, "One\n  Two\n--- page 2 ---\n\u00a2Three\n");
   const std::vector<PrintedSheet> blank = sheetsOf("\x1b@\r\n\x0c");
   ASSERT_EQ(blank.size(), 1u);

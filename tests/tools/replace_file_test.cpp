@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/fixture.h"
 #include "keystrip_print/outputs.h"
+#include "support/fixture.h"
 
 namespace ks::test {
 namespace {
@@ -34,7 +34,7 @@ TEST(ToolReplaceFile, OutputsOfEveryKind) {
   struct Case {
     const char* name;
     fs::path path;
-    int error;  // the host's error number, 0 when written
+    int error;              // the host's error number, 0 when written
     const char* fileAfter;  // the file holding the bytes afterwards, below the directory
   } cases[] = {
       {"regular file", d / "OLD.PDF", 0, "OLD.PDF"},

@@ -1,11 +1,10 @@
-// The scale bar on every true-scale page, measured in a raster, and the PNG's resolution.
-#include <cairo.h>
+// The scale bar on every true-scale page, measured in a raster.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "support/fixture.h"
-#include "tools/png_raster.h"
+#include "support/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -16,8 +15,10 @@ namespace fs = std::filesystem;
 // A raster of a PDF's first page through poppler, as the same darkness.
 Raster rasterOfPdf(const fs::path& pdf, int dpi) {
   GreyImage grey = renderGrey(pdf, dpi);
-  Raster r{grey.width, grey.height, {}, {}};
-  for (unsigned char g : grey.pixels) r.dark.push_back(255 - g);
+  Raster r{grey.width, grey.height, std::move(grey.pixels), {}};
+  // One pass over the bytes themselves: the pages hold 35 million pixels.
+  unsigned char* const end = r.dark.data() + r.dark.size();
+  for (unsigned char* g = r.dark.data(); g != end; ++g) *g = static_cast<unsigned char>(255 - *g);
   return r;
 }
 
@@ -25,8 +26,9 @@ Raster rasterOfPdf(const fs::path& pdf, int dpi) {
 std::vector<double> runsAlongRow(const Raster& r, int y, int dpi) {
   std::vector<double> centres;
   int start = -1;
+  const unsigned char* row = r.row(y);
   for (int x = 0; x <= r.width; ++x) {
-    const bool dark = x < r.width && r.at(x, y) > 96;
+    const bool dark = x < r.width && row[x] > 96;
     if (dark && start < 0) start = x;
     if (!dark && start >= 0) {
       centres.push_back((start + x) / 2.0 / dpi * 25.4);
@@ -43,8 +45,9 @@ std::vector<double> ticksOfScaleBar(const Raster& r, int dpi) {
   int lineRow = -1, longest = 0, lineStart = 0;
   for (int y = r.height - 1; y > r.height * 4 / 5; --y) {
     int run = 0;
+    const unsigned char* row = r.row(y);
     for (int x = 0; x < r.width; ++x) {
-      run = r.at(x, y) > 96 ? run + 1 : 0;
+      run = row[x] > 96 ? run + 1 : 0;
       if (run > longest + 2) {
         longest = run;
         lineRow = y;
@@ -74,7 +77,9 @@ TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
   if (std::string why = missingPoppler({"pdftotext", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
-  dir.write("PRINT.PRN", "Alpha\r\n\x0c" "Bravo\r\n");
+  dir.write("PRINT.PRN",
+            "Alpha\r\n\x0c"
+            "Bravo\r\n");
   const std::string mm = "measures 50 mm when printed at 100 %";
   const std::string inches = "measures 2 inches when printed at 100 %";
   const BarCase cases[] = {
@@ -113,46 +118,6 @@ TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(wordsWithText(readPdfText(dir.path() / "out.pdf"), "measures").empty());
   EXPECT_TRUE(ticksOfScaleBar(rasterOfPdf(dir.path() / "out.pdf", 600), 600).empty());
-}
-
-// The pHYs chunk of a PNG: pixels per unit across and down and the unit, or nothing.
-std::optional<std::array<unsigned, 3>> physOf(const std::string& png) {
-  std::size_t at = 8;
-  while (at + 12 <= png.size()) {
-    auto be32 = [&](std::size_t p) {
-      unsigned v = 0;
-      for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[p + i]);
-      return v;
-    };
-    const unsigned length = be32(at);
-    if (png.compare(at + 4, 4, "pHYs") == 0 && length == 9)
-      return std::array<unsigned, 3>{be32(at + 8), be32(at + 12), static_cast<unsigned char>(png[at + 16])};
-    at += 12 + length;
-  }
-  return std::nullopt;
-}
-
-TEST(ScaleBar, ThePngRecordsItsResolution) {
-  TempDir dir;
-  dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
-  // Pixels per metre: dpi / 0.0254, rounded.
-  const std::pair<std::vector<std::string>, unsigned> cases[] = {
-      {{"--layout=top-row"}, 11811},
-      {{"--layout=top-row", "--dpi=600"}, 23622},
-      {{"--spacing=48", "--dpi=50"}, 1969},
-      {{"--layout=top-row", "--dpi=72", "--no-scale-bar"}, 2835},
-  };
-  for (const auto& [options, perMetre] : cases) {
-    SCOPED_TRACE(perMetre);
-    std::vector<std::string> args = options;
-    args.insert(args.end(), {"-o", "out.png", "KEYS.TPL"});
-    ToolRun r = runKeystripPrint(args, dir.path());
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string png = dir.read("out.png");
-    EXPECT_EQ(physOf(png), (std::array<unsigned, 3>{perMetre, perMetre, 1}));
-    // cairo reads it back whole: the chunk's CRC is right.
-    EXPECT_GT(rasterOfPng(png).width, 0);
-  }
 }
 
 }  // namespace

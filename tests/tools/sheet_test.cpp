@@ -84,8 +84,7 @@ TEST_F(Sheet, ThreeStripsStackedEachLegendInItsOwnCellOnItsOwnStrip) {
     }
     // 19.05 mm from key to key within a group, within 0.2 mm.
     const std::size_t f1 = s.esc ? 1 : 0;
-    for (std::size_t k : {1u, 2u, 3u, 5u, 6u, 7u})
-      EXPECT_NEAR(centres[f1 + k] - centres[f1 + k - 1], 19.05, 0.2) << k;
+    for (std::size_t k : {1u, 2u, 3u, 5u, 6u, 7u}) EXPECT_NEAR(centres[f1 + k] - centres[f1 + k - 1], 19.05, 0.2) << k;
     EXPECT_EQ(wordsWithText(pdf, std::string(1, s.name)).size(), 1u);  // "Programme X"
   }
 }
@@ -103,10 +102,12 @@ TEST_F(Sheet, AsManyToAPageAsFitThenTheNextPageAndOnePageForAPicture) {
   EXPECT_EQ(wordsWithText(pdf, "AF1a").size(), 6u);
 
   const std::pair<std::string, std::string> refused[] = {
-      {"six.svg", "keystrip-print: 6 strips need 2 pages, and an SVG holds one: 5 fit on it (choose --format pdf for "
-                  "every page in one file)\n"},
-      {"six.png", "keystrip-print: 6 strips need 2 pages, and a PNG holds one: 5 fit on it (choose --format pdf for "
-                  "every page in one file)\n"},
+      {"six.svg",
+       "keystrip-print: 6 strips need 2 pages, and an SVG holds one: 5 fit on it (choose --format pdf for "
+       "every page in one file)\n"},
+      {"six.png",
+       "keystrip-print: 6 strips need 2 pages, and a PNG holds one: 5 fit on it (choose --format pdf for "
+       "every page in one file)\n"},
   };
   for (const auto& [out, message] : refused) {
     args[2] = out;

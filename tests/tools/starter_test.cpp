@@ -11,7 +11,7 @@
 namespace ks::test {
 namespace {
 
-const char* const kKeyTables[] = {"[Esc]", "[F1]", "[F2]", "[F3]", "[F4]",  "[F5]", "[F6]",
+const char* const kKeyTables[] = {"[Esc]", "[F1]", "[F2]", "[F3]",  "[F4]",  "[F5]", "[F6]",
                                   "[F7]",  "[F8]", "[F9]", "[F10]", "[F11]", "[F12]"};
 
 // The lines of `text` that are not comments.
@@ -37,9 +37,9 @@ TEST(Starter, EveryKeyWithNoLegendReadsBackAndRenders) {
       expected.push_back(line);
   EXPECT_EQ(settingLines(text), expected);
   // Its comments say what each field takes, and name this file in the command they give.
-  for (const char* words : {"# program ", "# print-size ", "15, 17 or 20", "#   alone ", "#   ctrl ", "#   shift ",
-                            "#   alt ", "background", "#rrggbb", "--layout=top-row -o my-keys.pdf my-keys.toml",
-                            "100 %", "50 mm"})
+  for (const char* words :
+       {"# program ", "# print-size ", "15, 17 or 20", "#   alone ", "#   ctrl ", "#   shift ", "#   alt ",
+        "background", "#rrggbb", "--layout=top-row -o my-keys.pdf my-keys.toml", "100 %", "50 mm"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   // Read back, it is the empty template.
   const tool::Result<KeyTemplate> read = tool::readTextForm(text, "my-keys.toml");
@@ -47,11 +47,11 @@ TEST(Starter, EveryKeyWithNoLegendReadsBackAndRenders) {
   EXPECT_EQ(*read, KeyTemplate{});
   // It renders: the strip, its sketch, the classic drawing and the data file.
   dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--layout=top-row", "-o", "strip.pdf", "my-keys.toml"},
-           {"--layout=top-row", "-f", "text", "my-keys.toml"},
-           {"-o", "classic.pdf", "my-keys.toml"},
-           {"-o", "KEYS.TPL", "my-keys.toml"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--layout=top-row", "-o", "strip.pdf", "my-keys.toml"},
+                                             {"--layout=top-row", "-f", "text", "my-keys.toml"},
+                                             {"-o", "classic.pdf", "my-keys.toml"},
+                                             {"-o", "KEYS.TPL", "my-keys.toml"}}) {
     SCOPED_TRACE(args[args.size() - 2]);
     r = runKeystripPrint(args, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
@@ -66,8 +66,8 @@ TEST(Starter, EveryKeyWithNoLegendReadsBackAndRenders) {
 
 TEST(Starter, StandardOutputGetsTheTextEvenOnATerminal) {
   TempDir dir;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--new"}, {"--new", "-"},
-                                                                                    {"--new", "-o", "-"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--new"}, {"--new", "-"}, {"--new", "-o", "-"}}) {
     SCOPED_TRACE(args.size());
     const ToolRun r = runKeystripPrint(args, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
@@ -90,12 +90,21 @@ TEST(Starter, AFileThatIsThereIsLeftAloneUnlessForced) {
     std::string err;
     bool replaced;
   } cases[] = {
-      {"a file", {"--new", "keys.toml"}, 1,
-       "keystrip-print: keys.toml: the file is there already; nothing written (--force replaces it)\n", false},
-      {"a file, through -o", {"--new", "-o", "keys.toml"}, 1,
-       "keystrip-print: keys.toml: the file is there already; nothing written (--force replaces it)\n", false},
-      {"a link to nothing yet", {"--new", "dangling.toml"}, 1,
-       "keystrip-print: dangling.toml: the file is there already; nothing written (--force replaces it)\n", false},
+      {"a file",
+       {"--new", "keys.toml"},
+       1,
+       "keystrip-print: keys.toml: the file is there already; nothing written (--force replaces it)\n",
+       false},
+      {"a file, through -o",
+       {"--new", "-o", "keys.toml"},
+       1,
+       "keystrip-print: keys.toml: the file is there already; nothing written (--force replaces it)\n",
+       false},
+      {"a link to nothing yet",
+       {"--new", "dangling.toml"},
+       1,
+       "keystrip-print: dangling.toml: the file is there already; nothing written (--force replaces it)\n",
+       false},
       {"forced", {"--new", "--force", "keys.toml"}, 0, "", true},
       {"forced, the option after", {"--new", "keys.toml", "--force"}, 0, "", true},
   };

@@ -9,8 +9,8 @@
 #include <map>
 #include <regex>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/fixture.h"
@@ -72,7 +72,10 @@ TEST_F(StreamPdf, EachGlyphStandsWhereThePrinterPutsIt) {
   // points); SI makes 120/7 per inch (4.2 points a column); SO doubles the width of pica
   // (14.4 points); bytes 128-255 are code page 437; a bit image's data is never printed.
   const PdfText t = pdfOf(
-      "Alpha\x1b" "A\x24\r\nBravo\tCharlie\r\n\x0f" "Delta Echo\r\n\x12\x0eWide\r\n\x9c" "5 \xe1\x1bK\x03\x00XYZ\r\n");
+      "Alpha\x1b"
+      "A\x24\r\nBravo\tCharlie\r\n\x0f"
+      "Delta Echo\r\n\x12\x0eWide\r\n\x9c"
+      "5 \xe1\x1bK\x03\x00XYZ\r\n");
   EXPECT_EQ(info(), "Pages:           1\nPage size:       595.276 x 841.89 pts (A4)\n");
   ASSERT_EQ(t.words.size(), 8u);
   const PdfWord alpha = only(t, "Alpha");
@@ -113,14 +116,19 @@ TEST_F(StreamPdf, APageForEverySheetAFormFeedOrThePageLengthEnds) {
 }
 
 TEST_F(StreamPdf, APageLongerThanThePaperMakesATallerPage) {
-  pdfOf("\x1b" "C" + std::string(1, '\0') + "\x0eTall\x0c");  // ESC C NUL 14: 14 inch sheets
+  pdfOf(
+      "\x1b"
+      "C" +
+      std::string(1, '\0') + "\x0eTall\x0c");  // ESC C NUL 14: 14 inch sheets
   EXPECT_EQ(info(), "Pages:           1\nPage size:       595.276 x 1008 pts\n");
 }
 
 TEST_F(StreamPdf, ThePrintHeadAndThePanelPitch) {
   // ESC 3 90 is 90/216 inch on 9 pins and 90/180 on 24; SI at elite from the panel is 20
   // per inch (3.6 points a column).
-  const std::string stream = "Hotel\x1b" "3\x5a\r\nIndia\r\n\x0fJuliet Kilo";
+  const std::string stream =
+      "Hotel\x1b"
+      "3\x5a\r\nIndia\r\n\x0fJuliet Kilo";
   for (auto [options, lineGap, kiloLeft] :
        {std::tuple{std::vector<std::string>{}, 30.0, 18 + 7 * 72.0 * 7 / 120},
         std::tuple{std::vector<std::string>{"--pins=24"}, 36.0, 18 + 7 * 72.0 * 7 / 120},
@@ -215,7 +223,12 @@ TEST_F(StreamPdf, OverprintedGlyphsStandAtTheirPlaces) {
 
 TEST(StreamText, EveryGlyphOfALineThatChangesPitchInTheOrderOfItsPlace) {
   TempDir dir;
-  for (auto [stream, text] : {std::pair{"AB\x0e" "CD\r\n", "ABCD\n"}, {"\x0f" "0123456789\x12XYZ\r\n", "0123456789XYZ\n"}}) {
+  for (auto [stream, text] : {std::pair{"AB\x0e"
+                                        "CD\r\n",
+                                        "ABCD\n"},
+                              {"\x0f"
+                               "0123456789\x12XYZ\r\n",
+                               "0123456789XYZ\n"}}) {
     ToolRun r = runKeystripPrint({"--input=stream", "-f", "text", "-"}, dir.path(), stream);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, text);
@@ -240,21 +253,24 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
       {{"--input=stream"}, "missing stream file"},
       {{"--input=bytes", "S.PRN"}, "invalid input 'bytes' (choose template or stream)"},
       {{"--input=stream", "S.PRN"}, "--input stream makes a pdf or a text (choose --format pdf or text)"},
-      {{"--input=stream", "-f", "stream", "S.PRN"}, "--input stream makes a pdf or a text (choose --format pdf or text)"},
+      {{"--input=stream", "-f", "stream", "S.PRN"},
+       "--input stream makes a pdf or a text (choose --format pdf or text)"},
       {{"--input=stream", "-f", "svg", "-o", "s.svg", "S.PRN"},
        "--format svg and png apply only to --input template (choose --format pdf or text)"},
       {{"--input=stream", "-f", "png", "-o", "s.png", "S.PRN"},
        "--format svg and png apply only to --input template (choose --format pdf or text)"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--layout=top-row", "S.PRN"},
        "--layout top-row applies only to --input template"},
-      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--spacing=72", "S.PRN"}, "--spacing applies only to --input template"},
+      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--spacing=72", "S.PRN"},
+       "--spacing applies only to --input template"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--setup=SETUP.PRT", "S.PRN"},
        "--setup applies only to --input template"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--key-pitch=18", "S.PRN"},
        "--key-pitch applies only to --input template"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--dpi=100", "S.PRN"}, "--dpi applies only to --input template"},
       {{"--input=stream", "-f", "text", "--paper=letter", "S.PRN"}, "--paper applies only to --format pdf"},
-      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--pins=12", "S.PRN"}, "invalid print head '12' (choose 9 or 24 pins)"},
+      {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--pins=12", "S.PRN"},
+       "invalid print head '12' (choose 9 or 24 pins)"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--panel-pitch=15", "S.PRN"},
        "invalid panel pitch '15' (choose 10 or 12 characters per inch)"},
       {{"--input=stream", "-f", "pdf", "-o", "s.pdf", "--page-length=0.5", "S.PRN"},
@@ -279,7 +295,8 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
        "--page-length)"},
       {{"-f", "pdf", "-o", "k.pdf", "--pins=24", "KEYS.TPL"}, "--pins applies only to --input stream"},
       {{"-f", "pdf", "-o", "k.pdf", "--panel-pitch=12", "KEYS.TPL"}, "--panel-pitch applies only to --input stream"},
-      {{"--input=template", "-f", "text", "--page-length=11", "KEYS.TPL"}, "--page-length applies only to --input stream"},
+      {{"--input=template", "-f", "text", "--page-length=11", "KEYS.TPL"},
+       "--page-length applies only to --input stream"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);
@@ -294,7 +311,8 @@ TEST(StreamInput, RefusesOptionsOfTheOtherInputWithStatusTwo) {
 TEST(StreamInput, AStreamThatPrintsNothingLeavesAnEarlierOutputAsItWas) {
   TempDir dir;
   dir.write("LPT1.PDF", "the last print");
-  for (const std::string& stream : {std::string(), std::string("\x1b@\x0f\x1b" "A\x01")}) {
+  for (const std::string& stream : {std::string(), std::string("\x1b@\x0f\x1b"
+                                                               "A\x01")}) {
     SCOPED_TRACE(stream.size());
     ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "-o", "LPT1.PDF", "-"}, dir.path(), stream);
     EXPECT_EQ(r.status, 0);
@@ -309,7 +327,8 @@ TEST(StreamInput, AFormFeedAloneMakesOneBlankPage) {
   if (std::string why = missingPoppler({"pdfinfo", "pdftotext"}); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   dir.write("LPT1.PDF", "the last print");
-  ToolRun r = runKeystripPrint({"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");
+  ToolRun r =
+      runKeystripPrint({"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "LPT1.PDF", "-"}, dir.path(), "\x0c");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   PdfText text = readPdfText(dir.path() / "LPT1.PDF");
@@ -321,8 +340,8 @@ TEST(StreamInput, ThePaperHeightItselfIsAPageLength) {
   TempDir dir;
   dir.write("S.PRN", "A\r\n");
   for (const char* format : {"pdf", "text"}) {
-    ToolRun r = runKeystripPrint({"--input=stream", "-f", format, "-o", "out", "--page-length=11.69291", "S.PRN"},
-                                 dir.path());
+    ToolRun r =
+        runKeystripPrint({"--input=stream", "-f", format, "-o", "out", "--page-length=11.69291", "S.PRN"}, dir.path());
     EXPECT_EQ(r.status, 0) << format << ": " << r.err;
   }
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "support/fixture.h"
-#include "tools/png_raster.h"
+#include "support/png_raster.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -18,7 +18,8 @@ constexpr double kPtPerMm = 72 / 25.4;
 // of red, green and blue.
 enum class Ink { Black, Red, Green, Blue };
 Ink inkOf(std::uint32_t rgb) {
-  const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff), b = static_cast<int>(rgb & 0xff);
+  const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff),
+            b = static_cast<int>(rgb & 0xff);
   if (std::max({r, g, b}) - std::min({r, g, b}) < 40) return Ink::Black;
   if (r >= g && r >= b) return Ink::Red;
   return g >= b ? Ink::Green : Ink::Blue;
@@ -106,8 +107,7 @@ TEST(StripColours, TheLabelColumnNamesTheLinesBesideThem) {
       // The strip (253.65 + 7 mm) centred across 297 mm; the column 3 mm inside its cut line.
       {"before F1", kTextForm, 18.175 + 3, 18.175 + 10},
       // The strip with Esc (287.75 mm) likewise; the column the last 7 mm before F1.
-      {"in the Esc gap", std::string(kTextForm) + "[Esc]\nalone = \"Menu\"\n", 4.625 + 1 + 38.1 - 7,
-       4.625 + 1 + 38.1},
+      {"in the Esc gap", std::string(kTextForm) + "[Esc]\nalone = \"Menu\"\n", 4.625 + 1 + 38.1 - 7, 4.625 + 1 + 38.1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,8 +84,9 @@ TEST_F(StripTextForm, EveryLegendOfEscAndF1ToF12StandsInItsOwnCell) {
   dir.write("keys.toml", "[Esc]\nalone = \"Menu\"\n");
   r = runKeystripPrint({"--layout=top-row", "--paper=letter", "-o", "letter.pdf", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "keystrip-print: the strip with its Esc cell is 287.7 mm wide and does not fit across a landscape "
-                   "letter page (choose a smaller --key-pitch or --group-gap)\n");
+  EXPECT_EQ(r.err,
+            "keystrip-print: the strip with its Esc cell is 287.7 mm wide and does not fit across a landscape "
+            "letter page (choose a smaller --key-pitch or --group-gap)\n");
   EXPECT_FALSE(dir.exists("letter.pdf"));
 }
 
@@ -154,7 +155,8 @@ TEST_F(StripTextForm, ALetterTheFaceLacksComesFromAnotherFontAndOneNoFontHasIsAn
   dir.write("keys.toml", "[F3]\nctrl = \"Go\xf4\x8f\xbf\xbd\"\n");
   r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "keystrip-print: keys.toml:2:8: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
+  EXPECT_EQ(r.err,
+            "keystrip-print: keys.toml:2:8: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
   r = runKeystripPrint({"-f", "toml", "-o", "again.toml", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(dir.exists("again.toml"));
@@ -163,17 +165,26 @@ TEST_F(StripTextForm, ALetterTheFaceLacksComesFromAnotherFontAndOneNoFontHasIsAn
 // U+FFFD, written as itself or as an escape, is a character of well-formed UTF-8 that the
 // face has: the strip draws it and the text form keeps it.
 TEST_F(StripTextForm, TheReplacementCharacterIsDrawnLikeAnyOtherLetter) {
-  for (const char* text : {"[F1]\nalone = \"A\xef\xbf\xbd" "B\"\n", "[F1]\nalone = \"A\\uFFFDB\"\n"}) {
+  for (const char* text : {"[F1]\nalone = \"A\xef\xbf\xbd"
+                           "B\"\n",
+                           "[F1]\nalone = \"A\\uFFFDB\"\n"}) {
     SCOPED_TRACE(text);
     dir.write("keys.toml", text);
     ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     PdfText pdf = readPdfText(dir.path() / "strip.pdf");
-    EXPECT_EQ(wordsWithText(pdf, "A\xef\xbf\xbd" "B").size(), 1u);
+    EXPECT_EQ(wordsWithText(pdf,
+                            "A\xef\xbf\xbd"
+                            "B")
+                  .size(),
+              1u);
     r = runKeystripPrint({"-f", "toml", "keys.toml"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("[F1]\nalone = \"A\xef\xbf\xbd" "B\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[F1]\nalone = \"A\xef\xbf\xbd"
+                         "B\"\n"),
+              std::string::npos)
+        << r.out;
   }
 }
 

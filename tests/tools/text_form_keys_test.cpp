@@ -65,7 +65,10 @@ TEST(TextFormKeys, FindsTheFirstKeyDeeperThanTwoLevelsAndWhetherTheBytesBeginAsT
       {"x = [\n  1, # a.b.c\n  2,\n]\n", true, {}},
       // A data file and a settings file begin otherwise.
       {"\"Name\",0,7,11\r\n\"Help\"\r\n", false, {}},
-      {"72\r\n\"\x0f\x1b" "A\x01\"\r\n", false, {}},
+      {"72\r\n\"\x0f\x1b"
+       "A\x01\"\r\n",
+       false,
+       {}},
       {"%PDF-1.5\n", false, {}},
       // What follows a line the look does not understand is still looked at.
       {"%PDF-1.5\na.b.c = 1\n", false, Place{2, 5}},
@@ -117,9 +120,14 @@ class RandomDocument {
       if (p > 0) k += pick(0, 1) ? "." : " . ";
       const std::string name = "k" + std::to_string(next_++);
       switch (pick(0, 3)) {
-        case 0: k += "\"" + name + ".x\""; break;
-        case 1: k += "'" + name + "[y]'"; break;
-        default: k += name;
+        case 0:
+          k += "\"" + name + ".x\"";
+          break;
+        case 1:
+          k += "'" + name + "[y]'";
+          break;
+        default:
+          k += name;
       }
     }
     return k;
@@ -127,11 +135,16 @@ class RandomDocument {
 
   std::string value(int nesting) {
     switch (pick(0, nesting > 0 ? 7 : 4)) {
-      case 0: return std::to_string(pick(-5, 5));
-      case 1: return "\"a.b = [c] \\\" {d} # e\"";
-      case 2: return "'a.b = [c] \" # {d}'";
-      case 3: return "\"\"\"\n[a.b.c]\nx.y.z = 1 \"\"quoted\"\"\n\"\"\"";
-      case 4: return "'''\n[[a.b.c]]\n{x.y = 1}\n'''";
+      case 0:
+        return std::to_string(pick(-5, 5));
+      case 1:
+        return "\"a.b = [c] \\\" {d} # e\"";
+      case 2:
+        return "'a.b = [c] \" # {d}'";
+      case 3:
+        return "\"\"\"\n[a.b.c]\nx.y.z = 1 \"\"quoted\"\"\n\"\"\"";
+      case 4:
+        return "'''\n[[a.b.c]]\n{x.y = 1}\n'''";
       case 5: {
         std::string a = "[";
         for (int n = pick(0, 3), i = 0; i < n; ++i) a += (i ? ", " : "") + value(nesting - 1);
@@ -139,7 +152,8 @@ class RandomDocument {
       }
       default: {
         std::string t = "{";
-        for (int n = pick(0, 2), i = 0; i < n; ++i) t += (i ? ", " : " ") + key(pick(1, 2)) + " = " + value(nesting - 1);
+        for (int n = pick(0, 2), i = 0; i < n; ++i)
+          t += (i ? ", " : " ") + key(pick(1, 2)) + " = " + value(nesting - 1);
         return t + " }";
       }
     }

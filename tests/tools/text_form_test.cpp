@@ -62,19 +62,24 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
   const std::pair<std::string, std::string> cases[] = {
       // Not TOML at all.
       {"program = \n", "k.toml:1:11: Error while parsing key-value pair: expected value, saw '\\n'"},
-      {"[F1]\nalone = \"Help\n", "k.toml:2:14: Error while parsing string: unescaped control characters other than TAB (U+0009) are "
-                                    "explicitly prohibited"},
+      {"[F1]\nalone = \"Help\n",
+       "k.toml:2:14: Error while parsing string: unescaped control characters other than TAB (U+0009) are "
+       "explicitly prohibited"},
       // Unknown keys, at the top and in a key.
-      {"program = \"x\"\n[F13]\nalone = \"x\"\n", "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \"x\"\n[F13]\nalone = \"x\"\n",
+       "k.toml:2:2: unknown key 'F13' (choose program, print-size, Esc or F1 to F12)"},
       {"Program = \"x\"\n", "k.toml:1:1: unknown key 'Program' (choose program, print-size, Esc or F1 to F12)"},
-      {"[F2]\n  alone = \"x\"\n  control = \"y\"\n", "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
+      {"[F2]\n  alone = \"x\"\n  control = \"y\"\n",
+       "k.toml:3:3: unknown key 'control' (choose alone, ctrl, shift, alt or background)"},
       // A quoted key may hold a control character: the message shows it escaped, as every
       // message shows a name, and so are bidirectional controls and the library's words.
       {"\"F1\\u001b[2J\" = 1\n", "k.toml:1:1: unknown key 'F1\\x1b[2J' (choose program, print-size, Esc or F1 to F12)"},
       {"[F1]\n\"\\u202Eenola\" = 1\n",
        "k.toml:2:1: unknown key '\\xe2\\x80\\xaeenola' (choose alone, ctrl, shift, alt or background)"},
-      {"\"\\u2066F2\\u2069\" = 1\n", "k.toml:1:1: unknown key '\\xe2\\x81\\xa6F2\\xe2\\x81\\xa9' (choose program, print-size, Esc or F1 to F12)"},
-      {"program = \"x\" \xC2\x9B" "2J\n",
+      {"\"\\u2066F2\\u2069\" = 1\n",
+       "k.toml:1:1: unknown key '\\xe2\\x81\\xa6F2\\xe2\\x81\\xa9' (choose program, print-size, Esc or F1 to F12)"},
+      {"program = \"x\" \xC2\x9B"
+       "2J\n",
        "k.toml:1:15: Error while parsing key-value pair: expected a comment or whitespace, saw '\\xc2\\x9b'"},
       {"\xE2\x80\xAE = 1\n",
        "k.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
@@ -99,13 +104,19 @@ TEST(TextForm, RefusesWhatItCannotUseWithTheLineAndColumn) {
       {"print-size-code = \"5\"\n",
        "k.toml:1:19: 'print-size-code' is a data file's print size code, a whole number from -32768 to 32767"},
       {"longest-odd = 0\n", "k.toml:1:15: 'longest-odd' is the longest legend at F1, F3, F5, F7 and F9, from 1 to 13"},
-      {"longest-even = 14\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
-      {"longest-even = 2.0\n", "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
-      {"print-size = 20\nprint-size-code = 5\n", "k.toml:2:19: 'print-size-code' 5 is drawn at 17 characters per inch, not at print-size's 20"},
-      {"print-size = 15\nprint-size-code = 0\n", "k.toml:2:19: 'print-size-code' 0 is drawn at 17 characters per inch, not at print-size's 15"},
+      {"longest-even = 14\n",
+       "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"longest-even = 2.0\n",
+       "k.toml:1:16: 'longest-even' is the longest legend at F2, F4, F6, F8 and F10, from 1 to 13"},
+      {"print-size = 20\nprint-size-code = 5\n",
+       "k.toml:2:19: 'print-size-code' 5 is drawn at 17 characters per inch, not at print-size's 20"},
+      {"print-size = 15\nprint-size-code = 0\n",
+       "k.toml:2:19: 'print-size-code' 0 is drawn at 17 characters per inch, not at print-size's 15"},
       // Legends that cannot be drawn.
-      {"[F6]\nalone = \"Go\\u001b[2J\"\n", "k.toml:2:9: the text holds the control character U+001B, which cannot be drawn"},
-      {"[F7]\nctrl = \"two\\nlines\"\n", "k.toml:2:8: the text holds the control character U+000A, which cannot be drawn"},
+      {"[F6]\nalone = \"Go\\u001b[2J\"\n",
+       "k.toml:2:9: the text holds the control character U+001B, which cannot be drawn"},
+      {"[F7]\nctrl = \"two\\nlines\"\n",
+       "k.toml:2:8: the text holds the control character U+000A, which cannot be drawn"},
       {"program = \"\\u0085\"\n", "k.toml:1:11: the text holds the control character U+0085, which cannot be drawn"},
   };
   for (const auto& [text, error] : cases) {
@@ -126,7 +137,9 @@ TEST(TextForm, ALegendIsRefusedForAControlCharacterOrBytesOfNoCharacterOnly) {
       {"", {}},
       {"Men\xc3\xbc \xe2\x82\xac", {}},
       {"\xef\xbf\xbd", {}},  // U+FFFD is well-formed
-      {"A\xef\xbf\xbd" "B", {}},
+      {"A\xef\xbf\xbd"
+       "B",
+       {}},
       {"\xc2\xa0\xe2\x80\xaf", {}},  // no-break spaces
       {"a\xff", "the text is not UTF-8"},
       {"\xc3", "the text is not UTF-8"},
@@ -134,7 +147,9 @@ TEST(TextForm, ALegendIsRefusedForAControlCharacterOrBytesOfNoCharacterOnly) {
       {"Go\x1b[2J", "the text holds the control character U+001B, which cannot be drawn"},
       {"\x7f", "the text holds the control character U+007F, which cannot be drawn"},
       {"\xc2\x9f", "the text holds the control character U+009F, which cannot be drawn"},
-      {"a\xe2\x80\xa8" "b", "the text holds the control character U+2028, which cannot be drawn"},
+      {"a\xe2\x80\xa8"
+       "b",
+       "the text holds the control character U+2028, which cannot be drawn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.legend);
@@ -169,10 +184,8 @@ TEST(TextForm, ReadsADataFilesOwnPrintSizeCodeAndMaxima) {
 // How a message names a character: as itself, unless it would act on the terminal.
 TEST(TextForm, AMessageNamesACharacterByItselfAndItsCodePoint) {
   const std::pair<char32_t, std::string> cases[] = {
-      {U'\u00FC', "'\xc3\xbc' (U+00FC)"},
-      {U'\U0010FFFD', "'\xf4\x8f\xbf\xbd' (U+10FFFD)"},
-      {U'\u202E', "'\\xe2\\x80\\xae' (U+202E)"},
-      {U'\u2069', "'\\xe2\\x81\\xa9' (U+2069)"},
+      {U'\u00FC', "'\xc3\xbc' (U+00FC)"},        {U'\U0010FFFD', "'\xf4\x8f\xbf\xbd' (U+10FFFD)"},
+      {U'\u202E', "'\\xe2\\x80\\xae' (U+202E)"}, {U'\u2069', "'\\xe2\\x81\\xa9' (U+2069)"},
       {U'\u009B', "'\\xc2\\x9b' (U+009B)"},
   };
   for (const auto& [c, name] : cases) EXPECT_EQ(characterName(c), name) << name;
@@ -252,18 +265,23 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
     std::string file;
     std::string kept;  // the text form's lines after print-size
   } own[] = {
-      {"\"Odd\",5,7,11\r\n\"Help\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte for "
-                                         "byte.\nprint-size-code = 5\n"},
-      {"\"Low\",-32768,1,1\r\n\"H\"\r\n\"S\"\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes "
-                                                 "back byte for byte.\nprint-size-code = -32768\nlongest-odd = 1\n"
-                                                 "longest-even = 1\n"},
-      {"\"High\",32767,7,11\r\n", "print-size = 17\n# Kept from the data file this came from, so that it goes back byte "
-                                 "for byte.\nprint-size-code = 32767\n"},
-      {"\"X\",0,13,8\r\n\"Eight ch\"\r\n\"Thirteen char\"\r\n", "print-size = 17\n# Kept from the data file this came "
-                                                              "from, so that it goes back byte for byte.\n"
-                                                              "longest-odd = 8\nlongest-even = 13\n"},
-      {"\"Wide\",1,13,13\r\n\"\"\r\n\"Thirteen char\"\r\n", "print-size = 20\n# Kept from the data file this came from, so "
-                                                         "that it goes back byte for byte.\nlongest-even = 13\n"},
+      {"\"Odd\",5,7,11\r\n\"Help\"\r\n",
+       "print-size = 17\n# Kept from the data file this came from, so that it goes back byte for "
+       "byte.\nprint-size-code = 5\n"},
+      {"\"Low\",-32768,1,1\r\n\"H\"\r\n\"S\"\r\n",
+       "print-size = 17\n# Kept from the data file this came from, so that it goes "
+       "back byte for byte.\nprint-size-code = -32768\nlongest-odd = 1\n"
+       "longest-even = 1\n"},
+      {"\"High\",32767,7,11\r\n",
+       "print-size = 17\n# Kept from the data file this came from, so that it goes back byte "
+       "for byte.\nprint-size-code = 32767\n"},
+      {"\"X\",0,13,8\r\n\"Eight ch\"\r\n\"Thirteen char\"\r\n",
+       "print-size = 17\n# Kept from the data file this came "
+       "from, so that it goes back byte for byte.\n"
+       "longest-odd = 8\nlongest-even = 13\n"},
+      {"\"Wide\",1,13,13\r\n\"\"\r\n\"Thirteen char\"\r\n",
+       "print-size = 20\n# Kept from the data file this came from, so "
+       "that it goes back byte for byte.\nlongest-even = 13\n"},
   };
   for (const OwnCase& c : own) {
     SCOPED_TRACE(c.file);
@@ -287,8 +305,12 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
   // The accents as they should read.
   TemplateData t = sampleTemplate(0);
   t.legend[1] = "Caf\x82";
-  t.legend[2] = "Stra\xe1" "e";
-  t.legend[3] = "\x1b" "Back";
+  t.legend[2] =
+      "Stra\xe1"
+      "e";
+  t.legend[3] =
+      "\x1b"
+      "Back";
   dir.write("KEYS.TPL", templateFileBytes(t));
   ToolRun text = runKeystripPrint({"-f", "toml", "KEYS.TPL"}, dir.path());
   EXPECT_NE(text.out.find("[F1]\nalone = \"Café\"\n"), std::string::npos) << text.out;
@@ -307,22 +329,30 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   const Case cases[] = {
       {"[F11]\nalone = \"Full\"\n", {"-f", "tpl"}, "keys.toml: F11 alone: the data file holds F1 to F10 only"},
       {"[F12]\nalt = \"Step\"\n", {"-f", "text"}, "keys.toml: F12 alt: the classic drawing holds F1 to F10 only"},
-      {"[Esc]\nalone = \"Menu\"\n", {"--spacing=48", "-f", "pdf"}, "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
-      {"[F2]\nctrl = \"€uro\"\n", {"-f", "tpl"},
+      {"[Esc]\nalone = \"Menu\"\n",
+       {"--spacing=48", "-f", "pdf"},
+       "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
+      {"[F2]\nctrl = \"€uro\"\n",
+       {"-f", "tpl"},
        "keys.toml: F2 ctrl: '€' is not a code page 437 character, which the data file needs"},
       // A bidirectional control is no code page 437 character, and is shown escaped.
-      {"[F2]\nctrl = \"\\u202Euro\"\n", {"-f", "tpl"},
+      {"[F2]\nctrl = \"\\u202Euro\"\n",
+       {"-f", "tpl"},
        "keys.toml: F2 ctrl: '\\xe2\\x80\\xae' is not a code page 437 character, which the data file needs"},
-      {"program = \"Łódź\"\n", {"-f", "stream"},
+      {"program = \"Łódź\"\n",
+       {"-f", "stream"},
        "keys.toml: program: 'Ł' is not a code page 437 character, which the classic drawing needs"},
       // 17 characters per inch: 11 at the odd keys, 7 at the even ones; 20: 13 and 8.
-      {"[F1]\nalone = \"Sélectionner\"\n", {"-f", "tpl"},
+      {"[F1]\nalone = \"Sélectionner\"\n",
+       {"-f", "tpl"},
        "keys.toml: F1 alone: 'Sélectionner' is 12 characters long; the 17 characters per inch size takes 11 at F1"},
-      {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n", {"-f", "text"},
+      {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n",
+       {"-f", "text"},
        "keys.toml: F4 shift: 'Annuler!!' is 9 characters long; the 20 characters per inch size takes 8 at F4"},
       {"[F3]\nalone = 'Say \"hi\"'\n", {"-f", "tpl"}, "keys.toml: F3 alone: a data file cannot hold a double quote"},
       // A template's own maximum, as a data file may have one.
-      {"longest-odd = 5\n[F1]\nalone = \"Sélection\"\n", {"-f", "tpl"},
+      {"longest-odd = 5\n[F1]\nalone = \"Sélection\"\n",
+       {"-f", "tpl"},
        "keys.toml: F1 alone: 'Sélection' is 9 characters long; the template's own maximum takes 5 at F1"},
   };
   for (const Case& c : cases) {

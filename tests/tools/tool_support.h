@@ -48,8 +48,7 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 // Runs `program args...` in `cwd` with `input` on its standard input; waits for its end.
 // `unprivileged`: as kUnprivilegedId when the tests run as root.
 inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& cwd, const std::string& input = "",
-                          bool unprivileged = false) {
+                          const std::filesystem::path& cwd, const std::string& input = "", bool unprivileged = false) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -96,8 +95,7 @@ inline ToolRun runKeystripPrint(const std::vector<std::string>& args, const std:
 inline bool unprivilegedMayRun(const std::string& program, const std::filesystem::path& cwd) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
-      ::_exit(1);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0) ::_exit(1);
     ::_exit(::access(program.c_str(), X_OK) == 0 && ::access(cwd.c_str(), X_OK) == 0 ? 0 : 1);
   }
   int status = 0;
@@ -113,7 +111,8 @@ struct UnprivilegedTool {
   std::string program;
   std::string whyNot;
 };
-inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& spare, const std::filesystem::path& cwd) {
+inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& spare,
+                                                  const std::filesystem::path& cwd) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0 || unprivilegedMayRun(KEYSTRIP_PRINT_BINARY, cwd)) return {KEYSTRIP_PRINT_BINARY, ""};
   const fs::path copy = spare / "keystrip-print";
@@ -121,11 +120,12 @@ inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& s
   fs::copy_file(KEYSTRIP_PRINT_BINARY, copy, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(spare, fs::perms(0755), ec);
   if (!ec) fs::permissions(copy, fs::perms(0755), ec);
-  if (ec) return {"", "cannot copy " + std::string(KEYSTRIP_PRINT_BINARY) + " to " + copy.string() + ": " + ec.message()};
+  if (ec)
+    return {"", "cannot copy " + std::string(KEYSTRIP_PRINT_BINARY) + " to " + copy.string() + ": " + ec.message()};
   if (!unprivilegedMayRun(copy.string(), cwd))
     return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + KEYSTRIP_PRINT_BINARY +
-                    " nor its copy " + copy.string() + " (the temporary folder " +
-                    fs::temp_directory_path().string() + " is closed to it)"};
+                    " nor its copy " + copy.string() + " (the temporary folder " + fs::temp_directory_path().string() +
+                    " is closed to it)"};
   return {copy.string(), ""};
 }
 
@@ -204,8 +204,8 @@ struct PdfText {
 };
 
 inline std::string unescapeHtml(std::string s) {
-  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
-                                                           {"&amp;", "&"}};
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (auto [from, to] : entities)
     for (std::size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, std::strlen(from), to);
   return s;
@@ -229,8 +229,8 @@ inline PdfText readPdfText(const std::filesystem::path& pdf) {
     t.height = std::stod((*it)[2]);
   }
   for (auto it = std::sregex_iterator(doc.begin(), doc.end(), word); it != std::sregex_iterator(); ++it)
-    t.words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                       unescapeHtml((*it)[5])});
+    t.words.push_back(
+        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), unescapeHtml((*it)[5])});
   return t;
 }
 
@@ -248,7 +248,9 @@ inline std::vector<PdfWord> wordsWithText(const PdfText& t, const std::string& t
 struct GreyImage {
   int width = 0, height = 0;
   std::vector<unsigned char> pixels;
-  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  int at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi) {

@@ -65,7 +65,7 @@ TEST_F(DataScreenTest, LegendsAndTheBlanksAfterThemAtEachPrintSize) {
     templateReset(st.tpl);
     st.tpl.printSizeCode = c.code;
     st.tpl.legend[1] = "Help";
-    st.tpl.legend[20] = "CtlF10";  // Ctrl+F10: row 15, column 27
+    st.tpl.legend[20] = "CtlF10";   // Ctrl+F10: row 15, column 27
     st.tpl.legend[21] = "ShiftF1";  // Shift+F1: row 6, column 44
     st.tpl.legend[40] = "A";
     drawDataScreen(st.ui, st.tpl);

@@ -30,10 +30,11 @@ TEST_F(KitTest, HighlightInEachModeAndBracketForm) {
     bool isBright;
     Colours after;
   } cases[] = {
-      {2, kNone, "ab", true, kNormal},       {2, kAngle, "ab", true, kNormal},      {1, kNone, "ab", false, kAsBefore},
-      {1, kAngle, "<ab>", false, kAsBefore}, {0, kAngle, "<ab>", false, kAsBefore}, {3, kNone, "ab", false, kAsBefore},
-      {2.4, kAngle, "ab", true, kNormal},    {1.5, kAngle, "ab", true, kNormal},    {2.5, kAngle, "ab", true, kNormal},
-      {3.5, kAngle, "<ab>", false, kAsBefore},
+      {2, kNone, "ab", true, kNormal},       {2, kAngle, "ab", true, kNormal},
+      {1, kNone, "ab", false, kAsBefore},    {1, kAngle, "<ab>", false, kAsBefore},
+      {0, kAngle, "<ab>", false, kAsBefore}, {3, kNone, "ab", false, kAsBefore},
+      {2.4, kAngle, "ab", true, kNormal},    {1.5, kAngle, "ab", true, kNormal},
+      {2.5, kAngle, "ab", true, kNormal},    {3.5, kAngle, "<ab>", false, kAsBefore},
   };
   for (const Case& c : cases) {
     con.screen().clear();

@@ -51,14 +51,27 @@ class LineEditorTest : public PeekTest {
 };
 
 TEST_F(LineEditorTest, KeyScriptsGiveTheirTextAndLeaveTheFieldDrawn) {
-  const std::vector<Key> ignored = {kUp, kDown, kLeft, kRight, fkey(1), fkey(10), kTab, kDel,
-                                    Key::ch(1), Key::ch(127), Key::ch(128), Key::ch(200),
-                                    Key::ch(249), Key::ch(255), Key::ext(scan::Del), Key::ext(scan::Home)};
+  const std::vector<Key> ignored = {kUp,
+                                    kDown,
+                                    kLeft,
+                                    kRight,
+                                    fkey(1),
+                                    fkey(10),
+                                    kTab,
+                                    kDel,
+                                    Key::ch(1),
+                                    Key::ch(127),
+                                    Key::ch(128),
+                                    Key::ch(200),
+                                    Key::ch(249),
+                                    Key::ch(255),
+                                    Key::ext(scan::Del),
+                                    Key::ext(scan::Home)};
   const std::vector<Case> cases = {
       {"ReturnFirstGivesEmptyNotKept", {kEnter}, 7, "Old", "", "", dots(7), 0},
       {"EscapeFirstGivesKept", {kEscape}, 7, "Old", "", "Old", dots(7), 0},
-      {"EscapeAfterTypingAndDeleting", keysOf("abc") + std::vector<Key>{kBackspace, kEscape}, 7, "Old", "",
-       "Old", "ab" + dots(5), 0},
+      {"EscapeAfterTypingAndDeleting", keysOf("abc") + std::vector<Key>{kBackspace, kEscape}, 7, "Old", "", "Old",
+       "ab" + dots(5), 0},
       {"EscapeGivesKeptLongerThanMax", keysOf("xyz") + std::vector<Key>{kBackspace, kBackspace, kEscape}, 7,
        "A kept entry of 26 letters", "", "A kept entry of 26 letters", "x" + dots(6), 0},
       {"BackspaceOnEmptyDoesNothing", std::vector<Key>{kBackspace, kBackspace} + keysOf("a\r"), 7, "Old", "", "a",
@@ -66,12 +79,12 @@ TEST_F(LineEditorTest, KeyScriptsGiveTheirTextAndLeaveTheFieldDrawn) {
       {"BackspaceAfterAllDeletedDoesNothing",
        keysOf("ab") + std::vector<Key>{kBackspace, kBackspace, kBackspace} + keysOf("c\r"), 7, "Old", "", "c",
        "c" + dots(6), 0},
-      {"ReturnAfterAllDeletedGivesEmpty", keysOf("ab") + std::vector<Key>{kBackspace, kBackspace, kEnter}, 7, "Old",
-       "", "", dots(7), 0},
+      {"ReturnAfterAllDeletedGivesEmpty", keysOf("ab") + std::vector<Key>{kBackspace, kBackspace, kEnter}, 7, "Old", "",
+       "", dots(7), 0},
       {"ExactlyMaxLengthNoDotsNoNotice", keysOf("abcdefg\r"), 7, "", "", "abcdefg", "abcdefg", 0},
       {"OneMoreCharacterIsRefused", keysOf("abcdefgh\r"), 7, "", "", "abcdefg", "abcdefg", 1},
-      {"EachExtraCharacterGivesItsNotice", keysOf("abcdefghi") + std::vector<Key>{kBackspace} + keysOf("z\r"), 7,
-       "", "", "abcdefz", "abcdefz", 2},
+      {"EachExtraCharacterGivesItsNotice", keysOf("abcdefghi") + std::vector<Key>{kBackspace} + keysOf("z\r"), 7, "",
+       "", "abcdefz", "abcdefz", 2},
       {"MaxOne", keysOf("xy\r"), 1, "", "", "x", "x", 1},
       {"IgnoredKeysBeforeAndAfterFirst", ignored + keysOf("a") + ignored + keysOf("b\r"), 7, "", "", "ab",
        "ab" + dots(5), 0},
@@ -140,8 +153,8 @@ TEST_F(LineEditorTest, FieldIsRedrawnAfterEveryKey) {
   con.beforeKey = [&](const Screen& s) { seen.push_back(s.text(kRow, kCol, 5)); };
   con.type("ab").press(kBackspace).press(kEnter);
   EXPECT_EQ(lineEditor(st.ui, FieldPlace{kRow, kCol, kNoticeRow, kNoticeCol, 4}, ""), "a");
-  EXPECT_EQ(seen, (std::vector<std::string>{dots(4) + "X", "a" + dots(3) + "X", "ab" + dots(2) + "X",
-                                            "a" + dots(3) + "X"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{dots(4) + "X", "a" + dots(3) + "X", "ab" + dots(2) + "X", "a" + dots(3) + "X"}));
 }
 
 // A maximum of 0 or less can only come from a hand-edited data file: nothing can be

@@ -19,10 +19,10 @@ TEST(TakeLine, BlanksQuotesAndRefusedLines) {
       {"27  15", "27  15"},
       {"", ""},
       {"   ", ""},
-      {"\"27 15 \"", "27 15 "},     // quotes keep the blanks inside
-      {"  \" 27\"   ", " 27"},      // blanks after the closing quote are fine
-      {"\"27 15", "27 15"},          // no closing quote: the rest of the line
-      {"27 \"15\"", "27 \"15\""},    // a quote later on is just a character
+      {"\"27 15 \"", "27 15 "},    // quotes keep the blanks inside
+      {"  \" 27\"   ", " 27"},     // blanks after the closing quote are fine
+      {"\"27 15", "27 15"},        // no closing quote: the rest of the line
+      {"27 \"15\"", "27 \"15\""},  // a quote later on is just a character
       {"\"\"", ""},
       {"27,15", refused},
       {",", refused},
@@ -119,7 +119,8 @@ TEST_F(LineInputTest, EditingKeysWhileTyping) {
       {{kBackspace, Key::ch('1'), kBackspace, kBackspace, Key::ch('9')}, "9"},
       {{Key::ch('2'), Key::ch('1'), Key::ch('5'), kLeft, kLeft, Key::ch('7'), Key::ch(' ')}, "27 15"},
       {{Key::ch('7'), Key::ch('x'), Key::ch('1'), Key::ch('5'), Key::ext(scan::Home), Key::ch('2'), kRight,
-        Key::ext(scan::Del), Key::ch(' '), Key::ext(scan::End), Key::ch(' '), Key::ch('6')}, "27 15 6"},
+        Key::ext(scan::Del), Key::ch(' '), Key::ext(scan::End), Key::ch(' '), Key::ch('6')},
+       "27 15 6"},
       {{Key::ch('9'), Key::ch('9'), kEscape, Key::ch('1')}, "1"},
       {{Key::ch('1'), fkey(1), kUp, Key::ch(1), Key::ch('2')}, "12"},  // other keys do nothing
   };
@@ -136,7 +137,7 @@ TEST_F(LineInputTest, TheLineEndsAtColumnSeventyEight) {
   const std::string longLine(40, '1');
   con.type(longLine).press(kEnter);
   EXPECT_EQ(lineInput(st.ui, 23), std::string(33, '1'));
-  EXPECT_EQ(con.bells, 0);  // the bell is only for the line editor and the edit grid
+  EXPECT_EQ(con.bells, 0);                                    // the bell is only for the line editor and the edit grid
   EXPECT_EQ(right(23), boxRow("? " + std::string(33, '1')));  // column 80 still the border
 }
 

@@ -34,7 +34,8 @@ std::string problemOf(const std::string& where, std::uint8_t b) {
   // Said as the strip says it when no font has it; else the drawing's face is a stand-in
   // that lacks it.
   const bool noFont = characterNoFontHas(cp437ToUtf8(b)).has_value();
-  return where + (noFont ? ": no installed font has the character " : ": the classic drawing's font has no character ") +
+  return where +
+         (noFont ? ": no installed font has the character " : ": the classic drawing's font has no character ") +
          characterName(c);
 }
 

@@ -12,9 +12,10 @@ namespace ks::tool {
 DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours) {
   SheetBox box{strip.width, strip.height};
   const Ink ink = stripInk(strip, colours);
-  return {box,
-          [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
-          esc, ink};
+  return {
+      box,
+      [s = std::move(strip), colours](cairo_t* cr, double left, double top) { drawStrip(cr, s, left, top, colours); },
+      esc, ink};
 }
 
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut) {
@@ -48,7 +49,8 @@ const char* formatWord(Format f) { return f == Format::Svg ? "an SVG" : "a PNG";
 
 }  // namespace
 
-Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title) {
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o,
+                                  const std::string& title) {
   const Paper paper = o.paper.value_or(Paper::A4);
   const PageSize portrait = pageSizeOf(paper);
   const bool strips = o.layout == Layout::TopRow;

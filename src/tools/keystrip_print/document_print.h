@@ -22,7 +22,7 @@ namespace ks::tool {
 struct DocumentPiece {
   SheetBox box;
   std::function<void(cairo_t*, double left, double top)> draw;
-  bool esc = false;  // a strip with an Esc cell, which lies nearer the page's sides
+  bool esc = false;      // a strip with an Esc cell, which lies nearer the page's sides
   Ink ink = Ink::Black;  // a document with any piece in colour is a picture in colour
 };
 
@@ -33,8 +33,9 @@ DocumentPiece stripPiece(StripLayout strip, bool esc, bool colours);
 DocumentPiece classicPiece(const std::vector<PlacedLine>& lines, std::function<std::vector<PlacedLine>()> layOut);
 
 // The document in the options' format (pdf, svg or png) and layout. The SVG and the PNG hold
-// one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold them).
-// Throws a Stop when cairo fails.
-Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o, const std::string& title);
+// one page: pieces that need more are refused, saying how many fit (a usage error: the format asked for cannot hold
+// them). Throws a Stop when cairo fails.
+Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, const PrintOptions& o,
+                                  const std::string& title);
 
 }  // namespace ks::tool

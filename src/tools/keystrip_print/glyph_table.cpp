@@ -20,8 +20,8 @@ std::unique_ptr<Cp437Glyphs> lookUp(cairo_scaled_font_t* font) {
     if (b == ' ' || ch == " ") continue;  // a byte that shows as a blank takes no glyph
     cairo_glyph_t* found = nullptr;
     int count = 0;
-    check(cairo_scaled_font_text_to_glyphs(font, 0, 0, ch.data(), static_cast<int>(ch.size()), &found, &count,
-                                           nullptr, nullptr, nullptr));
+    check(cairo_scaled_font_text_to_glyphs(font, 0, 0, ch.data(), static_cast<int>(ch.size()), &found, &count, nullptr,
+                                           nullptr, nullptr));
     std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)> hold(found, cairo_glyph_free);
     Cp437Glyph& entry = (*table)[static_cast<std::size_t>(b)];
     entry.glyphs.assign(found, found + count);

@@ -24,17 +24,30 @@ std::string number(double v) { return shortNumber(v); }
 // the option reader checks against.
 std::string optionLines() {
   const KeyboardKind& keyboard = kKeyboards[0];
-  return "      --input=INPUT    " + word(kInputs, 0) + " (default): a template data file;\n"
-         "                       " + word(kInputs, 1) + ": a printer byte stream (--format " + word(Format::Pdf) +
-         " or " + word(Format::Preview) + ")\n"
-         "  -f, --format=FORMAT  " + word(Format::Stream) + ": the bytes the print command sends, control\n"
+  return "      --input=INPUT    " + word(kInputs, 0) +
+         " (default): a template data file;\n"
+         "                       " +
+         word(kInputs, 1) + ": a printer byte stream (--format " + word(Format::Pdf) + " or " + word(Format::Preview) +
+         ")\n"
+         "  -f, --format=FORMAT  " +
+         word(Format::Stream) +
+         ": the bytes the print command sends, control\n"
          "                         strings included;\n"
-         "                       " + word(Format::Preview) + ": the drawing for a look in the terminal;\n"
-         "                       " + word(Format::Pdf) + ": one page at true scale, for any printer;\n"
-         "                       " + word(Format::Svg) + ", " + word(Format::Png) +
+         "                       " +
+         word(Format::Preview) +
+         ": the drawing for a look in the terminal;\n"
+         "                       " +
+         word(Format::Pdf) +
+         ": one page at true scale, for any printer;\n"
+         "                       " +
+         word(Format::Svg) + ", " + word(Format::Png) +
          ": the same at true scale as a picture;\n"
-         "                       " + word(Format::Toml) + ": the template's text form, for people and scripts;\n"
-         "                       " + word(Format::Tpl) + ": the program's data file\n"
+         "                       " +
+         word(Format::Toml) +
+         ": the template's text form, for people and scripts;\n"
+         "                       " +
+         word(Format::Tpl) +
+         ": the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
          "                         .png, .txt, .toml, .tpl; any other name gets the\n"
          "                         printer's bytes, the stream of the classic drawing);\n"
@@ -42,33 +55,55 @@ std::string optionLines() {
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "  -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current\n"
          "                         directory)\n"
-         "      --paper=SIZE     page size: " + word(kPapers, 0) + " (default) or " + word(kPapers, 1) + "\n"
-         "      --spacing=N      line spacing: " + wordList(kSpacings) + " lines per inch (default: the\n"
+         "      --paper=SIZE     page size: " +
+         word(kPapers, 0) + " (default) or " + word(kPapers, 1) +
+         "\n"
+         "      --spacing=N      line spacing: " +
+         wordList(kSpacings) +
+         " lines per inch (default: the\n"
          "                         line spacing of the settings file)\n"
-         "      --layout=LAYOUT  " + word(kLayouts, 0) + " (default): the program's own drawing, for\n"
+         "      --layout=LAYOUT  " +
+         word(kLayouts, 0) +
+         " (default): the program's own drawing, for\n"
          "                         function keys in two columns at the left;\n"
-         "                       " + word(kLayouts, 1) + ": a strip for F1 to F12 in one row above the\n"
+         "                       " +
+         word(kLayouts, 1) +
+         ": a strip for F1 to F12 in one row above the\n"
          "                         keys, in three groups of four (pdf, svg, png or text)\n"
-         "      --key-pitch=MM   top-row: from one key to the next, " + number(kMinKeyPitchMm) + " to " +
-         number(kMaxKeyPitchMm) + " mm\n"
-         "                         (default " + number(keyboard.keyPitchMm) + ", " + keyboard.name + " keyboards)\n"
+         "      --key-pitch=MM   top-row: from one key to the next, " +
+         number(kMinKeyPitchMm) + " to " + number(kMaxKeyPitchMm) +
+         " mm\n"
+         "                         (default " +
+         number(keyboard.keyPitchMm) + ", " + keyboard.name +
+         " keyboards)\n"
          "      --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,\n"
-         "                         " + number(kMinGroupGapMm) + " to " + number(kMaxGroupGapMm) +
+         "                         " +
+         number(kMinGroupGapMm) + " to " + number(kMaxGroupGapMm) +
          " mm (default half a key pitch)\n"
-         "      --dpi=N          png resolution, " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) +
-         " dots per inch (default " + std::to_string(kDefaultDpi) + ")\n"
-         "      --pins=N         stream: the print head, " + word(kPins, 0) + " (default) or " + word(kPins, 1) +
+         "      --dpi=N          png resolution, " +
+         std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + " dots per inch (default " +
+         std::to_string(kDefaultDpi) +
+         ")\n"
+         "      --pins=N         stream: the print head, " +
+         word(kPins, 0) + " (default) or " + word(kPins, 1) +
          " pins\n"
          "      --panel-pitch=N  stream: the pitch set at the printer's control panel,\n"
-         "                         " + word(kPanelPitches, 0) + " (default) or " + word(kPanelPitches, 1) +
+         "                         " +
+         word(kPanelPitches, 0) + " (default) or " + word(kPanelPitches, 1) +
          " characters per inch\n"
-         "      --page-length=IN stream: where the printer ends a page, " + number(kMinPageLengthInches) +
+         "      --page-length=IN stream: where the printer ends a page, " +
+         number(kMinPageLengthInches) +
          " inch up to the\n"
-         "                         paper's height (default: the paper's height; " + word(kPapers, 0) + " is\n"
-         "                         " + number(paperInchesOf(Paper::A4).height) + " inches, " + word(kPapers, 1) +
-         " " + number(paperInchesOf(Paper::Letter).height) + ")\n"
+         "                         paper's height (default: the paper's height; " +
+         word(kPapers, 0) +
+         " is\n"
+         "                         " +
+         number(paperInchesOf(Paper::A4).height) + " inches, " + word(kPapers, 1) + " " +
+         number(paperInchesOf(Paper::Letter).height) +
+         ")\n"
          "      --colour=WHICH, --color=WHICH\n"
-         "                       top-row: " + word(kColours, 0) + " (default), or " + word(kColours, 1) +
+         "                       top-row: " +
+         word(kColours, 0) + " (default), or " + word(kColours, 1) +
          ": the lines of the\n"
          "                         keys in the old printed templates' colours, alone\n"
          "                         black, Ctrl red, Shift green, Alt blue\n"

@@ -8,9 +8,9 @@
 #include "core/print_size.h"
 #include "core/render.h"
 #include "core/shown_name.h"
+#include "keystrip_print/text_form.h"
 #include "platform/bounded_io.h"
 #include "platform/paths.h"
-#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -23,7 +23,9 @@ struct ReadBytes {
 };
 
 // Why a file could not be read, worded as the file's stop gives it.
-std::string readFailure(int errorNumber) { return errorNumber == EFBIG ? "file too large" : std::strerror(errorNumber); }
+std::string readFailure(int errorNumber) {
+  return errorNumber == EFBIG ? "file too large" : std::strerror(errorNumber);
+}
 
 // Template data files and settings files are small; a file larger than `limit` is neither.
 ReadBytes readWholeFile(const std::string& path, std::size_t limit) {

@@ -28,8 +28,7 @@ std::string withoutTrailingBlanks(const std::string& s) {
 
 }  // namespace
 
-std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch,
-                                   int linesPerInch) {
+std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch, int linesPerInch) {
   std::vector<PlacedLine> placed;
   double y = kTopMargin;
   for (const PrintedLine& line : lines) {
@@ -56,7 +55,8 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
     const PlacedLine& p = placed[i];
     double right = p.left + p.cellWidth * static_cast<double>(withoutTrailingBlanks(p.text).size());
     if (right > rightLimit)
-      return "the drawing is " + inches(right) + " inches wide with its margin and does not fit across the page (a legend "
+      return "the drawing is " + inches(right) +
+             " inches wide with its margin and does not fit across the page (a legend "
              "or the program name is too long)";
     if (p.baseline > bottomLimit)
       return "the drawing is " + inches(p.baseline) + " inches long and does not fit on the page";
@@ -66,9 +66,7 @@ std::optional<std::string> fitProblem(const std::vector<PlacedLine>& placed, Pag
 
 std::string classicPreview(const std::vector<PrintedLine>& lines) {
   std::string out;
-  auto put = [&](const std::string& bytes) {
-    out += utf8Of(withoutTrailingBlanks(bytes)) + '\n';
-  };
+  auto put = [&](const std::string& bytes) { out += utf8Of(withoutTrailingBlanks(bytes)) + '\n'; };
   bool headingDone = false;
   for (const PrintedLine& line : lines) {
     if (line.role == LineRole::Heading) {

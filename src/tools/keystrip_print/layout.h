@@ -35,17 +35,16 @@ double charsPerInchOf(int printSizeCode);
 int linesPerInchOf(double lineSpacingSetting);
 
 struct PlacedLine {
-  std::string text;   // the line's bytes, CP437
-  double left;        // left edge of column 1, points from the left edge of the sheet
-  double baseline;    // points from the top of the sheet
-  double cellWidth;   // width of one column, points
-  int widthScale = 1; // 2: each character stretched across its column at double width
+  std::string text;    // the line's bytes, CP437
+  double left;         // left edge of column 1, points from the left edge of the sheet
+  double baseline;     // points from the top of the sheet
+  double cellWidth;    // width of one column, points
+  int widthScale = 1;  // 2: each character stretched across its column at double width
 };
 
 // The lines that put ink on the paper, placed. Control string lines and empty lines take
 // no ink but move the paper on like any other line.
-std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch,
-                                   int linesPerInch);
+std::vector<PlacedLine> placeLines(const std::vector<PrintedLine>& lines, double charsPerInch, int linesPerInch);
 
 // Why the placed lines do not fit on the page (keeping a quarter inch clear at the right
 // and half an inch at the bottom), or nothing when they fit.

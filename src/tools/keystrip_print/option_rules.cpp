@@ -32,9 +32,12 @@ std::string streamInputProblem(const PrintOptions& o) {
     return "--format toml and tpl apply only to --input template (choose --format pdf or text)";
   if (o.format != Format::Pdf && o.paper) return "--paper applies only to --format pdf";
   if (o.layout == Layout::TopRow) return "--layout top-row applies only to --input template";
-  for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"}, {o.spacing.has_value(), "--spacing"},
-                             {o.keyPitchMm.has_value(), "--key-pitch"}, {o.groupGapMm.has_value(), "--group-gap"},
-                             {o.dpi.has_value(), "--dpi"}, {o.colourModifiers, "--colour"}})
+  for (auto [given, name] : {std::pair{!o.setup.empty(), "--setup"},
+                             {o.spacing.has_value(), "--spacing"},
+                             {o.keyPitchMm.has_value(), "--key-pitch"},
+                             {o.groupGapMm.has_value(), "--group-gap"},
+                             {o.dpi.has_value(), "--dpi"},
+                             {o.colourModifiers, "--colour"}})
     if (given) return std::string(name) + " applies only to --input template";
   // The preview shows the same sheets as the PDF would: on a4, as it takes no --paper.
   if (o.pageLengthInches) {
@@ -51,7 +54,8 @@ std::string streamInputProblem(const PrintOptions& o) {
 
 // What the template input cannot do with the other options, or "".
 std::string templateInputProblem(const PrintOptions& o) {
-  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"}, {o.panelPitch.has_value(), "--panel-pitch"},
+  for (auto [given, name] : {std::pair{o.pins.has_value(), "--pins"},
+                             {o.panelPitch.has_value(), "--panel-pitch"},
                              {o.pageLengthInches.has_value(), "--page-length"}})
     if (given) return std::string(name) + " applies only to --input stream";
   const bool page = o.format == Format::Pdf || o.format == Format::Svg || o.format == Format::Png;
@@ -67,8 +71,7 @@ std::string templateInputProblem(const PrintOptions& o) {
       return "the top-row strip has no printer stream (choose --format pdf, svg, png or text)";
     // The SVG and the PNG of one strip are just the strip; only the PDF, and the picture of
     // a document of several, have a page.
-    const bool documentPicture =
-        o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
+    const bool documentPicture = o.templateFiles.size() > 1 && (o.format == Format::Svg || o.format == Format::Png);
     if (o.format != Format::Pdf && o.paper && !documentPicture)
       return "--paper applies only to --format pdf for the top-row strip";
     if (o.spacing) return "--spacing applies only to --layout classic";

@@ -11,8 +11,25 @@
 namespace ks::tool {
 
 enum class Opt {
-  Input, Format, Output, Setup, Paper, Spacing, Layout, KeyPitch, GroupGap, Dpi, Pins, PanelPitch, PageLength, Colour, NoScaleBar, Help,
-  Version, New, Force
+  Input,
+  Format,
+  Output,
+  Setup,
+  Paper,
+  Spacing,
+  Layout,
+  KeyPitch,
+  GroupGap,
+  Dpi,
+  Pins,
+  PanelPitch,
+  PageLength,
+  Colour,
+  NoScaleBar,
+  Help,
+  Version,
+  New,
+  Force
 };
 
 // An option by its long name, with its letter when it has one, and its second spelling
@@ -26,14 +43,25 @@ struct OptionName {
 };
 
 inline constexpr OptionName kOptionNames[] = {
-    {"format", Opt::Format, true, 'f'},  {"output", Opt::Output, true, 'o'}, {"setup", Opt::Setup, true, 's'},
-    {"paper", Opt::Paper, true},         {"spacing", Opt::Spacing, true},
-    {"layout", Opt::Layout, true},       {"key-pitch", Opt::KeyPitch, true}, {"group-gap", Opt::GroupGap, true},
-    {"dpi", Opt::Dpi, true},             {"input", Opt::Input, true},        {"pins", Opt::Pins, true},
-    {"panel-pitch", Opt::PanelPitch, true}, {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true, 0, "color"},{"no-scale-bar", Opt::NoScaleBar, false},
-    {"help", Opt::Help, false, 'h'},     {"version", Opt::Version, false, 'V'},
-    {"new", Opt::New, false},            {"force", Opt::Force, false},
+    {"format", Opt::Format, true, 'f'},
+    {"output", Opt::Output, true, 'o'},
+    {"setup", Opt::Setup, true, 's'},
+    {"paper", Opt::Paper, true},
+    {"spacing", Opt::Spacing, true},
+    {"layout", Opt::Layout, true},
+    {"key-pitch", Opt::KeyPitch, true},
+    {"group-gap", Opt::GroupGap, true},
+    {"dpi", Opt::Dpi, true},
+    {"input", Opt::Input, true},
+    {"pins", Opt::Pins, true},
+    {"panel-pitch", Opt::PanelPitch, true},
+    {"page-length", Opt::PageLength, true},
+    {"colour", Opt::Colour, true, 0, "color"},
+    {"no-scale-bar", Opt::NoScaleBar, false},
+    {"help", Opt::Help, false, 'h'},
+    {"version", Opt::Version, false, 'V'},
+    {"new", Opt::New, false},
+    {"force", Opt::Force, false},
 };
 
 // An option's long name, "--name".
@@ -72,8 +100,7 @@ constexpr std::string_view wordOf(const Choice<T> (&choices)[N], T value) {
 template <typename T, std::size_t N>
 std::string wordList(const Choice<T> (&choices)[N]) {
   std::string list;
-  for (std::size_t i = 0; i < N; ++i)
-    list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
+  for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].word);
   return list;
 }
 

@@ -86,9 +86,12 @@ std::string millimetres(double low, double high) {
 // Takes one option with its value; returns a usage error or "".
 std::string take(PrintOptions& o, Opt opt, const std::string& value) {
   switch (opt) {
-    case Opt::Input: return choose(o.input, value, kInputs, "input");
-    case Opt::Pins: return choose(o.pins, value, kPins, "print head", "pins");
-    case Opt::PanelPitch: return choose(o.panelPitch, value, kPanelPitches, "panel pitch", "characters per inch");
+    case Opt::Input:
+      return choose(o.input, value, kInputs, "input");
+    case Opt::Pins:
+      return choose(o.pins, value, kPins, "print head", "pins");
+    case Opt::PanelPitch:
+      return choose(o.panelPitch, value, kPanelPitches, "panel pitch", "characters per inch");
     case Opt::PageLength:
       // Checked against the paper once the whole command line is read.
       return measure(o.pageLengthInches, value, kMinPageLengthInches, 1000, "page length",
@@ -96,11 +99,16 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Format:
       o.formatGiven = true;
       return choose(o.format, value, kFormats, "format");
-    case Opt::Output: return fileName(o.output, value, "output");
-    case Opt::Setup: return fileName(o.setup, value, "settings");
-    case Opt::Paper: return choose(o.paper, value, kPapers, "paper");
-    case Opt::Spacing: return choose(o.spacing, value, kSpacings, "line spacing");
-    case Opt::Layout: return choose(o.layout, value, kLayouts, "layout");
+    case Opt::Output:
+      return fileName(o.output, value, "output");
+    case Opt::Setup:
+      return fileName(o.setup, value, "settings");
+    case Opt::Paper:
+      return choose(o.paper, value, kPapers, "paper");
+    case Opt::Spacing:
+      return choose(o.spacing, value, kSpacings, "line spacing");
+    case Opt::Layout:
+      return choose(o.layout, value, kLayouts, "layout");
     case Opt::KeyPitch:
       return measure(o.keyPitchMm, value, kMinKeyPitchMm, kMaxKeyPitchMm, "key pitch",
                      millimetres(kMinKeyPitchMm, kMaxKeyPitchMm));
@@ -115,12 +123,23 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
       o.dpi = static_cast<int>(*dpi);
       return "";
     }
-    case Opt::NoScaleBar: o.scaleBar = false; return "";
-    case Opt::Colour: return choose(o.colourModifiers, value, kColours, "colour");
-    case Opt::Help: o.help = true; return "";
-    case Opt::Version: o.version = true; return "";
-    case Opt::New: o.starter = true; return "";
-    case Opt::Force: o.force = true; return "";
+    case Opt::NoScaleBar:
+      o.scaleBar = false;
+      return "";
+    case Opt::Colour:
+      return choose(o.colourModifiers, value, kColours, "colour");
+    case Opt::Help:
+      o.help = true;
+      return "";
+    case Opt::Version:
+      o.version = true;
+      return "";
+    case Opt::New:
+      o.starter = true;
+      return "";
+    case Opt::Force:
+      o.force = true;
+      return "";
   }
   return "";
 }

@@ -32,24 +32,24 @@ inline constexpr double kMinPageLengthInches = 1;
 struct PrintOptions {
   Input input = Input::Template;
   Format format = Format::Stream;
-  bool formatGiven = false;       // --format was given; else the output's name decides
-  std::string output;             // empty or "-": standard output
-  std::string setup;              // empty: SETUP.PRT of the current directory
-  std::optional<Paper> paper;     // only for the PDF; A4 when not given
-  std::optional<int> spacing;     // 48 or 72, only for the PDF; else from SETUP.PRT
+  bool formatGiven = false;    // --format was given; else the output's name decides
+  std::string output;          // empty or "-": standard output
+  std::string setup;           // empty: SETUP.PRT of the current directory
+  std::optional<Paper> paper;  // only for the PDF; A4 when not given
+  std::optional<int> spacing;  // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
-  std::optional<int> dpi;         // only for the PNG; kDefaultDpi when not given
+  std::optional<int> dpi;            // only for the PNG; kDefaultDpi when not given
   // Only for the stream input: the print head (9 or 24 pins), the pitch set at the
   // printer's panel (10 or 12), the page length in inches (else the paper's height).
   std::optional<int> pins;
   std::optional<int> panelPitch;
   std::optional<double> pageLengthInches;
-  std::string templateFile;       // the input file, template or stream; "-": standard input
+  std::string templateFile;                // the input file, template or stream; "-": standard input
   std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
-  bool colourModifiers = false;   // --colour=modifiers: the strip's lines in their colours
-  bool scaleBar = true;           // --no-scale-bar leaves the true-scale pages' ruler out
+  bool colourModifiers = false;            // --colour=modifiers: the strip's lines in their colours
+  bool scaleBar = true;                    // --no-scale-bar leaves the true-scale pages' ruler out
   bool help = false;
   bool version = false;
   // --new: the starter, a text form of every key with no legend, to `output` (the operand
@@ -65,6 +65,5 @@ struct PrintOptions {
 // the file -o names) gets the text preview. A command line
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
-
 
 }  // namespace ks::tool

@@ -16,7 +16,7 @@ struct Extension {
 };
 
 constexpr Extension kExtensions[] = {
-    {".pdf", Format::Pdf}, {".svg", Format::Svg}, {".png", Format::Png},
+    {".pdf", Format::Pdf},     {".svg", Format::Svg},   {".png", Format::Png},
     {".txt", Format::Preview}, {".toml", Format::Toml}, {".tpl", Format::Tpl},
 };
 
@@ -54,8 +54,7 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
     for (std::size_t i = 0; i < names.size(); ++i)
       list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
     return "the output name '" + shownName(o.output) + "' has no extension " +
-           (stream ? "for a printer stream's pages" : "for the top-row strip") + ": " + list +
-           " (or choose --format)";
+           (stream ? "for a printer stream's pages" : "for the top-row strip") + ": " + list + " (or choose --format)";
   }
   return "";
 }

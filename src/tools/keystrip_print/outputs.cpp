@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "core/shown_name.h"
+#include "keystrip_print/inputs.h"
 #include "platform/bounded_io.h"
 #include "platform/file_replacement.h"
 #include "platform/print_time_limit.h"
-#include "keystrip_print/inputs.h"
 
 namespace ks::tool {
 
@@ -39,8 +39,8 @@ Result<Done> writeOutput(const ToolStreams& io, const PrintOptions& opt, const s
   if (opt.output.empty() || opt.output == "-") return writeStandardOutput(io.out, bytes);
   const posix::Replaced r = replaceOutputFile(opt.output, bytes);
   if (!r.stray.path.empty())
-    io.err << "keystrip-print: the unfinished new file " << shownName(r.stray.path) << " is left: "
-           << std::strerror(r.stray.error) << "\n";
+    io.err << "keystrip-print: the unfinished new file " << shownName(r.stray.path)
+           << " is left: " << std::strerror(r.stray.error) << "\n";
   if (r.inPlace) {
     // The output is in place, whole: what the system could not confirm is said, and the
     // run has done what it was asked.
@@ -55,8 +55,8 @@ Result<Done> writeOutput(const ToolStreams& io, const PrintOptions& opt, const s
     if (e == posix::kStalled) {
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(printTimeLimit()).count();
       return fileStop(opt.output, "nothing took the output for " + std::to_string(seconds) +
-                                      (seconds == 1 ? " second" : " seconds") + " (" +
-                                      posix::kPrintTimeoutVariable + ")");
+                                      (seconds == 1 ? " second" : " seconds") + " (" + posix::kPrintTimeoutVariable +
+                                      ")");
     }
     return fileStop(opt.output, std::strerror(e));
   }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_replacement.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/run.h"
+#include "platform/file_replacement.h"
 
 namespace ks::tool {
 

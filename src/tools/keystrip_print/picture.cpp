@@ -17,9 +17,12 @@ namespace {
 
 const char* nameOf(Format f) {
   switch (f) {
-    case Format::Svg: return "SVG";
-    case Format::Png: return "PNG";
-    default: return "PDF";
+    case Format::Svg:
+      return "SVG";
+    case Format::Png:
+      return "PNG";
+    default:
+      return "PDF";
   }
 }
 
@@ -36,7 +39,8 @@ std::string pictureBytes(Format f, double width, double height, int dpi, const s
     case Format::Svg:
       // cairo writes the size as given, in the unit named: the picture is made in
       // millimetres and the drawing scaled to them.
-      surface.reset(cairo_svg_surface_create_for_stream(appendToString, &out, width / kPointsPerMm, height / kPointsPerMm));
+      surface.reset(
+          cairo_svg_surface_create_for_stream(appendToString, &out, width / kPointsPerMm, height / kPointsPerMm));
       cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
       scale = 1 / kPointsPerMm;
       break;

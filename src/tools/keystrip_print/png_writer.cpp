@@ -15,7 +15,9 @@ namespace ks::tool {
 
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw Stop{std::string("cannot make the PNG (") + what + ")", kExitBadFile}; }
+[[noreturn]] void fail(const char* what) {
+  throw Stop{std::string("cannot make the PNG (") + what + ")", kExitBadFile};
+}
 
 // What one writing shares with libpng's callbacks. libpng leaves a failing call by
 // longjmp, so its reason is kept here as plain characters.

@@ -36,7 +36,7 @@ struct Done {};
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}  // NOLINT: a step returns its value as it is
+  Result(T value) : v_(std::move(value)) {}   // NOLINT: a step returns its value as it is
   Result(Stop stop) : v_(std::move(stop)) {}  // NOLINT: or the end of the run
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }

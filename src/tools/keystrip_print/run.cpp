@@ -13,22 +13,22 @@
 #include "core/shown_name.h"
 #include "core/template_file.h"
 #include "core/text.h"
-#include "platform/print_time_limit.h"
 #include "keystrip_print/classic_fonts.h"
+#include "keystrip_print/document_print.h"
+#include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
-#include "keystrip_print/help_text.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/document_print.h"
 #include "keystrip_print/starter.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
 #include "keystrip_print/text_form.h"
+#include "platform/print_time_limit.h"
 
 namespace ks::tool {
 
@@ -106,13 +106,16 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   // A stored template is printed as the first print of a run: no reset string before it.
   const std::vector<PrintedLine> lines = renderLines(tpl, codes, /*previousPitchEntry=*/0);
   switch (opt.format) {
-    case Format::Stream: return streamBytes(lines);
-    case Format::Preview: return classicPreview(lines);
+    case Format::Stream:
+      return streamBytes(lines);
+    case Format::Preview:
+      return classicPreview(lines);
     case Format::Toml:
     case Format::Tpl:  // made from the template, not from its drawing
     case Format::Pdf:
     case Format::Svg:
-    case Format::Png: break;
+    case Format::Png:
+      break;
   }
   if (const Result<Done> drawable = classicCharactersDrawn(tpl, inputName); !drawable) return drawable.stop();
   const PageSize page = pageSizeOf(opt.paper.value_or(Paper::A4));

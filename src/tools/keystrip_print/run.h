@@ -14,8 +14,8 @@ namespace ks::tool {
 struct ToolStreams {
   std::ostream& out;
   std::ostream& err;
-  std::istream& in;             // the template when its file is "-"
-  bool outIsTerminal = false;   // a PDF is never written to a terminal
+  std::istream& in;            // the template when its file is "-"
+  bool outIsTerminal = false;  // a PDF is never written to a terminal
 };
 
 // Relative file names are taken from the current directory.

@@ -8,7 +8,8 @@
 namespace ks::tool {
 
 ScaleBar scaleBarFor(Paper paper) {
-  if (paper == Paper::Letter) return {2 * kPointsPerInch, kPointsPerInch / 4, "measures 2 inches when printed at 100 %"};
+  if (paper == Paper::Letter)
+    return {2 * kPointsPerInch, kPointsPerInch / 4, "measures 2 inches when printed at 100 %"};
   return {50 * kPointsPerMm, 10 * kPointsPerMm, "measures 50 mm when printed at 100 %"};
 }
 

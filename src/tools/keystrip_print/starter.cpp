@@ -38,12 +38,18 @@ std::string starterText(const std::string& fileName) {
   std::string text =
       "# A keystrip template in its text form (TOML, UTF-8). Write the legends between the\n"
       "# double quotes; a legend left empty stays blank on the strip. Then make the strip:\n"
-      "#   keystrip-print --layout=top-row -o " + pdf.string() + " " + name + "\n"
-      "# and print " + pdf.string() + " at 100 % (actual size, no fit to page): the scale bar at\n"
+      "#   keystrip-print --layout=top-row -o " +
+      pdf.string() + " " + name +
+      "\n"
+      "# and print " +
+      pdf.string() +
+      " at 100 % (actual size, no fit to page): the scale bar at\n"
       "# the foot of the page then measures 50 mm.\n"
       "#\n"
       "# program     the application's name, printed above the keys\n"
-      "# print-size  the classic drawing's characters per inch: " + sizes + "\n"
+      "# print-size  the classic drawing's characters per inch: " +
+      sizes +
+      "\n"
       "# [Esc], [F1] to [F12]: what the key does\n"
       "#   alone     pressed alone\n"
       "#   ctrl      held with Ctrl\n"
@@ -53,7 +59,8 @@ std::string starterText(const std::string& fileName) {
       "#   drawing and the program's data file take F1 to F10 only, in code page 437.\n"
       "#   background = \"#e0f0ff\" tints the key's cell on the strip (\"#rrggbb\").\n"
       "program = \"\"\n"
-      "print-size = " + std::to_string(printSizeOf(0).charsPerInch) + "\n";
+      "print-size = " +
+      std::to_string(printSizeOf(0).charsPerInch) + "\n";
   for (int key = kEscKey; key <= kLastKey; ++key) {
     text += "\n[" + keyLabel(key) + "]\n";
     for (const char* state : kStateNames) text += std::string(state) + " = \"\"\n";

@@ -28,9 +28,9 @@ struct PlacedRun {
     double left;        // left edge of its cell, points from the left edge of the sheet
     std::uint8_t byte;  // CP437
   };
-  double baseline;    // points from the top of the sheet
-  double cellWidth;   // width of one column, points
-  int widthScale = 1; // 2: each character stretched across its column at double width
+  double baseline;     // points from the top of the sheet
+  double cellWidth;    // width of one column, points
+  int widthScale = 1;  // 2: each character stretched across its column at double width
   std::vector<Glyph> glyphs;
 };
 // The sheet's runs, those of one baseline, cell width and scale together (a line that goes

@@ -83,7 +83,8 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool 
 }
 
 Ink stripInk(const StripLayout& s, bool colours) {
-  const bool tinted = std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
+  const bool tinted =
+      std::any_of(s.cells.begin(), s.cells.end(), [](const StripCell& c) { return c.background.has_value(); });
   return colours || tinted ? Ink::Colour : Ink::Black;
 }
 
@@ -95,7 +96,8 @@ StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
 }
 
 std::optional<std::string> stripDrawingProblem(const KeyTemplate& k) {
-  if (auto c = characterNoFontHas(k.programName)) return "program: no installed font has the character " + characterName(*c);
+  if (auto c = characterNoFontHas(k.programName))
+    return "program: no installed font has the character " + characterName(*c);
   for (int key = 0; key <= kLastKey; ++key)
     for (std::size_t state = 0; state < 4; ++state)
       if (auto c = characterNoFontHas(k.keys[static_cast<std::size_t>(key)].legends[state]))
@@ -123,9 +125,9 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   const std::string pdfTitle = name.empty() ? title : name;
   if (o.format == Format::Pdf) {
     PageSize portrait = pageSizeOf(o.paper.value_or(Paper::A4));
-    std::optional<StripPage> page = m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height,
-                                                         kEscSideMarginMm * kPointsPerMm)
-                                          : pageForStrip(s.width, s.height, portrait.width, portrait.height);
+    std::optional<StripPage> page =
+        m.esc ? pageForStrip(s.width, s.height, portrait.width, portrait.height, kEscSideMarginMm * kPointsPerMm)
+              : pageForStrip(s.width, s.height, portrait.width, portrait.height);
     if (!page) {
       std::string mm = fixedNumber(s.width / kPointsPerMm, 6);
       throw Stop{"the strip with its Esc cell is " + mm.substr(0, mm.find('.') + 2) +
@@ -181,7 +183,8 @@ std::string stripSketch(const KeyTemplate& k, const StripMeasures& m, std::optio
     out += rule + "\n";
   };
   if (m.esc) group(kEscKey, kEscKey);
-  for (int first = 1; first <= m.keys; first += m.keysPerGroup) group(first, std::min(m.keys, first + m.keysPerGroup - 1));
+  for (int first = 1; first <= m.keys; first += m.keysPerGroup)
+    group(first, std::min(m.keys, first + m.keysPerGroup - 1));
   return out;
 }
 

@@ -9,11 +9,11 @@
 
 #include "core/strip_layout.h"
 #include "core/template_data.h"
-#include "keystrip_print/template_input.h"
 #include "keystrip_print/layout.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/scale_bar.h"
+#include "keystrip_print/template_input.h"
 
 namespace ks::tool {
 

@@ -63,8 +63,8 @@ cairo_font_face_t* drawingFace() {
   if (!face) {
     face = fontFileFace();
     if (!face)
-      face = fontFaceOwning(
-          cairo_toy_font_face_create(kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
+      face =
+          fontFaceOwning(cairo_toy_font_face_create(kPdfFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
   }
   return face.get();
 }
@@ -101,9 +101,8 @@ cairo_font_face_t* fallbackFace(char32_t c) {
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr,
-                                                                             &result),
-                                                                  FcFontSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
     for (int i = 0; fonts && i < fonts->nfont && !face; ++i) {
       FcCharSet* has = nullptr;
       if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
@@ -129,7 +128,7 @@ void releaseFonts() {
 }
 
 std::string characterName(char32_t c) {
-  std::string name = "'";  // appended: GCC 12 warns wrongly about "'" + a temporary
+  std::string name = "'";                 // appended: GCC 12 warns wrongly about "'" + a temporary
   name += shownName(utf8OfCharacter(c));  // a bidirectional control among them
   name += "' (";
   name += codePointName(c);

@@ -126,21 +126,22 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
       own.code = wholeNumberOf(value, kPrintSizeCodeLowest, kPrintSizeCodeHighest);
       own.codeAt = value.source().begin;
       if (!own.code)
-        return Problem{value.source().begin, "'print-size-code' is a data file's print size code, a whole number from " +
-                                                 range(kPrintSizeCodeLowest, kPrintSizeCodeHighest)};
+        return Problem{value.source().begin,
+                       "'print-size-code' is a data file's print size code, a whole number from " +
+                           range(kPrintSizeCodeLowest, kPrintSizeCodeHighest)};
     } else if (name.str() == "longest-odd" || name.str() == "longest-even") {
       const bool odd = name.str() == "longest-odd";
       std::optional<int> longest = wholeNumberOf(value, kLegendMaxLowest, kLegendMaxHighest);
       if (!longest)
         return Problem{value.source().begin, quoted(name.str()) + " is the longest legend at " +
-                                                 (odd ? "F1, F3, F5, F7 and F9" : "F2, F4, F6, F8 and F10") + ", from " +
-                                                 range(kLegendMaxLowest, kLegendMaxHighest)};
+                                                 (odd ? "F1, F3, F5, F7 and F9" : "F2, F4, F6, F8 and F10") +
+                                                 ", from " + range(kLegendMaxLowest, kLegendMaxHighest)};
       (odd ? k.oddMax : k.evenMax) = longest;
     } else if (int key = keyOfName(name.str()); key >= 0) {
       if (auto p = readKey(value, k.keys[static_cast<std::size_t>(key)])) return p;
     } else {
-      return Problem{name.source().begin, "unknown key " + quoted(name.str()) +
-                                              " (choose program, print-size, Esc or F1 to F12)"};
+      return Problem{name.source().begin,
+                     "unknown key " + quoted(name.str()) + " (choose program, print-size, Esc or F1 to F12)"};
     }
   }
   if (own.sized) k.printSizeCode = *own.sized;
@@ -161,9 +162,7 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
 
 }  // namespace
 
-bool isTextFormName(std::string_view name) {
-  return hasExtension(name, ".toml");
-}
+bool isTextFormName(std::string_view name) { return hasExtension(name, ".toml"); }
 
 std::optional<std::string> undrawableLegend(const std::string& utf8) {
   const std::string_view text(utf8);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# What a terminal may send besides keys (hostile_noise.sh) changes nothing at the prompts
+# of store, the drive error dialogue, the printer driver settings, the display mode and
+# quit, and the next real key is taken as usual.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/hostile_noise.sh"
+
+e2e_dir
+e2e_start "KEYSTRIP_LPT1=$E2E_DIR/lpt1.prn"
+e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+e2e_keys Space
+e2e_at_menu
+# A legend to store.
+e2e_type e
+e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
+e2e_keys Down
+e2e_legend "Keep"
+e2e_keys Escape
+e2e_at_menu
+e2e_row 7 | grep -q "F 2 :  Keep" || e2e_fail "F2 is not Keep: [$(e2e_row 7)]"
+
+# Store, and its clear memory question.
+e2e_type t
+e2e_wait_for "*** STORE DATA ***"
+e2e_type y
+e2e_name_file a "K.TPL"
+e2e_wait_for "CLEAR MEMORY (Y or N)"
+unmoved "CLEAR MEMORY"
+e2e_type n
+e2e_at_menu
+grep -q '^"Keep"' "$E2E_DIR/K.TPL" || e2e_fail "K.TPL does not hold the legend"
+
+# The drive error dialogue.
+e2e_type r
+e2e_wait_for "*** RETRIEVE DATA ***"
+e2e_type y
+e2e_name_file a "NONE.TPL"
+e2e_wait_for "A DRIVE ERROR HAS RESULTED,"
+unmoved "the drive error dialogue"
+e2e_type n
+e2e_at_menu
+
+# The printer driver settings: the questions and the line input.
+e2e_type p
+e2e_wait_for "*** SET PRINTER DRIVER SETTINGS ***"
+e2e_type y
+e2e_wait_for "PICK A NUMBER (1-2)"
+unmoved "the line spacing question"
+e2e_type 1
+e2e_wait_for "CODE SETTING FOR 15 CPI?"
+unmoved "a pitch question"
+e2e_type y
+e2e_wait_for "SELECTING 15 CPI MODE"
+unmoved "the line input, empty"
+e2e_type "27 103"
+unmoved "the line input, codes typed"
+e2e_keys Enter
+for step in "SETTING 1/ 48  SPACING" "CANCELLING 15 CPI MODE OR" "SETTING 1/6 SPACING" "PAPER ADVANCE TO NEXT PAGE"; do
+  e2e_wait_for "$step"
+  e2e_keys Enter
+done
+e2e_wait_for "CODE SETTING FOR 17 CPI?"
+e2e_type n
+e2e_wait_for "CODE SETTING FOR 20 CPI?"
+e2e_type n
+e2e_wait_for "THE IBM GRAPHICS PRINTER?"
+unmoved "the IBM question"
+e2e_type n
+e2e_at_menu
+start=$(sed -n 10p "$E2E_DIR/SETUP.PRT" | od -An -c | tr -s ' ')
+[ "$start" == ' " 033 g " \r \n' ] || e2e_fail "the 15 per inch start string is [$start]"
+
+# The display mode question, then quit.
+e2e_type a
+e2e_wait_for "DO YOU WANT ANSI GRAPHICS?"
+unmoved "the display mode question"
+e2e_type y
+e2e_at_menu
+e2e_type q
+e2e_wait_for "*** QUIT PROGRAM ***"
+unmoved "the quit confirmation"
+e2e_type y
+e2e_wait_exit
+[ "$(e2e_exit_status)" = 0 ] || e2e_fail "quit did not exit with status 0"
+e2e_expect_terminal_restored
+echo "ok"
