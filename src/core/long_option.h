@@ -88,7 +88,10 @@ std::string_view nearestLongOption(const Option (&options)[N], std::string_view 
   std::size_t best = std::min<std::size_t>(2, name.size() / 2) + 1;
   for (const Option& o : options)
     for (std::string_view spelling : spellingsOf(o)) {
-      if (spelling.empty()) continue;
+      // No fewer edits than the lengths differ: a far longer name is not even measured.
+      const std::size_t apart = name.size() > spelling.size() ? name.size() - spelling.size()
+                                                              : spelling.size() - name.size();
+      if (spelling.empty() || apart >= best) continue;
       const std::size_t d = editDistance(name, spelling);
       if (d < best) {
         best = d;
