@@ -102,7 +102,7 @@ TEST(NearestLongOption, AClosePlainNameOrNone) {
   };
   const Case cases[] = {
       {"colr", "colour"},
-      {"colr", "colour"},
+      {"color", "colour"},
       {"colours", "colour"},
       {"coler", "colour"},
       {"hlep", "help"},
