@@ -140,13 +140,17 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "  FILE              the printer stream is written into the device or file\n"
          "  |COMMAND          COMMAND receives the printer stream\n"
          "  template|COMMAND  COMMAND receives the template's data file, as stored\n"
+         "  printer:          the system's default printer (CUPS), at true scale\n"
+         "  printer:NAME      the print queue NAME, at true scale\n"
+         "  ipp://HOST/PATH   the printer at that address (ipps:// too), at true scale\n"
          "A port with neither its device nor its variable prints through keystrip-print\n"
-         "(beside keystrip, or on PATH) into a new PDF in DIR for each print, numbered:\n"
-         "LPT1-001.PDF, LPT1-002.PDF, ..., LPT2-001.PDF. LPT2 gives the top-row strip,\n"
-         "the others the classic drawing as a 9-pin printer prints it. keystrip names\n"
-         "the PDFs as it ends.\n"
-         "Each print to LPT1 as a PDF to a CUPS printer:\n"
-         "  KEYSTRIP_LPT1='|keystrip-print --input=stream -f pdf - | lp'\n"
+         "(beside keystrip, or on PATH): on the system's default printer when it has\n"
+         "one, else into a new PDF in DIR for each print, numbered: LPT1-001.PDF,\n"
+         "LPT1-002.PDF, ..., LPT2-001.PDF. LPT2 gives the top-row strip, the others the\n"
+         "classic drawing as a 9-pin printer prints it. keystrip names the jobs and the\n"
+         "PDFs as it ends.\n"
+         "Each print to LPT1 on the CUPS printer Office:\n"
+         "  KEYSTRIP_LPT1=printer:Office\n"
          "\n"
          "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
          "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"
@@ -184,7 +188,10 @@ bool writeAll(std::FILE* to, const std::string& text) {
 
 std::string emulatedPrintsText(const std::vector<HostFiles::EmulatedPrint>& prints) {
   std::string text;
-  for (const auto& print : prints) text += "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
+  for (const auto& print : prints)
+    text += print.path.empty() ? "keystrip: " + print.port + " printed on " + shownName(print.printer) + " as job " +
+                                     std::to_string(print.job) + "\n"
+                               : "keystrip: " + print.port + " printed to " + shownName(print.path) + "\n";
   return text;
 }
 

@@ -209,6 +209,11 @@ class CommandChannel : public OutputChannel {
     throw DeviceError{err::DeviceFault, device_};
   }
   bool takesTemplateFile() const override { return takesTemplate_; }
+  // The last lines the command wrote to its standard error.
+  std::vector<std::string> lastLines() const { return command_.errorLines(); }
+  // A command that speaks for itself (keystrip-print printing on a printer): its own
+  // words, without its name, are the port's account of a failure.
+  void speaksForItself(std::string prefix) { ownPrefix_ = std::move(prefix); }
 
   std::string seconds() const {
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(limit_).count();
@@ -220,6 +225,15 @@ class CommandChannel : public OutputChannel {
  private:
   // The port's account of this failure, in place of one of an earlier print.
   void tell(const std::string& what) {
+    if (!ownPrefix_.empty()) {
+      std::vector<std::string> own;
+      for (const std::string& line : command_.errorLines())
+        if (line.starts_with(ownPrefix_)) own.push_back("keystrip: " + device_ + ": " + line.substr(ownPrefix_.size()));
+      if (!own.empty()) {
+        report_.set(device_, std::move(own));
+        return;
+      }
+    }
     std::vector<std::string> lines{"keystrip: " + device_ + ": the print command " + what +
                                    (command_.errorLines().empty() ? "" : "; the last of what it wrote:")};
     for (const std::string& line : command_.errorLines()) lines.push_back("keystrip: " + device_ + ":   " + line);
@@ -231,6 +245,7 @@ class CommandChannel : public OutputChannel {
   std::chrono::milliseconds limit_;
   EndOfRunReport& report_;
   bool takesTemplate_;
+  std::string ownPrefix_;
 };
 
 // keystrip-print's emulator into a new numbered PDF in the start directory. The PDF is a new
@@ -350,6 +365,96 @@ class EmulatorChannel : public OutputChannel {
   bool finished_ = false;
 };
 
+// keystrip-print onto a printer of the print service: the port's drawing, as the
+// emulator makes it for a numbered PDF, is sent as a job. The command is started with the
+// first bytes, so a print that sends nothing prints nothing; its line naming the job is
+// handed to `done`.
+class PrintServiceChannel : public OutputChannel {
+ public:
+  using Done = std::function<void(const std::string& printer, long job)>;
+  PrintServiceChannel(int port, std::string emulator, std::string printer, std::chrono::milliseconds limit,
+                      EndOfRunReport& report, Done done, std::function<void()> failed)
+      : port_(port),
+        emulator_(std::move(emulator)),
+        printer_(std::move(printer)),
+        done_(std::move(done)),
+        failed_(std::move(failed)),
+        report_(report),
+        // keystrip-print keeps to the time limit itself and then takes back a job it made:
+        // it is given a few seconds more than the limit to say so.
+        command_(portName(port), limit + std::chrono::seconds(5), report, emulatorTakesTemplate(port)) {
+    command_.speaksForItself("keystrip-print: ");
+  }
+  ~PrintServiceChannel() override {
+    try {
+      close();
+    } catch (...) {
+      // The failure that left the print open is the one reported.
+    }
+  }
+  void write(std::string_view bytes) override {
+    if (finished_) return;
+    if (!started_) start();
+    try {
+      command_.write(bytes);
+    } catch (const DeviceError&) {
+      finished_ = true;
+      failed_();
+      throw;
+    }
+  }
+  void close() override {
+    if (finished_ || !started_) return;
+    finished_ = true;
+    try {
+      command_.close();
+    } catch (const DeviceError&) {
+      failed_();
+      throw;
+    }
+    // "printed on Office as job 41", the last such line it wrote.
+    const std::string said = "printed on ", as = " as job ";
+    const std::vector<std::string> lines = command_.lastLines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+      const std::size_t at = line->rfind(as);
+      if (!line->starts_with(said) || at == std::string::npos || at < said.size()) continue;
+      const std::string number = line->substr(at + as.size());
+      if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      done_(line->substr(said.size(), at - said.size()), std::stol(number));
+      return;
+    }
+  }
+  bool takesTemplateFile() const override { return command_.takesTemplateFile(); }
+
+ private:
+  void start() {
+    started_ = true;
+    const std::string device = portName(port_);
+    if (emulator_.empty()) {
+      finished_ = true;
+      report_.set(device, {"keystrip: " + device + ": keystrip-print, which prints on the printer, was not found"});
+      throw DeviceError{err::DeviceFault, device};
+    }
+    try {
+      command_.start(printServiceCommand(port_, emulator_, printer_));
+    } catch (const DeviceError&) {
+      finished_ = true;
+      failed_();
+      throw;
+    }
+  }
+
+  int port_;
+  std::string emulator_;
+  std::string printer_;
+  Done done_;
+  std::function<void()> failed_;
+  EndOfRunReport& report_;
+  CommandChannel command_;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
 }  // namespace
 
 HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env) {
@@ -358,6 +463,7 @@ HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& en
   places.emulator = findEmulator(programDir, env ? env("PATH") : nullptr).value_or("");
   places.settings = settingsPlaces(programDir, env);
   places.manualPage = manualPageBeside(programDir);
+  places.askDefaultPrinter = true;
   return places;
 }
 
@@ -468,9 +574,18 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
   const char* target = env_ ? env_(var.c_str()) : nullptr;
   struct stat st {};
   const bool deviceExists = ::stat(portDevice(port).c_str(), &st) == 0;
-  const PortRoute route = portRoute(port, target, deviceExists, places_.emulator);
+  const PortRoute route =
+      portRoute(port, target, deviceExists, places_.emulator, [this] { return hasDefaultPrinter(); });
   const auto limit = printTimeLimit();
   switch (route.kind) {
+    case PortRoute::Kind::PrintService:
+      return std::make_unique<PrintServiceChannel>(
+          port, places_.emulator, route.where, limit, endOfRun_,
+          [this, device](const std::string& printer, long job) {
+            prints_.push_back({device, "", printer, job});
+          },
+          // The default printer may be gone: the next print asks again.
+          [this] { defaultPrinter_.reset(); });
     case PortRoute::Kind::StreamCommand:
     case PortRoute::Kind::TemplateCommand: {
       auto channel =
@@ -482,7 +597,7 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
       return std::make_unique<EmulatorChannel>(
           port, route.where, startDir_, limit, endOfRun_,
           [this, device](const std::string& path) {
-            prints_.push_back({device, namedFromAnywhere(path)});
+            prints_.push_back({device, namedFromAnywhere(path), "", 0});
           },
           [this](const std::string& path) { return namedFromAnywhere(path); });
     case PortRoute::Kind::Device:
@@ -498,6 +613,19 @@ std::unique_ptr<OutputChannel> HostFiles::openPrinterPort(int port) {
     portFailure(opened.error, device);
   }
   return std::make_unique<FdChannel>(std::move(opened.fd), device, true, limit);
+}
+
+bool HostFiles::hasDefaultPrinter() {
+  if (!places_.askDefaultPrinter || places_.emulator.empty()) return false;
+  // Asked once: a command of its own for every print would cost each print as much time
+  // again as the print itself.
+  if (defaultPrinter_) return *defaultPrinter_;
+  posix::SpoolCommand ask;
+  if (ask.start(defaultPrinterCommand(places_.emulator)) != 0) return false;
+  const int e = ask.finish(printPatience(printTimeLimit()));
+  if (e == posix::kStopped) endOnSignal();
+  defaultPrinter_ = e == 0;
+  return *defaultPrinter_;
 }
 
 // ---- Settings ------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,9 @@ class Files {
 struct HostPlaces {
   std::string emulator;  // keystrip-print
   SettingsPlaces settings;
+  // Whether a port with neither device nor variable asks keystrip-print for the system's
+  // default printer, and prints there when there is one. The program's own places do.
+  bool askDefaultPrinter = false;
   bool manualPage = false;  // keystrip(1) is installed beside the program: man keystrip finds it
 };
 // Whether keystrip's manual page is installed under the prefix of a program in
@@ -99,11 +103,14 @@ class HostFiles : public Files {
   void replaceSetting(std::string_view name, std::string_view bytes) override;
   bool manualPageInstalled() const override { return places_.manualPage; }
 
-  // The PDFs the printer emulator has written in this run, oldest first: "LPTn" and the
-  // file's path (absolute when the start directory can be named).
+  // The PDFs the printer emulator has written in this run and the jobs printed on the
+  // print service's printers, oldest first: "LPTn" and the file's path (absolute when the
+  // start directory can be named), or the printer and the job's number.
   struct EmulatedPrint {
     std::string port;
-    std::string path;
+    std::string path;     // empty for a job
+    std::string printer;  // the printer of a job, as keystrip-print named it
+    long job = 0;
   };
   const std::vector<EmulatedPrint>& emulatedPrints() const { return prints_; }
 
@@ -118,6 +125,9 @@ class HostFiles : public Files {
 
  private:
   std::chrono::milliseconds printTimeLimit() const;
+  // Whether keystrip-print says the system has a default printer, within the time limit:
+  // asked at the first print that needs it, and again after a print on it failed.
+  bool hasDefaultPrinter();
   // Tells at the end of a file written but not confirmed on the disk, or of an unfinished
   // new file that its clean-up could not remove.
   void tellReplaced(const std::string& path, const posix::Replaced& r);
@@ -131,6 +141,7 @@ class HostFiles : public Files {
   std::chrono::milliseconds printerTimeLimit_;
   HostPlaces places_;
   std::vector<EmulatedPrint> prints_;
+  std::optional<bool> defaultPrinter_;  // what keystrip-print said, while it holds
   // Where a save of each settings file read from a place other than the start directory
   // goes (SETUP.PRT -> its full path).
   std::vector<std::pair<std::string, std::string>> settingSaves_;

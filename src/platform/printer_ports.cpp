@@ -17,6 +17,7 @@ namespace ks {
 namespace {
 
 constexpr std::string_view kTemplatePrefix = "template|";
+constexpr std::string_view kPrinterPrefix = "printer:";
 constexpr const char* kEmulatorName = "keystrip-print";
 
 bool isExecutableFile(const std::string& path) {
@@ -55,15 +56,22 @@ std::string portName(int port) { return "LPT" + std::to_string(port); }
 
 std::string portDevice(int port) { return "/dev/lp" + std::to_string(port - 1); }
 
-PortRoute portRoute(int port, const char* variable, bool deviceExists, const std::string& emulator) {
+PortRoute portRoute(int port, const char* variable, bool deviceExists, const std::string& emulator,
+                    const std::function<bool()>& hasDefaultPrinter) {
   if (variable && *variable) {
     std::string_view v = variable;
     if (v.starts_with('|')) return {PortRoute::Kind::StreamCommand, std::string(v.substr(1))};
     if (v.starts_with(kTemplatePrefix))
       return {PortRoute::Kind::TemplateCommand, std::string(v.substr(kTemplatePrefix.size()))};
+    if (v.starts_with(kPrinterPrefix))
+      return {PortRoute::Kind::PrintService, std::string(v.substr(kPrinterPrefix.size()))};
+    if (v.starts_with("ipp://") || v.starts_with("ipps://")) return {PortRoute::Kind::PrintService, std::string(v)};
     return {PortRoute::Kind::File, std::string(v)};
   }
-  if (!deviceExists && !emulator.empty()) return {PortRoute::Kind::Emulator, emulator};
+  if (!deviceExists && !emulator.empty()) {
+    if (hasDefaultPrinter && hasDefaultPrinter()) return {PortRoute::Kind::PrintService, ""};
+    return {PortRoute::Kind::Emulator, emulator};
+  }
   return {PortRoute::Kind::Device, portDevice(port)};
 }
 
@@ -74,6 +82,16 @@ std::string emulatorCommand(int port, const std::string& emulator) {
   // its panel draws it, the way the program's own codes expect.
   const char* how = emulatorTakesTemplate(port) ? " --layout=top-row -f pdf -o " : " --input=stream -f pdf -o ";
   return shellQuoted(emulator) + how + "/dev/stdout -";
+}
+
+std::string printServiceCommand(int port, const std::string& emulator, const std::string& printer) {
+  const char* how = emulatorTakesTemplate(port) ? " --layout=top-row" : " --input=stream";
+  const std::string where = printer.empty() ? " --print" : " --print=" + shellQuoted(printer);
+  return shellQuoted(emulator) + how + where + " - 1>&2";
+}
+
+std::string defaultPrinterCommand(const std::string& emulator) {
+  return shellQuoted(emulator) + " --default-destination >/dev/null 2>&1";
 }
 
 std::optional<std::string> findEmulator(const std::string& programDir, const char* path) {

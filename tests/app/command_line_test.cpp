@@ -177,12 +177,23 @@ TEST(CommandLineHelp, AWriteErrorIsAFailure) {
 // The prints named at the end: a working folder's name reaches the terminal escaped.
 TEST(EndOfRun, ThePrintsAreNamedWithTheirFolderShownEscaped) {
   EXPECT_EQ(emulatedPrintsText({}), "");
-  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF"},
+  EXPECT_EQ(emulatedPrintsText({{"LPT1", "/home/u/t/LPT1-001.PDF", "", 0},
                                 {"LPT2",
                                  "/tmp/a\x1B]0;x\x07"
-                                 "b/LPT2-001.PDF"}}),
+                                 "b/LPT2-001.PDF",
+                                 "", 0}}),
             "keystrip: LPT1 printed to /home/u/t/LPT1-001.PDF\n"
             "keystrip: LPT2 printed to /tmp/a\\x1b]0;x\\x07b/LPT2-001.PDF\n");
+}
+
+// A job on a printer is named by the printer and its number, in the order of the prints.
+TEST(EndOfRun, AJobIsNamedByItsPrinterAndNumber) {
+  EXPECT_EQ(emulatedPrintsText({{"LPT2", "", "Office", 41},
+                                {"LPT1", "/t/LPT1-001.PDF", "", 0},
+                                {"LPT1", "", "ipp://printer.local/ipp/\x1B[2J", 7}}),
+            "keystrip: LPT2 printed on Office as job 41\n"
+            "keystrip: LPT1 printed to /t/LPT1-001.PDF\n"
+            "keystrip: LPT1 printed on ipp://printer.local/ipp/\\x1b[2J as job 7\n");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@ variable assignments), and the printer port variables given to keystrip (KEYSTRI
 (or the template's data file) on standard input. The commands of a document run in the
 order it gives them, in one folder that holds the templates they name: KEYS.TPL,
 PRINT.PRN, SETUP.PRT, the example text forms (in examples/ and beside it) and
-~/keys/SETUP.PRT. lp and less are stubs that keep what they are given; the print service
-is one that does not exist. A command passes when it ends with status 0 and every file it
+~/keys/SETUP.PRT. lp and less are stubs that keep what they are given. The print service
+is the one CUPS_SERVER names (examples_test.sh starts a private one with its queue Office,
+the default); an ipp:// or ipps:// address is sent to KEYSTRIP_EXAMPLES_PRINTER_URI, a
+loopback printer, instead of the network. A printer: port is run as a print of the
+top-row strip on its destination. A command passes when it ends with status 0 and every file it
 names with -o is there, not empty. The building and starting commands (./run, ./test,
 cmake, keystrip itself) are left to the fresh clone's test and the journeys.
 """
@@ -90,9 +93,15 @@ def without_comment(command):
     return command
 
 
+def on_loopback(command):
+    """The command with every printer address on the network replaced by the test printer's."""
+    uri = os.environ.get("KEYSTRIP_EXAMPLES_PRINTER_URI")
+    return re.sub(r"ipps?://[^\s'\"]+", uri, command) if uri else command
+
+
 def runnable(command):
     """What to run for one command: ("shell", line), ("port", variable, value), or None."""
-    command = without_comment(command)
+    command = on_loopback(without_comment(command))
     port = re.match(r"^(KEYSTRIP_LPT[1-4])=(\S+|'[^']*'|\"[^\"]*\")\s+(keystrip|\./run)\b", command)
     if port:
         return ("port", port.group(1), port.group(2))
@@ -129,7 +138,8 @@ def fixture(folder):
                     'if [ -f "${last-}" ]; then cat "$last"; else cat; fi >>"%s/%s.in"\n' % (folder, stub))
         os.chmod(os.path.join(bin_dir, stub), 0o755)
     env = dict(os.environ, PATH=bin_dir + ":" + os.environ.get("PATH", ""), HOME=os.path.join(folder, "home"),
-               PWD=folder, CUPS_SERVER=os.path.join(folder, "no-print-service.sock"), LC_ALL="C.UTF-8")
+               PWD=folder, LC_ALL="C.UTF-8")
+    env.setdefault("CUPS_SERVER", os.path.join(folder, "no-print-service.sock"))
     env.pop("KEYSTRIP_PRINT_TIMEOUT", None)
     with open(os.path.join(folder, "PRINT.PRN"), "wb") as f:
         subprocess.run([keystrip_print, "KEYS.TPL"], cwd=folder, env=env, stdout=f, check=True)
@@ -186,7 +196,13 @@ def run_document(name, commands):
             if what[0] == "port":
                 value = subprocess.run(["bash", "-c", "printf %s " + what[2]], cwd=folder, env=env,
                                        capture_output=True, text=True).stdout
-                if value.startswith("template|"):
+                if value.startswith("printer:"):
+                    destination = value[len("printer:"):]
+                    line = "keystrip-print --layout=top-row --print%s KEYS.TPL" % ("=" + destination if destination else "")
+                    stdin = "KEYS.TPL"
+                elif value.startswith("ipp://") or value.startswith("ipps://"):
+                    line, stdin = "keystrip-print --layout=top-row --print=%s KEYS.TPL" % value, "KEYS.TPL"
+                elif value.startswith("template|"):
                     line, stdin = value[len("template|"):], "KEYS.TPL"
                 elif value.startswith("|"):
                     line, stdin = value[1:], "PRINT.PRN"

@@ -2,10 +2,11 @@
 # A fresh clone of this repository: ./run builds both commands in build/release, answers
 # --version without a terminal, and starting in a folder puts the settings there. The clone
 # holds what is committed, as anyone cloning it gets.
-#   fresh_clone_test.sh SOURCE-DIR VERSION
+#   fresh_clone_test.sh SOURCE-DIR VERSION [TEST-BINARY]
 set -euo pipefail
-src="${1:?usage: $0 source-dir version}"
-version="${2:?usage: $0 source-dir version}"
+src="${1:?usage: $0 source-dir version [test-binary]}"
+version="${2:?usage: $0 source-dir version [test-binary]}"
+tests="${3:-}"
 command -v git >/dev/null && git -C "$src" rev-parse --git-dir >/dev/null 2>&1 ||
   { echo "not a git checkout: skipped"; exit 77; }
 
@@ -51,7 +52,7 @@ commands="$(sed 's/ *# .*$//' <<<"$first_screen")"
 expected_commands='./run --version
 build/release/keystrip-print --new my-keys.toml
 build/release/keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
-lp -o print-scaling=none my-keys.pdf
+lp -o print-scaling=none -o media=A4 my-keys.pdf
 ./run'
 [ "$commands" = "$expected_commands" ] || fail "the README's first screen gives other commands: $first_screen"
 step=0
@@ -82,7 +83,7 @@ while IFS= read -r command; do
     4) # print it at 100 %
       PATH="$work/stub:$PATH" bash -c "$command" </dev/null || fail "$command failed"
       cmp -s "$work/lp.out" my-keys.pdf || fail "$command did not give lp the strip"
-      grep -qx -- "-o print-scaling=none my-keys.pdf" "$work/lp.args" || fail "$command: lp got $(cat "$work/lp.args")"
+      grep -qx -- "-o print-scaling=none -o media=A4 my-keys.pdf" "$work/lp.args" || fail "$command: lp got $(cat "$work/lp.args")"
       ;;
     5) # the full-screen program, in templates/
       run_in_terminal "$work/clone" "$command" "$work/clone/templates"
@@ -141,24 +142,25 @@ grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the previe
 # working folder, the printed bytes on its standard input), a stub standing in for lp.
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
   fail "keystrip-print could not make the stream"
-printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
-cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" docs/ports.md)"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >"%s/lp.args"\ncat >"%s/lp.out"\n' "$work" "$work" >"$work/stub/lp"
+cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[^\"']*[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" docs/ports.md)"
 [ -n "$cups" ] || fail "docs/ports.md gives no keystrip-print command for a CUPS printer"
 eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
   fail "docs/ports.md's CUPS command failed: $KEYSTRIP_LPT1"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "docs/ports.md's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+# lp keeps the PDF's true scale only when it is told to.
+[ "$(cat "$work/lp.args")" = "-o print-scaling=none -o media=A4" ] || fail "docs/ports.md's lp scales the PDF: $KEYSTRIP_LPT1"
 
-# As root, the clone's own test of a write refused to an unprivileged user runs there too,
-# the clone being out of that user's reach: it passes, and is not skipped.
-if [ "$(id -u)" = 0 ]; then
-  cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYSTRIP_E2E_BINARY=/bin/true >"$work/check.log" 2>&1 &&
-    cmake --build build/check -j 8 --target keystrip_tests keystrip-print >>"$work/check.log" 2>&1 ||
-    fail "the clone's test build failed: $(tail -20 "$work/check.log")"
-  check="$(build/check/keystrip_tests --gtest_filter=KeystripPrint.AReadOnlyOutputFileIsRefused 2>&1)" ||
-    fail "the unprivileged write test failed in a clone closed to that user: $check"
+# As root, the test of a write refused to an unprivileged user runs on the clone's
+# keystrip-print, out of that user's reach in the closed folder: it passes, and is not
+# skipped.
+if [ "$(id -u)" = 0 ] && [ -n "$tests" ]; then
+  check="$(KEYSTRIP_TEST_PRINT_BINARY="$work/clone/build/release/keystrip-print" \
+             "$tests" --gtest_filter=KeystripPrint.AReadOnlyOutputFileIsRefused 2>&1)" ||
+    fail "the unprivileged write test failed with the clone's keystrip-print, closed to that user: $check"
   grep -q '^\[  PASSED  \] 1 test' <<<"$check" && ! grep -q SKIPPED <<<"$check" ||
-    fail "the unprivileged write test did not run in the clone: $check"
+    fail "the unprivileged write test did not run on the clone's keystrip-print: $check"
 fi
 
 # A checkout whose path holds a character CMake cannot take is refused at once, naming the

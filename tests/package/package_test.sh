@@ -47,7 +47,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends="$(field Depends)"
-for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 fonts-dejavu-core; do
+for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 libcups2 fonts-dejavu-core; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -92,13 +92,15 @@ grep -q "Packaged" "$work/stream" && grep -q "Help" "$work/stream" || fail "the 
 # keystrip(1)'s command that sends each print to LPT1 to a CUPS printer as a PDF, run as the
 # program runs it (sh -c, the printed bytes on its standard input), a stub standing in for lp.
 mkdir "$work/stub"
-printf '#!/bin/sh\ncat >"%s/lp.out"\n' "$work" >"$work/stub/lp"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >"%s/lp.args"\ncat >"%s/lp.out"\n' "$work" "$work" >"$work/stub/lp"
 chmod +x "$work/stub/lp"
 cups="$(gzip -dc "$work/root/usr/share/man/man1/keystrip.1.gz" |
-  sed -n "s/^KEYSTRIP_LPT1='\(|keystrip-print .*| lp\)'$/\1/p" | sed 's/\\-/-/g')"
+  sed -n "s/^KEYSTRIP_LPT1='\(|keystrip-print .*| lp[^']*\)'$/\1/p" | sed 's/\\-/-/g')"
 [ -n "$cups" ] || fail "keystrip(1) gives no keystrip-print command for a CUPS printer"
 (cd "$work" && PATH="$bin:$work/stub:$PATH" sh -c "${cups#|}" <stream) || fail "keystrip(1)'s CUPS command failed: $cups"
 [ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "keystrip(1)'s CUPS command gave lp no PDF: $cups"
+# lp keeps the PDF's true scale only when it is told to.
+[ "$(cat "$work/lp.args")" = "-o print-scaling=none -o media=A4" ] || fail "keystrip(1)'s lp scales the PDF: $cups"
 # The manual pages and the completion.
 for page in keystrip keystrip-print; do
   gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | cmp -s - "$root/man/$page.1" || fail "$page.1.gz is not man/$page.1"

@@ -49,6 +49,70 @@ const RouteCase kRoutes[] = {
 
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
+// The printers of the print service: named in the variable, or the system's default one
+// for a port with neither variable nor device.
+struct PrinterRouteCase {
+  const char* name;
+  int port;
+  const char* variable;
+  bool deviceExists;
+  bool hasDefault;
+  PortRoute want;
+  bool asked;  // whether the default printer was asked for
+};
+
+const PrinterRouteCase kPrinterRoutes[] = {
+    {"PrinterColonIsTheDefaultDestination", 2, "printer:", false, false, {Kind::PrintService, ""}, false},
+    {"PrinterColonNameIsThatQueue", 1, "printer:Office", true, true, {Kind::PrintService, "Office"}, false},
+    {"AnIppAddress",
+     3,
+     "ipp://192.168.1.20/ipp/print",
+     false,
+     false,
+     {Kind::PrintService, "ipp://192.168.1.20/ipp/print"},
+     false},
+    {"AnIppsAddress",
+     4,
+     "ipps://printer.local:631/ipp/print",
+     false,
+     false,
+     {Kind::PrintService, "ipps://printer.local:631/ipp/print"},
+     false},
+    {"PrinterInCapitalsIsAFile", 1, "PRINTER:Office", false, true, {Kind::File, "PRINTER:Office"}, false},
+    {"AnHttpAddressIsAFile", 1, "http://printer/ipp", false, true, {Kind::File, "http://printer/ipp"}, false},
+    {"NeitherVariableNorDeviceTheDefaultPrinter", 2, nullptr, false, true, {Kind::PrintService, ""}, true},
+    {"NeitherVariableNorDeviceNoDefaultTheEmulator",
+     1,
+     nullptr,
+     false,
+     false,
+     {Kind::Emulator, "/e/keystrip-print"},
+     true},
+    {"ADeviceWinsOverTheDefaultPrinter", 1, nullptr, true, true, {Kind::Device, "/dev/lp0"}, false},
+};
+
+TEST(PrinterRoutes, AVariableNamesAPrinterElseTheDefaultOneBeforeTheEmulator) {
+  for (const PrinterRouteCase& c : kPrinterRoutes) {
+    bool asked = false;
+    const auto hasDefault = [&] {
+      asked = true;
+      return c.hasDefault;
+    };
+    EXPECT_EQ(portRoute(c.port, c.variable, c.deviceExists, "/e/keystrip-print", hasDefault), c.want) << c.name;
+    EXPECT_EQ(asked, c.asked) << c.name;
+  }
+}
+
+TEST(PrinterRoutes, TheCommandsThatPrintAndAskForTheDefaultPrinter) {
+  EXPECT_EQ(printServiceCommand(1, "/usr/bin/keystrip-print", ""),
+            "'/usr/bin/keystrip-print' --input=stream --print - 1>&2");
+  EXPECT_EQ(printServiceCommand(2, "/opt/k s/keystrip-print", "Office"),
+            "'/opt/k s/keystrip-print' --layout=top-row --print='Office' - 1>&2");
+  EXPECT_EQ(printServiceCommand(3, "/b/keystrip-print", "ipp://h/p?x='1'"),
+            R"('/b/keystrip-print' --input=stream --print='ipp://h/p?x='\''1'\''' - 1>&2)");
+  EXPECT_EQ(defaultPrinterCommand("/b/keystrip-print"), "'/b/keystrip-print' --default-destination >/dev/null 2>&1");
+}
+
 class PortRoutes : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(PortRoutes, VariableThenDeviceThenEmulator) {
@@ -261,6 +325,125 @@ TEST_F(EmulatedPorts, ASetVariableWinsAndAPortSetToAFileIsReplacedAsBefore) {
   } catch (const DeviceError& e) {
     EXPECT_EQ(e.number, err::DeviceFault);
   }
+}
+
+// The host files with a stand-in for keystrip-print printing on a printer: it logs its
+// arguments, keeps what it receives, and says what keystrip-print says: the job's line, or
+// the printer's words and status 1.
+class PrinterPorts : public ::testing::Test {
+ protected:
+  PrinterPorts()
+      : emulator((tools.path() / "keystrip-print").string()),
+        files(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit, HostPlaces{emulator, {}, true}) {
+    const std::string t = tools.path().string();
+    writeScript(emulator, "printf '%s\\n' \"$*\" >>'" + t +
+                              "/calls'\n"
+                              "case \"$*\" in *--default-destination*) [ -e '" +
+                              t +
+                              "/default' ]; exit;; esac\n"
+                              "cat >'" +
+                              t +
+                              "/received'\n"
+                              "if [ -e '" +
+                              t +
+                              "/stopped' ]; then\n"
+                              "  echo 'keystrip-print: Office: the printer is stopped (Paused)' >&2; exit 1\n"
+                              "fi\n"
+                              "echo 'printed on Office as job 41'\n");
+  }
+  void SetUp() override {
+    for (int n = 0; n < 4; ++n)
+      if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
+  }
+  void print(int port, const std::string& bytes) {
+    auto out = files.openPrinterPort(port);
+    out->write(bytes);
+    out->close();
+  }
+  std::string calls() const { return tools.exists("calls") ? tools.read("calls") : ""; }
+
+  TempDir dir, tools;
+  std::map<std::string, std::string> env;
+  std::string emulator;
+  HostFiles files;
+};
+
+TEST_F(PrinterPorts, APortSetToAPrinterSendsTheDrawingThereAndTheJobIsNamed) {
+  env["KEYSTRIP_LPT2"] = "printer:Office";
+  env["KEYSTRIP_LPT1"] = "printer:";
+  EXPECT_TRUE(files.openPrinterPort(2)->takesTemplateFile());
+  EXPECT_FALSE(files.openPrinterPort(1)->takesTemplateFile());
+  print(2, "\"Tabulo\",0,7,11\r\n");
+  EXPECT_EQ(tools.read("received"), "\"Tabulo\",0,7,11\r\n");
+  print(1, "\x1b@stream\r\n");
+  EXPECT_EQ(tools.read("received"), "\x1b@stream\r\n");
+  // A variable decides: the default printer is never asked for.
+  EXPECT_EQ(calls(), "--layout=top-row --print=Office -\n--input=stream --print -\n");
+  const auto& prints = files.emulatedPrints();
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(prints[0].port, "LPT2");
+  EXPECT_EQ(prints[0].path, "");
+  EXPECT_EQ(prints[0].printer, "Office");
+  EXPECT_EQ(prints[0].job, 41);
+  EXPECT_EQ(prints[1].port, "LPT1");
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  EXPECT_FALSE(dir.exists("LPT2-001.PDF"));
+  // A print that sends nothing starts no print.
+  files.openPrinterPort(2)->close();
+  EXPECT_EQ(files.emulatedPrints().size(), 2u);
+}
+
+TEST_F(PrinterPorts, NeitherVariableNorDevicePrintsOnTheDefaultPrinterWhenThereIsOne) {
+  tools.write("default", "");
+  print(1, "\x1b@stream\r\n");
+  // The default printer is asked for once, not at every print.
+  print(2, "\"Tabulo\",0,7,11\r\n");
+  EXPECT_EQ(calls(), "--default-destination\n--input=stream --print -\n--layout=top-row --print -\n");
+  ASSERT_EQ(files.emulatedPrints().size(), 2u);
+  EXPECT_EQ(files.emulatedPrints()[0].printer, "Office");
+  EXPECT_FALSE(dir.exists("LPT1-001.PDF"));
+  // A print on it that failed: the next one asks again, and finds it gone.
+  tools.write("stopped", "");
+  auto out = files.openPrinterPort(1);
+  out->write("x");
+  EXPECT_THROW(out->close(), DeviceError);
+  fs::remove(tools.path() / "default");
+  fs::remove(tools.path() / "calls");
+  EXPECT_FALSE(files.openPrinterPort(1)->takesTemplateFile());
+  EXPECT_EQ(calls(), "--default-destination\n");
+}
+
+TEST_F(PrinterPorts, AFailedPrintIsADeviceFaultInThePrintersWordsAndATryAgainPrints) {
+  env["KEYSTRIP_LPT1"] = "printer:Office";
+  tools.write("stopped", "");
+  auto out = files.openPrinterPort(1);
+  out->write("bytes");
+  try {
+    out->close();
+    ADD_FAILURE() << "a stopped printer is no print";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, err::DeviceFault);
+    EXPECT_EQ(e.device, "LPT1");
+  }
+  EXPECT_EQ(files.endOfRun().text(), "keystrip: LPT1: Office: the printer is stopped (Paused)\n");
+  EXPECT_TRUE(files.emulatedPrints().empty());
+  fs::remove(tools.path() / "stopped");
+  print(1, "bytes");
+  ASSERT_EQ(files.emulatedPrints().size(), 1u);
+  EXPECT_EQ(files.emulatedPrints()[0].job, 41);
+}
+
+TEST_F(PrinterPorts, APrinterNamedWithoutKeystripPrintIsADeviceFaultThatSaysSo) {
+  env["KEYSTRIP_LPT3"] = "printer:";
+  HostFiles alone(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit, HostPlaces{"", {}, true});
+  auto out = alone.openPrinterPort(3);
+  try {
+    out->write("x");
+    ADD_FAILURE() << "nothing to print with";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, err::DeviceFault);
+  }
+  EXPECT_EQ(alone.endOfRun().text(), "keystrip: LPT3: keystrip-print, which prints on the printer, was not found\n");
 }
 
 }  // namespace

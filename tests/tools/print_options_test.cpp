@@ -98,6 +98,8 @@ TEST(PrintToolOptions, HelpSaysTheWordsRangesAndDefaultsTheOptionsTake) {
   // are the ones the options are checked against.
   EXPECT_EQ(helpText(), R"help(Usage: keystrip-print [OPTION]... TEMPLATE-FILE...
   or:  keystrip-print --input=stream [OPTION]... STREAM-FILE
+  or:  keystrip-print --print[=DEST] [OPTION]... FILE...
+  or:  keystrip-print --default-destination
   or:  keystrip-print --new [--force] [FILE]
 Print a stored keystrip template data file as the printer byte stream, as a text
 preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the
@@ -125,6 +127,11 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
                          printer's bytes, the stream of the classic drawing);
                          to a terminal the text, else the stream
   -o, --output=FILE    write to FILE instead of standard output
+      --print[=DEST]   print what --format pdf makes, every page, on the printer
+                         DEST instead: a queue of the print service (CUPS) or
+                         an ipp:// or ipps:// address; without DEST the default
+                         destination; at true scale on the printer's paper
+      --default-destination  name the default printer (status 1: none)
   -s, --setup=FILE     printer settings file (default: SETUP.PRT in the current
                          directory)
       --paper=SIZE     page size: a4 (default) or letter
@@ -162,15 +169,18 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
 The stream needs the settings file; the text preview does not; the PDF, SVG
 and PNG need it only when --spacing is not given; the top-row strip and the
 stream input never.
-Print a PDF at 100 % scale, without fitting it to the page; the scale bar at
-the foot of the page then measures 50 mm (2 inches on letter).
+Print a PDF at 100 % scale, without fitting it to the page (--print does); the
+scale bar at the foot of the page then measures 50 mm (2 inches on letter).
 
 Exit status: 0 on success, 1 when a file cannot be read or written or is not
-what it should be, 2 on a usage error.
+what it should be or a print fails, 2 on a usage error.
 
 Example: keystrip-print --new my-keys.toml
          keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
-         keystrip-print --format pdf -o keys.pdf KEYS.TPL && lp keys.pdf
+         keystrip-print --print KEYS.TPL
+         keystrip-print --format pdf -o keys.pdf KEYS.TPL
+         lp -o print-scaling=none -o media=A4 keys.pdf
+         keystrip-print --layout=top-row --print=Office KEYS.TPL
          keystrip-print --layout=top-row -f pdf -o strip.pdf KEYS.TPL
          keystrip-print --input=stream -f pdf -o print.pdf PRINT.PRN
          keystrip-print --layout=top-row --key-pitch=18 --group-gap=0 -f pdf \
@@ -290,6 +300,53 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
     SCOPED_TRACE(error);
     EXPECT_EQ(usageErrorOf(args), error);
   }
+}
+
+// --print takes its printer only as --print=DEST, makes what --format pdf makes, and
+// writes no output file; --default-destination needs no file.
+TEST(PrintToolOptions, PrintTakesAnOptionalPrinterAndThePdfsPages) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> printTo;
+    Format format;
+    std::string templateFile;
+  };
+  const Case cases[] = {
+      {{"--print", "KEYS.TPL"}, "", Format::Pdf, "KEYS.TPL"},
+      {{"KEYS.TPL", "--print=Office"}, "Office", Format::Pdf, "KEYS.TPL"},
+      {{"--pr=ipp://printer.local/ipp/print", "-f", "pdf", "KEYS.TPL"},
+       "ipp://printer.local/ipp/print",
+       Format::Pdf,
+       "KEYS.TPL"},
+      // The value is never the next argument: that is the file.
+      {{"--print", "Office"}, "", Format::Pdf, "Office"},
+      {{"--input=stream", "--print", "PRINT.PRN"}, "", Format::Pdf, "PRINT.PRN"},
+      {{"KEYS.TPL"}, std::nullopt, Format::Stream, "KEYS.TPL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(commandLineOf(c.args));
+    // A terminal on standard output changes nothing: the pages go to the printer.
+    Result<PrintOptions> r = parseCommandLine(c.args, c.printTo.has_value());
+    ASSERT_TRUE(r) << r.stop().message;
+    EXPECT_EQ(r->printTo, c.printTo);
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(r->templateFile, c.templateFile);
+    EXPECT_FALSE(r->defaultDestination);
+  }
+  Result<PrintOptions> named = parseCommandLine({"--default-destination"});
+  ASSERT_TRUE(named) << named.stop().message;
+  EXPECT_TRUE(named->defaultDestination);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--print", "-f", "text", "KEYS.TPL"},
+       "--print prints what --format pdf makes (leave out --format or choose pdf)"},
+      {{"--print=Office", "--format=png", "KEYS.TPL"},
+       "--print prints what --format pdf makes (leave out --format or choose pdf)"},
+      {{"--print", "-o", "keys.pdf", "KEYS.TPL"}, "--print sends the pages to the printer, not to --output"},
+      {{"--print"}, "missing template file"},
+      {{"--default-destination=Office"}, "option '--default-destination' doesn't allow an argument"},
+  };
+  for (const auto& [args, message] : refused) EXPECT_EQ(usageErrorOf(args), message) << commandLineOf(args);
 }
 
 }  // namespace

@@ -111,20 +111,23 @@ struct UnprivilegedTool {
   std::string program;
   std::string whyNot;
 };
+// KEYSTRIP_TEST_PRINT_BINARY names another build's keystrip-print to take instead (the
+// fresh-clone test points it at the clone's, in a folder only root may enter).
 inline UnprivilegedTool unprivilegedKeystripPrint(const std::filesystem::path& spare,
                                                   const std::filesystem::path& cwd) {
   namespace fs = std::filesystem;
-  if (::geteuid() != 0 || unprivilegedMayRun(KEYSTRIP_PRINT_BINARY, cwd)) return {KEYSTRIP_PRINT_BINARY, ""};
+  const char* other = std::getenv("KEYSTRIP_TEST_PRINT_BINARY");
+  const std::string built = other && *other ? other : KEYSTRIP_PRINT_BINARY;
+  if (::geteuid() != 0 || unprivilegedMayRun(built, cwd)) return {built, ""};
   const fs::path copy = spare / "keystrip-print";
   std::error_code ec;
-  fs::copy_file(KEYSTRIP_PRINT_BINARY, copy, fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(built, copy, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(spare, fs::perms(0755), ec);
   if (!ec) fs::permissions(copy, fs::perms(0755), ec);
-  if (ec)
-    return {"", "cannot copy " + std::string(KEYSTRIP_PRINT_BINARY) + " to " + copy.string() + ": " + ec.message()};
+  if (ec) return {"", "cannot copy " + built + " to " + copy.string() + ": " + ec.message()};
   if (!unprivilegedMayRun(copy.string(), cwd))
-    return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + KEYSTRIP_PRINT_BINARY +
-                    " nor its copy " + copy.string() + " (the temporary folder " + fs::temp_directory_path().string() +
+    return {"", "user " + std::to_string(kUnprivilegedId) + " can reach neither " + built + " nor its copy " +
+                    copy.string() + " (the temporary folder " + fs::temp_directory_path().string() +
                     " is closed to it)"};
   return {copy.string(), ""};
 }

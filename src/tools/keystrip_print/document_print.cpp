@@ -4,6 +4,7 @@
 
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/strip_render.h"
 
@@ -102,9 +103,9 @@ Result<std::string> documentBytes(const std::vector<DocumentPiece>& pieces, cons
         o.format, page.width, page.height, o.dpi.value_or(kDefaultDpi), title, [&](cairo_t* cr) { drawPage(cr, 0); },
         colour ? Ink::Colour : Ink::Black);
   }
-  PdfDocument pdf(title);
-  for (int p = 0; p < pages; ++p) pdf.addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
-  return pdf.finish();
+  const std::unique_ptr<PageSink> pdf = pdfPagesFor(o, title);
+  for (int p = 0; p < pages; ++p) pdf->addPage(page, [&](cairo_t* cr) { drawPage(cr, p); });
+  return pdf->finish();
 }
 
 }  // namespace ks::tool

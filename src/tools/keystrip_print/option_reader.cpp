@@ -38,6 +38,8 @@ Result<Done> readLongOption(const std::string& arg, Arguments& rest, const TakeO
     } else {
       return usageStop("option '--" + std::string(found->name) + "' requires an argument");
     }
+  } else if (word.hasValue && found->valueOptional) {
+    value = std::string(word.value);
   } else if (word.hasValue) {
     return usageStop("option '--" + std::string(found->name) + "' doesn't allow an argument");
   }

@@ -29,7 +29,9 @@ enum class Opt {
   Help,
   Version,
   New,
-  Force
+  Force,
+  Print,
+  DefaultDestination
 };
 
 // An option by its long name, with its letter when it has one, and its second spelling
@@ -39,6 +41,8 @@ struct OptionName {
   Opt opt;
   bool takesValue;
   char letter = 0;
+  // Takes a value only as "--name=VALUE": "--name" alone is the option without one.
+  bool valueOptional = false;
   std::string_view otherName = {};
 };
 
@@ -56,12 +60,14 @@ inline constexpr OptionName kOptionNames[] = {
     {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true},
     {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true, 0, "color"},
+    {"colour", Opt::Colour, true, 0, false, "color"},
     {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false, 'h'},
     {"version", Opt::Version, false, 'V'},
     {"new", Opt::New, false},
     {"force", Opt::Force, false},
+    {"print", Opt::Print, false, 0, true},
+    {"default-destination", Opt::DefaultDestination, false},
 };
 
 // An option's long name, "--name".

@@ -140,6 +140,12 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Force:
       o.force = true;
       return "";
+    case Opt::Print:
+      o.printTo = value;
+      return "";
+    case Opt::DefaultDestination:
+      o.defaultDestination = true;
+      return "";
   }
   return "";
 }
@@ -172,7 +178,7 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
         return Done{};
       });
   if (!operands) return operands.stop();
-  if (o.help || o.version) return o;
+  if (o.help || o.version || o.defaultDestination) return o;
   if (o.starter) {
     if (std::string error = starterProblem(o, given, *operands); !error.empty()) return usageStop(error);
     return o;
@@ -181,6 +187,14 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
   if (operands->empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
   o.templateFile = operands->front();
   o.templateFiles = *operands;
+  if (o.printTo) {
+    // A print is what the PDF would hold; it goes to the printer, not to a file.
+    if (o.formatGiven && o.format != Format::Pdf)
+      return usageStop("--print prints what --format pdf makes (leave out --format or choose pdf)");
+    if (!o.output.empty()) return usageStop("--print sends the pages to the printer, not to --output");
+    o.format = Format::Pdf;
+    o.formatGiven = true;
+  }
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
   return o;

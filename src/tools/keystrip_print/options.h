@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "keystrip_print/paper.h"
+#include "keystrip_print/print_service.h"
 #include "keystrip_print/result.h"
 
 namespace ks::tool {
+
+class PrintPages;
 
 // Preview: the drawing for a look in the terminal ("-f text"); Toml: the text form of the
 // template; Tpl: the program's data file.
@@ -50,6 +53,16 @@ struct PrintOptions {
   std::vector<std::string> templateFiles;  // every template given, templateFile first: one document of them
   bool colourModifiers = false;            // --colour=modifiers: the strip's lines in their colours
   bool scaleBar = true;                    // --no-scale-bar leaves the true-scale pages' ruler out
+  // --print: the printer the PDF's pages go to instead of a file; empty for the default
+  // destination. --default-destination: that printer named.
+  std::optional<std::string> printTo;
+  bool defaultDestination = false;
+  // Set while a print draws its pages, never by an option: where the PDF's pages go, the
+  // printer's sheet they are laid out on (the paper above is that sheet) with the edges it
+  // cannot print on, and every sheet it has.
+  PrintPages* printPages = nullptr;
+  std::optional<PrinterMedia> printerSheet;
+  std::vector<PrinterMedia> printerSheets;
   bool help = false;
   bool version = false;
   // --new: the starter, a text form of every key with no legend, to `output` (the operand

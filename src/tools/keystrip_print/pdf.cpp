@@ -169,4 +169,13 @@ std::string pdfBytes(const std::vector<PdfPage>& pages, const std::string& title
   return pdf.finish();
 }
 
+std::string pdfBytes(PageSink& pages, const std::vector<PlacedLine>& lines, PageSize page,
+                     const std::optional<ScaleBar>& bar) {
+  pages.addPage(page, [&](cairo_t* cr) {
+    for (const PlacedLine& line : lines) drawPlacedLine(cr, line);
+    if (bar) drawScaleBarOnPage(cr, *bar, page.height);
+  });
+  return pages.finish();
+}
+
 }  // namespace ks::tool

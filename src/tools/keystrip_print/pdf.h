@@ -11,6 +11,7 @@
 
 #include "keystrip_print/cairo_owners.h"
 #include "keystrip_print/layout.h"
+#include "keystrip_print/page_sink.h"
 #include "keystrip_print/scale_bar.h"
 #include "keystrip_print/stream.h"
 
@@ -45,18 +46,18 @@ void drawPlacedRun(cairo_t* cr, const PlacedRun& run);
 
 // A PDF made a page at a time: each page is drawn and written out before the next one is
 // made, so a document of any length holds one page besides its bytes.
-class PdfDocument {
+class PdfDocument : public PageSink {
  public:
   // Throws a Stop when cairo fails, as the routines below do.
   explicit PdfDocument(const std::string& title);
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
-  ~PdfDocument();
+  ~PdfDocument() override;
 
   // A page of this size, drawn by `draw` (in points, black, in the drawing's face).
-  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw);
+  void addPage(PageSize size, const std::function<void(cairo_t*)>& draw) override;
   // The document's bytes (a document given no page has one empty page of an inch square).
-  std::string finish();
+  std::string finish() override;
 
  private:
   std::string out_;
@@ -70,6 +71,9 @@ class PdfDocument {
 // Throws a Stop when cairo fails.
 // With a scale bar, every page carries it at its bottom left.
 std::string pdfBytes(const std::vector<PlacedLine>& lines, PageSize page, const std::string& title,
+                     const std::optional<ScaleBar>& bar = std::nullopt);
+// The same page drawn on `pages`, which gives the bytes.
+std::string pdfBytes(PageSink& pages, const std::vector<PlacedLine>& lines, PageSize page,
                      const std::optional<ScaleBar>& bar = std::nullopt);
 
 struct PdfPage {

@@ -22,6 +22,8 @@
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_command.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/starter.h"
 #include "keystrip_print/stream.h"
@@ -39,7 +41,7 @@ namespace {
 std::string titleOfFile(const std::string& path) { return utf8Name(std::filesystem::path(path).filename().string()); }
 
 // --input=stream: the bytes a printer receives, laid out by the printer emulator.
-Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
+Result<std::string> streamOutput(const PrintOptions& opt, const ToolStreams& io) {
   const Result<InputFile> input = readInput(opt, io.in, kStreamFileLimit);
   if (!input) return input.stop();
   const PrinterSetup setup = printerSetupOf(opt);
@@ -56,22 +58,22 @@ Result<Done> printStream(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.format == Format::Preview) {
     std::string text;
     emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) { text += sheetPreview(sheet); });
-    return writeOutput(io, opt, text);
+    return text;
   }
   const Paper paper = opt.paper.value_or(Paper::A4);
   const std::string title = input->fromStdin ? "keystrip printer stream" : titleOfFile(input->name);
   const std::optional<ScaleBar> bar = scaleBarOf(opt);
-  return writeOutput(io, opt, drawn([&] {
-                       PdfDocument pdf(title);
-                       emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
-                         const PageSize size = pdfPageSizeOf(sheet, paper);
-                         pdf.addPage(size, [&](cairo_t* cr) {
-                           for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
-                           if (bar) drawScaleBarOnPage(cr, *bar, size.height);
-                         });
-                       });
-                       return pdf.finish();
-                     }));
+  return drawn([&] {
+    const std::unique_ptr<PageSink> pdf = pdfPagesFor(opt, title);
+    emulatePrinter(input->bytes, setup, [&](const PrintedSheet& sheet) {
+      const PageSize size = pdfPageSizeOf(sheet, paper);
+      pdf->addPage(size, [&](cairo_t* cr) {
+        for (const PlacedRun& run : placeSheet(sheet)) drawPlacedRun(cr, run);
+        if (bar) drawScaleBarOnPage(cr, *bar, size.height);
+      });
+    });
+    return pdf->finish();
+  });
 }
 
 // Why the output cannot go where it would, or nothing: a PDF, a PNG or a data file is never
@@ -123,7 +125,7 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
   if (!placed) return placed.stop();
   return drawn([&] {
     return opt.format == Format::Pdf
-               ? pdfBytes(*placed, page, title, scaleBarOf(opt))
+               ? pdfBytes(*pdfPagesFor(opt, title), *placed, page, scaleBarOf(opt))
                : pagePictureBytes(*placed, page, opt.format, opt.dpi.value_or(kDefaultDpi), scaleBarOf(opt));
   });
 }
@@ -220,14 +222,37 @@ Result<std::string> documentOutput(const PrintOptions& opt, const ToolStreams& i
   return drawn([&] { return documentBytes(pieces, opt, "keystrip templates"); });
 }
 
+// What the run makes of its input, in the options' format.
+Result<std::string> output(const PrintOptions& opt, const ToolStreams& io) {
+  if (opt.input == Input::Stream) return streamOutput(opt, io);
+  return opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io);
+}
+
+// --print: the PDF's pages drawn for the printer's sheet, and sent to it.
+Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
+  return printOnDestination(
+      *opt.printTo, opt.paper,
+      [&](PrintPages& pages, const PrintSheet& sheet) -> Result<Done> {
+        PrintOptions onSheet = opt;
+        onSheet.paper = sheet.paper;
+        onSheet.printPages = &pages;
+        onSheet.printerSheet = sheet.media;
+        onSheet.printerSheets = sheet.sheets;
+        if (const Result<std::string> made = output(onSheet, io); !made) return made.stop();
+        return Done{};
+      },
+      io.out);
+}
+
 // The run after its command line: what it prints, written where the options say.
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
   if (opt.starter) return writeStarter(io, opt);
+  if (opt.defaultDestination) return tellDefaultDestination(io.out);
+  if (opt.printTo) return printed(opt, io);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
-  if (opt.input == Input::Stream) return printStream(opt, io);
-  return writeOutput(io, opt, opt.templateFiles.size() > 1 ? documentOutput(opt, io) : templateOutput(opt, io));
+  return writeOutput(io, opt, output(opt, io));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
+#include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/text_fonts.h"
 
@@ -135,10 +136,12 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
                      " page (choose a smaller --key-pitch or --group-gap)",
                  kExitBadFile};
     }
-    return pictureBytes(Format::Pdf, page->width, page->height, 0, pdfTitle, [&](cairo_t* cr) {
+    const std::unique_ptr<PageSink> pdf = pdfPagesFor(o, pdfTitle);
+    pdf->addPage({page->width, page->height}, [&](cairo_t* cr) {
       drawStrip(cr, s, page->left, page->top, o.colourModifiers);
       if (bar) drawScaleBarOnPage(cr, *bar, page->height);
     });
+    return pdf->finish();
   }
   // The picture has room below the strip for the bar.
   const double margin = kStripPictureMarginMm * kPointsPerMm;
