@@ -21,9 +21,15 @@ cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
 
 command -v tmux >/dev/null || fail "tmux is not installed"
+# A printer of its own for the README's print: a loopback IPP printer, the default of a
+# private print service.
+source "$(cd "$(dirname "$0")/.." && pwd)/support/print_service.sh"
+for p in ippeveprinter ipptool dbus-daemon cupsd lpadmin python3 pdfinfo pdftotext; do
+  command -v "$p" >/dev/null || fail "$p is not installed"
+done
 # Each start has a tmux server of its own, so that none starts while the last one ends.
 sockets=()
-trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; rm -rf "$work"' EXIT
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; ps_cleanup; rm -rf "$work"' EXIT
 run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
   local socket="keystrip-clone-$$-${#sockets[@]}"
   sockets+=("$socket")
@@ -41,18 +47,18 @@ run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
 }
 
 # The README's first screen, its commands run here in its order, each giving what the
-# README says it gives. lp is a stub that keeps what it is given; no print service exists.
+# README says it gives; its print goes to the private print service's default printer.
 mkdir "$work/stub"
-printf '#!/bin/sh\necho "$*" >"%s/lp.args"\nfor a in "$@"; do last="$a"; done\ncat "$last" >"%s/lp.out"\n' \
-  "$work" "$work" >"$work/stub/lp"
-chmod +x "$work/stub/lp"
-export CUPS_SERVER="$work/no-print-service.sock"
+ps_start_printer office application/pdf,image/pwg-raster
+ps_start_service
+ps_add_queue Office "${PS_URI[office]}"
+ps_set_default Office
 first_screen="$(sed -n '/^<!-- first-screen commands/,/^```$/p' README.md | sed '1,2d;$d')"
 commands="$(sed 's/ *# .*$//' <<<"$first_screen")"
 expected_commands='./run --version
 build/release/keystrip-print --new my-keys.toml
 build/release/keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
-lp -o print-scaling=none -o media=A4 my-keys.pdf
+build/release/keystrip-print --layout=top-row --print my-keys.toml
 ./run'
 [ "$commands" = "$expected_commands" ] || fail "the README's first screen gives other commands: $first_screen"
 step=0
@@ -80,10 +86,13 @@ while IFS= read -r command; do
       pdftotext my-keys.pdf - | grep -q "F12" || fail "$command: no F12 cell"
       pdftotext my-keys.pdf - | grep -q "50 mm" || fail "$command: no scale bar"
       ;;
-    4) # print it at 100 %
-      PATH="$work/stub:$PATH" bash -c "$command" </dev/null || fail "$command failed"
-      cmp -s "$work/lp.out" my-keys.pdf || fail "$command did not give lp the strip"
-      grep -qx -- "-o print-scaling=none -o media=A4 my-keys.pdf" "$work/lp.args" || fail "$command: lp got $(cat "$work/lp.args")"
+    4) # print it on the default printer
+      out="$(HOME="$PS_DIR" bash -c "$command" </dev/null 2>"$work/err")" || fail "$command: $(cat "$work/err")"
+      grep -q "^printed on Office as job [0-9]*$" <<<"$out" || fail "$command said [$out]"
+      document="$(ps_wait_job office)" || fail "$command: the printer kept no job"
+      [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$command: the printer got no PDF"
+      pdftotext "$document" - | grep -q "F12" || fail "$command: the printed page has no F12 cell"
+      [ "$(ps_job_attribute "$document" print-scaling)" = none ] || fail "$command: the job may be scaled"
       ;;
     5) # the full-screen program, in templates/
       run_in_terminal "$work/clone" "$command" "$work/clone/templates"
@@ -143,6 +152,7 @@ grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the previe
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
   fail "keystrip-print could not make the stream"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >"%s/lp.args"\ncat >"%s/lp.out"\n' "$work" "$work" >"$work/stub/lp"
+chmod +x "$work/stub/lp"
 cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[^\"']*[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" docs/ports.md)"
 [ -n "$cups" ] || fail "docs/ports.md gives no keystrip-print command for a CUPS printer"
 eval "$cups"
