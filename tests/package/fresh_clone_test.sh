@@ -92,7 +92,7 @@ while IFS= read -r command; do
       document="$(ps_wait_job office)" || fail "$command: the printer kept no job"
       [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$command: the printer got no PDF"
       pdftotext "$document" - | grep -q "F12" || fail "$command: the printed page has no F12 cell"
-      [ "$(ps_job_attribute "$document" print-scaling)" = none ] || fail "$command: the job may be scaled"
+      [ "$(ps_service_job_attribute "${out##* }" print-scaling)" = none ] || fail "$command: the job may be scaled"
       ;;
     5) # the full-screen program, in templates/
       run_in_terminal "$work/clone" "$command" "$work/clone/templates"
