@@ -59,7 +59,7 @@ def document_figures():
                "<= 2", strips[1000] - strips[100] <= 2)
         classic = {}
         for n in (100, 1000):
-            classic[n] = peak_mib(["-f", "pdf", "-o", "drawings.pdf", *names[:n]], d)
+            classic[n] = peak_mib(["--layout=classic", "-f", "pdf", "-o", "drawings.pdf", *names[:n]], d)
             report("keystrip-print: %d classic drawings to one PDF, peak memory (MB)" % n, "%.1f" % classic[n], "-",
                    True)
     finally:

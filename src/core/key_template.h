@@ -46,10 +46,11 @@ std::string keyLabel(int key);
 // and its maxima as they are.
 KeyTemplate keyTemplateOf(const TemplateData& t);
 
-// The template as the program's data: nothing, and the refusal ("F11: the data file holds
-// F1 to F10 only"), when it does not fit: a legend for Esc, F11 or F12, a character
-// outside code page 437, a legend longer than the print size takes at its key; for a data
-// file also a double quote, which no text of the file can hold.
+// The template as the program's data: nothing, and the refusal, when it does not fit: a
+// legend for Esc, F11 or F12, a character outside code page 437, a legend longer than the
+// print size takes at its key; for a data file also a double quote, which no text of the
+// file can hold. The refusal has a line for every reason ("F11 alone: the data file holds
+// F1 to F10 only"), then one that names the layout that holds them all.
 struct DataTemplateResult {
   std::optional<TemplateData> data;
   std::string refusal;

@@ -30,12 +30,31 @@ constexpr double kCellsTop = kCutMargin + kNameRow + kExplanationRow + kHeaderGa
 // descenders of the largest size the row takes.
 double baselineOf(double rowTop, double rowHeight) { return rowTop + 0.8 * rowHeight; }
 
-double lengthOf(const std::string& text) { return static_cast<double>(utf8Length(text)); }
+// The size that sets a text of extent `e` at most at `standard` and never wider than `room`.
+double sizeWithin(const TextExtent& e, double standard, double room) {
+  return e.width() > 0 ? std::min(standard, room / e.width()) : standard;
+}
 
-// The advance that sets `text` at most at `standard` and never wider than `room`.
-double advanceWithin(const std::string& text, double standard, double room) {
-  if (text.empty()) return standard;
-  return std::min(standard, room / lengthOf(text));
+// A text set at `size` with the left end of its extent at `x`, or centred on `x`.
+StripText textAt(const std::string& text, const TextExtent& e, double x, double baseline, double size) {
+  return {text, x - e.left * size, baseline, size, e.width() * size};
+}
+StripText textCentredOn(const std::string& text, const TextExtent& e, double centre, double baseline, double size) {
+  return {text, centre - (e.left + e.right) / 2 * size, baseline, size, e.width() * size};
+}
+
+// How many characters of `text` from its start fit `room` at `size`.
+std::size_t charactersFitting(const std::string& text, const TextMeasure& measure, double room, double size) {
+  const std::u32string characters = utf8Characters(text);
+  std::size_t fit = 0, over = characters.size() + 1;
+  while (over - fit > 1) {
+    const std::size_t n = fit + (over - fit) / 2;
+    if (measure.extentOf(utf8OfCharacters(characters.substr(0, n))).width() * size <= room)
+      fit = n;
+    else
+      over = n;
+  }
+  return fit;
 }
 
 double endMargin(const StripMeasures& m) { return m.esc ? kEscEndMarginMm * kPointsPerMm : kCutMargin; }
@@ -84,12 +103,12 @@ double stripWidth(const StripMeasures& m) {
 
 double stripHeight() { return kCellsTop + kCellHeight + kCutMargin; }
 
-StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double advancePerPoint) {
-  return layOutStrip(keyTemplateOf(t), m, advancePerPoint, longestAllowedLegend(t));
+StripLayoutResult layOutStrip(const TemplateData& t, const StripMeasures& m, const TextMeasure& measure) {
+  return layOutStrip(keyTemplateOf(t), m, measure, longestAllowedLegend(t));
 }
 
-StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
-                        std::optional<int> lengthLimit) {
+StripLayoutResult layOutStrip(const KeyTemplate& k, const StripMeasures& m, const TextMeasure& measure,
+                              std::optional<int> lengthLimit) {
   StripLayout s;
   s.width = stripWidth(m);
   s.height = stripHeight();
@@ -100,61 +119,97 @@ StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double adv
 
   // The header, at the left end of the keys.
   std::string name = trimmed(k.programName);
-  if (!name.empty())
-    s.texts.push_back({name, left, baselineOf(kCutMargin, kNameRow),
-                       advanceWithin(name, kNameSizeMax * advancePerPoint, innerWidth)});
+  if (!name.empty()) {
+    const TextExtent e = measure.extentOf(name);
+    s.texts.push_back(textAt(name, e, left, baselineOf(kCutMargin, kNameRow), sizeWithin(e, kNameSizeMax, innerWidth)));
+  }
   std::string explanation;
   for (std::string_view line : kExplanationLines) explanation += (explanation.empty() ? "" : "   ") + std::string(line);
-  s.texts.push_back({explanation, left, baselineOf(kCutMargin + kNameRow, kExplanationRow),
-                     advanceWithin(explanation, kExplanationSizeMax * advancePerPoint, innerWidth)});
+  const TextExtent explained = measure.extentOf(explanation);
+  s.texts.push_back(textAt(explanation, explained, left, baselineOf(kCutMargin + kNameRow, kExplanationRow),
+                           sizeWithin(explained, kExplanationSizeMax, innerWidth)));
 
-  // One text size for every legend, from the longest one used.
-  const int first = m.esc ? kEscKey : 1;
-  double longest = 1;
-  for (int key = first; key <= m.keys; ++key)
-    for (const std::string& legend : legendsOfKey(k, key)) longest = std::max(longest, lengthOf(legend));
-  if (lengthLimit) longest = std::min(longest, static_cast<double>(*lengthLimit));
-  const double room = pitch - 2 * kCellSideMargin;
-  // A data file's longest allowed legend sets the least size; in a text form one long
-  // legend does not make every other one smaller than the least size.
-  const double fitting = std::min(kLegendSizeMax * advancePerPoint, room / longest);
-  const double legendAdvance = lengthLimit ? fitting : std::max(kLegendSizeLeast * advancePerPoint, fitting);
-
-  auto centred = [&](const std::string& text, const StripBox& box, double baseline, double standard) {
-    double advance = advanceWithin(text, standard, room);
-    s.texts.push_back({text, box.centreX() - advance * lengthOf(text) / 2, baseline, advance});
+  // Every legend measured once; one size for all of them, from the widest and from the
+  // ink of all, which the rows must hold.
+  struct Legend {
+    int key, line;
+    std::string text;
+    TextExtent extent;
   };
+  const int first = m.esc ? kEscKey : 1;
+  std::vector<Legend> legends;
   for (int key = first; key <= m.keys; ++key) {
-    const int group = key == kEscKey ? 0 : (key - 1) / m.keysPerGroup;
-    const double x = key == kEscKey ? left : left + escRoom(m) + labelRoom(m) + (key - 1) * pitch + group * gap;
-    StripBox box{x, kCellsTop, pitch, kCellHeight};
-    s.cells.push_back({key, box, k.keys[static_cast<std::size_t>(key)].background});
-    double rowTop = box.top + kCellTopPad;
-    centred(keyLabel(key), box, baselineOf(rowTop, kKeyNameRow), kKeyNameSize * advancePerPoint);
-    rowTop += kKeyNameRow;
     int line = 0;
-    for (const std::string& legend : legendsOfKey(k, key)) {
-      if (!legend.empty()) {
-        centred(legend, box, baselineOf(rowTop, kLegendRow), legendAdvance);
-        s.texts.back().line = line;
-      }
-      rowTop += kLegendRow;
+    for (std::string& legend : legendsOfKey(k, key)) {
+      if (!legend.empty()) legends.push_back({key, line, legend, measure.extentOf(legend)});
       ++line;
     }
+  }
+  const double room = pitch - 2 * kCellSideMargin;
+  double ascent = 0, descent = 0;
+  double widthFit = kLegendSizeMax;
+  for (const Legend& l : legends) {
+    ascent = std::max(ascent, l.extent.ascent);
+    descent = std::max(descent, l.extent.descent);
+    if (!lengthLimit) continue;
+    // A data file's legend counts with as many characters as its print size allows.
+    const std::size_t allowed = static_cast<std::size_t>(std::max(*lengthLimit, 1));
+    const std::u32string characters = utf8Characters(l.text);
+    const TextExtent counted =
+        characters.size() > allowed ? measure.extentOf(utf8OfCharacters(characters.substr(0, allowed))) : l.extent;
+    widthFit = std::min(widthFit, sizeWithin(counted, kLegendSizeMax, room));
+  }
+  double legendSize = ascent + descent > 0 ? std::min(kLegendSizeMax, kLegendRow / (ascent + descent)) : kLegendSizeMax;
+  // A data file's strip is set for the longest legend its print size allows; a text form's
+  // for the rows alone, and a legend too wide at that size is set smaller on its own.
+  legendSize = lengthLimit ? std::min(legendSize, widthFit) : std::max(kLegendSizeLeast, legendSize);
+  // The baseline four fifths down the row, where the base face's capitals and descenders
+  // have room at 7 points, as long as the ink of every legend stays in the row.
+  const double baselineInRow =
+      std::max(ascent * legendSize, std::min(0.8 * kLegendRow, kLegendRow - descent * legendSize));
+
+  auto cellLeft = [&](int key) {
+    const int group = key == kEscKey ? 0 : (key - 1) / m.keysPerGroup;
+    return key == kEscKey ? left : left + escRoom(m) + labelRoom(m) + (key - 1) * pitch + group * gap;
+  };
+  const double legendsTop = kCellsTop + kCellTopPad + kKeyNameRow;
+  for (int key = first; key <= m.keys; ++key) {
+    StripBox box{cellLeft(key), kCellsTop, pitch, kCellHeight};
+    s.cells.push_back({key, box, k.keys[static_cast<std::size_t>(key)].background});
+    const std::string label = keyLabel(key);
+    const TextExtent e = measure.extentOf(label);
+    s.texts.push_back(textCentredOn(label, e, box.centreX(), baselineOf(kCellsTop + kCellTopPad, kKeyNameRow),
+                                    sizeWithin(e, kKeyNameSize, room)));
+  }
+  for (const Legend& l : legends) {
+    const double size = sizeWithin(l.extent, legendSize, room);
+    if (!lengthLimit && size < kLegendSizeSmallest) {
+      const std::size_t fit = charactersFitting(l.text, measure, room, kLegendSizeSmallest);
+      return {std::nullopt, keyLabel(l.key) + " " + kStateNames[static_cast<std::size_t>(l.line)] +
+                                ": the legend does not fit its cell even at " +
+                                std::to_string(static_cast<int>(kLegendSizeSmallest)) +
+                                " points: " + std::to_string(fit) + " of its " + std::to_string(utf8Length(l.text)) +
+                                " characters fit"};
+    }
+    const double centre = cellLeft(l.key) + pitch / 2;
+    s.texts.push_back(textCentredOn(l.text, l.extent, centre, legendsTop + l.line * kLegendRow + baselineInRow, size));
+    s.texts.back().line = l.line;
   }
   if (m.labels) {
     // Beside the legend rows, at the column's left, in the key names' size.
     const double column = kLabelColumnMm * kPointsPerMm;
     const double x = m.esc ? left + 2 * pitch - column : left;
-    double rowTop = kCellsTop + kCellTopPad + kKeyNameRow;
+    double rowTop = legendsTop;
     for (int line = 0; line < 4; ++line) {
       const std::string label = kLineLabels[static_cast<std::size_t>(line)];
-      const double advance = advanceWithin(label, kKeyNameSize * advancePerPoint, column - kCellSideMargin);
-      s.texts.push_back({label, x + kCellSideMargin / 2, baselineOf(rowTop, kLegendRow), advance, line});
+      const TextExtent e = measure.extentOf(label);
+      s.texts.push_back(textAt(label, e, x + kCellSideMargin / 2, baselineOf(rowTop, kLegendRow),
+                               sizeWithin(e, kKeyNameSize, column - kCellSideMargin)));
+      s.texts.back().line = line;
       rowTop += kLegendRow;
     }
   }
-  return s;
+  return {std::move(s), {}};
 }
 
 std::optional<StripPage> pageForStrip(double stripWidthPt, double stripHeightPt, double portraitWidthPt,

@@ -81,14 +81,32 @@ struct StripBox {
   double bottom() const { return top + height; }
 };
 
-// A line of monospace text: every character `advance` points wide, the first one starting
-// at `left`. The font size is the advance divided by the face's advance per point.
+// A line of text set in one size: its origin (the left end of its advance) at `left` on
+// `baseline`, `width` points wide from there with its ink.
 struct StripText {
   std::string text;  // UTF-8
   double left;
   double baseline;
-  double advance;
+  double size;    // points
+  double width;   // points, at that size
   int line = -1;  // a legend's or a label's line, 0 (alone) to 3 (Alt); -1 for the rest
+};
+
+// How far a text set at one point reaches: from its origin to the left and right end of
+// its advance and ink together, and how far its ink reaches above and below the baseline
+// (both positive for a letter that stands on it and one that hangs below).
+struct TextExtent {
+  double left = 0, right = 0;
+  double ascent = 0, descent = 0;
+  double width() const { return right - left; }
+};
+
+// The text engine the strip is measured with. Sizes scale linearly: a text set at `size`
+// points reaches `size` times its extent at one.
+class TextMeasure {
+ public:
+  virtual ~TextMeasure() = default;
+  virtual TextExtent extentOf(const std::string& utf8) const = 0;
 };
 
 struct StripCell {
@@ -103,19 +121,27 @@ struct StripLayout {
   std::vector<StripText> texts;  // the header, the key names and the legends
 };
 
-// The strip for a template. `advancePerPoint` is the width of one character of the
-// monospace face at a size of one point (DejaVu Sans Mono: 0.602).
+// The strip for a template, or why it cannot be laid out.
 //
-// Every legend is set in one size: the largest at which the longest legend used fits its
-// cell, up to the size four lines of the cell take (7 points); a legend longer than fits
-// at that size is set smaller on its own, never cut. A data file's legends are counted
-// only up to the longest its print size allows (`lengthLimit`), so that one hand-made long
-// legend does not make the others small; in a text form, without a limit, the size goes
-// no lower than kLegendSizeLeast for the same reason.
-StripLayout layOutStrip(const KeyTemplate& k, const StripMeasures& m, double advancePerPoint,
-                        std::optional<int> lengthLimit = std::nullopt);
-StripLayout layOutStrip(const TemplateData& t, const StripMeasures& m, double advancePerPoint);
-inline constexpr double kLegendSizeLeast = 4;
+// Every legend is set in one size and each line of legends on one baseline, up to 7
+// points: the largest size at which the ink of every legend fits its row. The ink counts,
+// not a fallback face's line height: Thai letters come from a face with a tall line, and
+// only their marks above reach higher than Latin capitals. A legend too wide for its cell
+// at that size is set smaller on its own, never cut.
+//
+// A data file's strip is also set so that the longest legend its print size allows
+// (`lengthLimit`) fits every cell, as on the classic drawing; a longer hand-made legend
+// counts with that many characters. A text form's strip, without a limit, is never set
+// below kLegendSizeLeast; a legend needs kLegendSizeSmallest at least, or it is refused.
+struct StripLayoutResult {
+  std::optional<StripLayout> layout;
+  std::string refusal;  // "F3 ctrl: ..." when there is no layout
+};
+StripLayoutResult layOutStrip(const KeyTemplate& k, const StripMeasures& m, const TextMeasure& measure,
+                              std::optional<int> lengthLimit = std::nullopt);
+StripLayoutResult layOutStrip(const TemplateData& t, const StripMeasures& m, const TextMeasure& measure);
+inline constexpr double kLegendSizeLeast = 5;
+inline constexpr double kLegendSizeSmallest = 4;
 
 // Whether the template gives Esc a legend (so that its strip has an Esc cell).
 bool hasEscCell(const KeyTemplate& k);

@@ -1,7 +1,10 @@
 #include "core/strip_layout.h"
 
+#include "core/utf8.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,29 @@ namespace {
 constexpr double kMm = 72 / 25.4;  // points in a millimetre
 // The face's advance at one point size in these tests (DejaVu Sans Mono's is 0.602).
 constexpr double kAdvance = 0.6;
+
+// A monospace face: every character kAdvance wide; Latin capitals 0.73 high and
+// descenders 0.24 deep; Thai (U+0E00 ...) with its marks 0.98 high; Tibetan (U+0F00 ...)
+// stacked 1.5 high.
+class Monospace final : public TextMeasure {
+ public:
+  TextExtent extentOf(const std::string& utf8) const override {
+    TextExtent e;
+    e.right = kAdvance * static_cast<double>(utf8Length(utf8));
+    for (char32_t c : utf8Characters(utf8)) {
+      e.ascent = std::max(e.ascent, c >= 0x0F00 ? 1.5 : c >= 0x0E00 ? 0.98 : 0.73);
+      e.descent = std::max(e.descent, c >= 0x0E00 ? 0.02 : 0.24);
+    }
+    return e;
+  }
+};
+const Monospace kMono;
+
+// The layout of a template that can be laid out.
+StripLayout laidOut(const StripLayoutResult& r) {
+  EXPECT_TRUE(r.layout.has_value()) << r.refusal;
+  return r.layout.value_or(StripLayout{});
+}
 
 TemplateData templateAt(int code) {
   TemplateData t;
@@ -58,7 +84,7 @@ TEST(StripLayout, CellsStandAtTheirKeysInThreeGroupsOfFour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StripLayout s = layOutStrip(templateAt(0), c.m, kAdvance);
+    StripLayout s = laidOut(layOutStrip(templateAt(0), c.m, kMono));
     EXPECT_NEAR(s.width, c.widthMm * kMm, 1e-9);
     EXPECT_NEAR(stripWidth(c.m), c.widthMm * kMm, 1e-9);
     ASSERT_EQ(s.cells.size(), 12u);
@@ -127,14 +153,14 @@ TEST(StripLayout, TheLongestLegendAllowedFillsTheCellWithinItsMargins) {
     EXPECT_EQ(longestAllowedLegend(t), c.longest);
     t.legend[3] = std::string(static_cast<std::size_t>(c.longest), 'W');
     t.legend[13] = "ab";
-    StripLayout s = layOutStrip(t, {c.pitchMm, 0, 12, 4}, kAdvance);
+    StripLayout s = laidOut(layOutStrip(t, {c.pitchMm, 0, 12, 4}, kMono));
     const StripBox& cell = s.cells[2].box;
     for (const std::string& legend : {t.legend[3], t.legend[13]}) {
       SCOPED_TRACE(legend);
       auto found = textsOf(s, legend);
       ASSERT_EQ(found.size(), 1u);
-      EXPECT_NEAR(found[0].advance, c.advance, 1e-6);
-      double width = found[0].advance * static_cast<double>(legend.size());
+      EXPECT_NEAR(found[0].size * kAdvance, c.advance, 1e-6);
+      double width = found[0].size * kAdvance * static_cast<double>(legend.size());
       EXPECT_NEAR(found[0].left + width / 2, cell.centreX(), 1e-9);
       EXPECT_GE(found[0].left, cell.left + 1 * kMm - 1e-9);
       EXPECT_LE(found[0].left + width, cell.right() - 1 * kMm + 1e-9);
@@ -148,12 +174,12 @@ TEST(StripLayout, ALegendLongerThanAllowedIsSetSmallerNeverCut) {
   TemplateData t = templateAt(1);
   t.legend[1] = std::string(30, 'L');  // a hand-made file; 13 are allowed at 20 cpi
   t.legend[2] = std::string(13, 'S');
-  StripLayout s = layOutStrip(t, {19.05, 9.525, 12, 4}, kAdvance);
+  StripLayout s = laidOut(layOutStrip(t, {19.05, 9.525, 12, 4}, kMono));
   auto longOne = textsOf(s, t.legend[1]);
   ASSERT_EQ(longOne.size(), 1u);
-  EXPECT_NEAR(longOne[0].advance, 48.330709 / 30, 1e-6);
+  EXPECT_NEAR(longOne[0].size * kAdvance, 48.330709 / 30, 1e-6);
   EXPECT_NEAR(longOne[0].left, s.cells[0].box.left + 1 * kMm, 1e-6);
-  EXPECT_NEAR(textsOf(s, t.legend[2])[0].advance, 3.717747, 1e-6);
+  EXPECT_NEAR(textsOf(s, t.legend[2])[0].size * kAdvance, 3.717747, 1e-6);
   // Same row, same baseline.
   EXPECT_DOUBLE_EQ(longOne[0].baseline, textsOf(s, t.legend[2])[0].baseline);
 }
@@ -161,22 +187,109 @@ TEST(StripLayout, ALegendLongerThanAllowedIsSetSmallerNeverCut) {
 TEST(StripLayout, TheHeaderNamesTheProgramAndTheOrderOfTheLines) {
   TemplateData t = templateAt(0);
   t.programName = "  Tabulo            ";
-  StripLayout s = layOutStrip(t, {19.05, 9.525, 12, 4}, kAdvance);
+  StripLayout s = laidOut(layOutStrip(t, {19.05, 9.525, 12, 4}, kMono));
   ASSERT_EQ(textsOf(s, "Tabulo").size(), 1u);
   EXPECT_NEAR(textsOf(s, "Tabulo")[0].left, 3 * kMm, 1e-9);
   const std::string order =
       "1st line = Function Key   2nd line = Ctrl-Function Key   3rd line = Shift-Function Key   "
       "4th line = Alt-Function Key";
   ASSERT_EQ(textsOf(s, order).size(), 1u);
-  EXPECT_NEAR(textsOf(s, order)[0].advance, 3.6, 1e-9);  // 6 points
+  EXPECT_NEAR(textsOf(s, order)[0].size * kAdvance, 3.6, 1e-9);  // 6 points
   // On narrow keys the line is set smaller so that it stays within the strip.
-  StripLayout narrow = layOutStrip(t, {10, 0, 12, 4}, kAdvance);
+  StripLayout narrow = laidOut(layOutStrip(t, {10, 0, 12, 4}, kMono));
   ASSERT_EQ(textsOf(narrow, order).size(), 1u);
-  EXPECT_NEAR(textsOf(narrow, order)[0].advance * static_cast<double>(order.size()), 120 * kMm, 1e-6);
+  EXPECT_NEAR(textsOf(narrow, order)[0].size * kAdvance * static_cast<double>(order.size()), 120 * kMm, 1e-6);
   // Every key is named, the empty F11 and F12 too.
   for (const char* name : {"F1", "F10", "F11", "F12"}) EXPECT_EQ(textsOf(s, name).size(), 1u) << name;
   // An empty name leaves the header with the order of the lines only.
-  EXPECT_EQ(layOutStrip(templateAt(0), {19.05, 9.525, 12, 4}, kAdvance).texts.size(), 1u + 12u);
+  EXPECT_EQ(laidOut(layOutStrip(templateAt(0), {19.05, 9.525, 12, 4}, kMono)).texts.size(), 1u + 12u);
+}
+
+// A text form's strip: one size for every legend from the rows, a legend too wide alone
+// smaller, none below 4 points.
+TEST(StripLayout, ATextFormsLegendsShareOneSizeAndALongOneShrinksAlone) {
+  struct Legend {
+    int key;
+    std::size_t state;
+    std::string text;
+    double size;  // points
+  };
+  struct Case {
+    const char* name;
+    std::vector<Legend> legends;
+    double baselineInRow;  // from the top of the row (8.75 points)
+  };
+  // A full-size cell holds 48.331 points of text: 11 characters at 7 points, 20 at 4.028.
+  const Case cases[] = {
+      {"short legends at 7 points", {{1, 0, "Help", 7}, {2, 1, "Save as", 7}, {12, 3, "Quit", 7}}, 7},
+      {"a long legend shrinks alone",
+       {{0, 0, "Open another file", 48.330709 / (17 * kAdvance)}, {1, 0, "Help", 7}, {5, 2, "Find next", 7}},
+       7},
+      {"down to 4 points", {{3, 1, std::string(20, 'x'), 48.330709 / (20 * kAdvance)}, {4, 1, "Go", 7}}, 7},
+      {"Thai marks fit the rows: the Latin legends keep their size",
+       {{1, 0, "\u0E44\u0E17\u0E22", 7}, {2, 0, "Help", 7}, {2, 3, "gjpqy", 7}},
+       7},
+      // 8.75 / (1.5 + 0.24) = 5.029 points; the capitals' ascent then needs 7.543 of the row.
+      {"ink taller than the row makes every legend smaller, on a lower baseline",
+       {{1, 0, "\u0F40", 5.028736}, {2, 0, "Help", 5.028736}, {3, 2, "gjpqy", 5.028736}},
+       7.543103},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyTemplate k;
+    for (const Legend& l : c.legends) k.keys[static_cast<std::size_t>(l.key)].legends[l.state] = l.text;
+    const StripMeasures m{19.05, 9.525, 12, 4, hasEscCell(k), false};
+    StripLayout s = laidOut(layOutStrip(k, m, kMono));
+    for (const Legend& l : c.legends) {
+      SCOPED_TRACE(l.text);
+      auto found = textsOf(s, l.text);
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_NEAR(found[0].size, l.size, 1e-6);
+      EXPECT_EQ(found[0].line, static_cast<int>(l.state));
+      const StripBox& cell = s.cells[static_cast<std::size_t>(m.esc ? l.key : l.key - 1)].box;
+      EXPECT_GE(found[0].left, cell.left + 1 * kMm - 1e-9);
+      EXPECT_LE(found[0].left + found[0].width, cell.right() - 1 * kMm + 1e-9);
+      // The legend rows start 7.75 points below the top of the cell.
+      const double rowTop = cell.top + 7.75 + 8.75 * static_cast<double>(l.state);
+      EXPECT_NEAR(found[0].baseline - rowTop, c.baselineInRow, 1e-6);
+    }
+  }
+}
+
+TEST(StripLayout, ALegendThatDoesNotFitAtFourPointsIsRefusedNamingItsKeyAndLine) {
+  struct Case {
+    int key;
+    std::size_t state;
+    std::string text;
+    double pitchMm;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      // 21 characters need 50.4 points at 4 points: 20 of them fit 48.331.
+      {3, 1, std::string(21, 'x'), 19.05,
+       "F3 ctrl: the legend does not fit its cell even at 4 points: 20 of its 21 characters fit"},
+      {0, 0, "Open the file again now", 19.05,
+       "Esc alone: the legend does not fit its cell even at 4 points: 20 of its 23 characters fit"},
+      // 10 mm keys hold 22.677 points: 9 characters at 4 points.
+      {12, 3, "Quit at once", 10,
+       "F12 alt: the legend does not fit its cell even at 4 points: 9 of its 12 characters fit"},
+      // Counted in characters, not bytes.
+      {7, 2, "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", 10,
+       "F7 shift: the legend does not fit its cell even at 4 points: 9 of its 10 characters fit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    KeyTemplate k;
+    k.keys[static_cast<std::size_t>(c.key)].legends[c.state] = c.text;
+    k.keys[1].legends[0] = "Help";
+    const StripLayoutResult r = layOutStrip(k, {c.pitchMm, 0, 12, 4, hasEscCell(k), false}, kMono);
+    EXPECT_FALSE(r.layout.has_value());
+    EXPECT_EQ(r.refusal, c.refusal);
+  }
+  // A data file's hand-made long legend is set small as before: its print size chose it.
+  TemplateData t = templateAt(1);
+  t.legend[1] = std::string(30, 'L');
+  EXPECT_TRUE(layOutStrip(t, {10, 0, 12, 4}, kMono).layout.has_value());
 }
 
 TEST(StripPage, PortraitWhenTheStripFitsAcrossElseLandscape) {

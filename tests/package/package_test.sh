@@ -47,8 +47,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends="$(field Depends)"
-for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 libcups2 fonts-dejavu-core; do
+for lib in libncursesw6 libcairo2 libpng16-16 libfreetype6 libcups2 libpango-1.0-0 libpangocairo-1.0-0 fonts-dejavu-core; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib: $depends"
+done
+# The fonts for the strip's scripts beyond DejaVu's are recommended.
+recommends="$(field Recommends)"
+for font in fonts-lohit-deva fonts-tlwg-garuda-ttf fonts-droid-fallback fonts-symbola fonts-noto-color-emoji; do
+  grep -qE "(^|, )$font( |,|$)" <<<"$recommends" || fail "Recommends does not name $font: $recommends"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"

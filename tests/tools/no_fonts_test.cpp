@@ -68,6 +68,11 @@ TEST_F(NoFonts, ADrawingWithACharacterTheStrokeFontLacksIsRefusedWithItsPlace) {
       "keystrip-print: MENU.TPL: program: no installed font has the character '\xc3\xbc' (U+00FC)\n";
   const std::string shift =
       "keystrip-print: SHIFT.TPL: F3 shift: no installed font has the character '\xc3\xbc' (U+00FC)\n";
+  dir.write("STRIP.TPL", templateFileBytes(withText("", 23,
+                                                    "\x81"
+                                                    "ber")));
+  const std::string strip =
+      "keystrip-print: STRIP.TPL: F3 shift: no installed font has the character '\xc3\xbc' (U+00FC)\n";
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -77,7 +82,9 @@ TEST_F(NoFonts, ADrawingWithACharacterTheStrokeFontLacksIsRefusedWithItsPlace) {
       {{"--spacing=48", "-o", "out.png", "MENU.TPL"}, menu},
       {{"--spacing=72", "-o", "out.pdf", "SHIFT.TPL"}, shift},
       {{"--spacing=48", "-o", "out.pdf", "PLAIN.TPL", "MENU.TPL"}, menu},  // a sheet
-      {{"--layout=top-row", "-o", "out.pdf", "SHIFT.TPL"}, shift},
+      // The strip's text has no font at all, not even for ASCII: a template without a
+      // program name, so that its first character is the u-umlaut.
+      {{"--layout=top-row", "-o", "out.pdf", "STRIP.TPL"}, strip},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err + c.args.back());

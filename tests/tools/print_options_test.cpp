@@ -137,10 +137,12 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
       --paper=SIZE     page size: a4 (default) or letter
       --spacing=N      line spacing: 48 or 72 lines per inch (default: the
                          line spacing of the settings file)
-      --layout=LAYOUT  classic (default): the program's own drawing, for
-                         function keys in two columns at the left;
+      --layout=LAYOUT  classic: the program's own drawing, for function
+                         keys in two columns at the left (default for a
+                         data file);
                        top-row: a strip for F1 to F12 in one row above the
-                         keys, in three groups of four (pdf, svg, png or text)
+                         keys, in three groups of four (pdf, svg, png or text;
+                         default for a text form, NAME.toml)
       --key-pitch=MM   top-row: from one key to the next, 10 to 30 mm
                          (default 19.05, full-size keyboards)
       --group-gap=MM   top-row: between F4 and F5 and between F8 and F9,

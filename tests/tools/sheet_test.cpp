@@ -150,7 +150,9 @@ TEST_F(Sheet, ClassicDrawingsEachWithItsCutLinesAPageEachOnA4) {
   dir.write("c.toml", "[F11]\nalone = \"Full\"\n");
   r = runKeystripPrint({"-o", "three.pdf", "A.TPL", "b.toml", "c.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "keystrip-print: c.toml: F11 alone: the classic drawing holds F1 to F10 only\n");
+  EXPECT_EQ(r.err,
+            "keystrip-print: c.toml: F11 alone: the classic drawing holds F1 to F10 only\n"
+            "keystrip-print: c.toml: the top-row strip holds it (--layout=top-row)\n");
   EXPECT_FALSE(dir.exists("three.pdf"));
   // The stream and the data file are of one template.
   r = runKeystripPrint({"-o", "two.prn", "A.TPL", "b.toml"}, dir.path());

@@ -96,12 +96,13 @@ double heightOf(const PdfText& pdf, const std::string& word) {
   return found.empty() ? 0 : found[0].yMax - found[0].yMin;
 }
 
-TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
+TEST_F(StripTextForm, ADataFilesTextIsAsLargeAsItsLongestAllowsATextFormsLongLegendShrinksAlone) {
+  enum Than { Smaller, Larger, Same };
   struct Case {
     const char* name;
     std::string file, bytes;
     std::string probe;  // a legend of every case
-    bool larger;        // than the case before it
+    Than than;          // the case before it
   };
   TemplateData longest = sampleTemplate(1);  // 20 characters per inch: 13 at the odd keys
   longest.legend[1] = "Help";
@@ -109,10 +110,11 @@ TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
   TemplateData shortOnes = sampleTemplate(1);
   shortOnes.legend[1] = "Help";
   const Case cases[] = {
-      {"a data file with the longest legend allowed", "A.TPL", templateFileBytes(longest), "Help", false},
-      {"the same with short legends", "B.TPL", templateFileBytes(shortOnes), "Help", true},
+      {"a data file with the longest legend allowed", "A.TPL", templateFileBytes(longest), "Help", Smaller},
+      {"the same with short legends", "B.TPL", templateFileBytes(shortOnes), "Help", Larger},
+      // The long legend is set smaller on its own: the others keep the strip's size.
       {"a text form with a legend of 18", "c.toml", "[F1]\nalone = \"Help\"\n[F12]\nalt = \"Xxxxxxxxxxxxxxxxxx\"\n",
-       "Help", false},
+       "Help", Same},
   };
   double before = 0;
   for (const Case& c : cases) {
@@ -123,8 +125,11 @@ TEST_F(StripTextForm, TheTextIsAsLargeAsTheLongestLegendUsedAllows) {
     PdfText pdf = readPdfText(dir.path() / "strip.pdf");
     const double height = heightOf(pdf, c.probe);
     ASSERT_GT(height, 0);
-    if (c.larger) {
+    if (c.than == Larger) {
       EXPECT_GT(height, before * 1.1);
+    } else if (c.than == Same) {
+      EXPECT_NEAR(height, before, 0.01);
+      EXPECT_LT(heightOf(pdf, "Xxxxxxxxxxxxxxxxxx"), height / 1.1);
     } else if (before > 0) {
       EXPECT_LT(height, before / 1.1);
     }
@@ -150,16 +155,16 @@ TEST_F(StripTextForm, ALetterTheFaceLacksComesFromAnotherFontAndOneNoFontHasIsAn
   for (const PdfWord& w : pdf.words) all += w.text + " ";
   EXPECT_NE(all.find("\xd7\x90"), std::string::npos) << all;
 
-  // A character of the last private use plane: no font has it. The text form names its
-  // place.
+  // A character of the last private use plane: no font has it. The drawing names its key
+  // and line; the text form is read without asking the fonts, and converts.
   dir.write("keys.toml", "[F3]\nctrl = \"Go\xf4\x8f\xbf\xbd\"\n");
   r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "keystrip-print: keys.toml:2:8: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
+            "keystrip-print: keys.toml: F3 ctrl: no installed font has the character '\xf4\x8f\xbf\xbd' (U+10FFFD)\n");
   r = runKeystripPrint({"-f", "toml", "-o", "again.toml", "keys.toml"}, dir.path());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(dir.exists("again.toml"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("again.toml").find("ctrl = \"Go\xf4\x8f\xbf\xbd\""), std::string::npos);
 }
 
 // U+FFFD, written as itself or as an escape, is a character of well-formed UTF-8 that the

@@ -297,7 +297,7 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
     EXPECT_EQ(dir.read("BACK.TPL"), file);
     // The classic drawing of either is the same.
     ToolRun drawnFromFile = runKeystripPrint({"-f", "text", "KEYS.TPL"}, dir.path());
-    ToolRun drawnFromText = runKeystripPrint({"-f", "text", "keys.toml"}, dir.path());
+    ToolRun drawnFromText = runKeystripPrint({"--layout=classic", "-f", "text", "keys.toml"}, dir.path());
     EXPECT_EQ(drawnFromText.status, 0) << drawnFromText.err;
     EXPECT_EQ(drawnFromText.out, drawnFromFile.out);
   }
@@ -318,6 +318,81 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
   EXPECT_NE(text.out.find("[F3]\nalone = \"←Back\"\n"), std::string::npos) << text.out;
 }
 
+TEST(TextForm, EveryReasonItDoesNotFitTheClassicDrawingIsListedAtOnce) {
+  TempDir dir;
+  dir.write("SETUP.PRT", ks::test::shippedFile("SETUP.PRT"));
+  dir.write("keys.toml",
+            "program = \"\u0141\u00f3d\u017a\"\n[Esc]\nalone = \"Menu\"\n[F2]\nctrl = \"\u20ac \u2014 \u20ac\u2014\"\n"
+            "[F3]\nalone = \"Much too long here\"\n[F12]\nalt = \"Step\"\n");
+  const std::string reasons =
+      "keystrip-print: keys.toml: program: '\u0141', '\u017a' are not code page 437 characters, which the classic "
+      "drawing needs\n"
+      "keystrip-print: keys.toml: Esc alone: the classic drawing holds F1 to F10 only\n"
+      "keystrip-print: keys.toml: F2 ctrl: '\u20ac', '\u2014' are not code page 437 characters, which the classic "
+      "drawing needs\n"
+      "keystrip-print: keys.toml: F3 alone: 'Much too long here' is 18 characters long; the 17 characters per inch size "
+      "takes 11 at F3\n"
+      "keystrip-print: keys.toml: F12 alt: the classic drawing holds F1 to F10 only\n"
+      "keystrip-print: keys.toml: the top-row strip holds them all (--layout=top-row)\n";
+  ToolRun r = runKeystripPrint({"--layout=classic", "-o", "out.pdf", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, reasons);
+  EXPECT_FALSE(dir.exists("out.pdf"));
+  // The printer stream is the classic drawing's: a text form takes it without --layout.
+  r = runKeystripPrint({"-f", "stream", "-o", "out.prn", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, reasons);
+  // The strip holds it all.
+  r = runKeystripPrint({"-o", "out.pdf", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(TextForm, WithoutLayoutATextFormIsTheStripADataFileTheClassicDrawingASheetItsFirst) {
+  TempDir dir;
+  dir.write("SETUP.PRT", ks::test::shippedFile("SETUP.PRT"));
+  dir.write("keys.toml", "[F1]\nalone = \"Help\"\n[F11]\nalone = \"Full\"\n");
+  dir.write("A.TPL", templateFileBytes(sampleTemplate(0)));
+  struct Case {
+    std::vector<std::string> files;
+    bool strip;  // the strip's sketch (F11, the order line a line each), not the classic drawing
+  };
+  const Case cases[] = {
+      {{"keys.toml"}, true},
+      {{"A.TPL"}, false},
+      {{"keys.toml", "A.TPL"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.front() + (c.files.size() > 1 ? " and more" : ""));
+    std::vector<std::string> args = {"-f", "text"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    ToolRun r = runKeystripPrint(args, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("F11") != std::string::npos, c.strip) << r.out;
+    EXPECT_EQ(r.out.find("1st line = Function Key\n2nd line") != std::string::npos, c.strip) << r.out;
+  }
+  // A text form on standard input is told by what it holds: the strip too, unless an
+  // option only the classic drawing takes says otherwise.
+  const std::string textForm = dir.read("keys.toml");
+  ToolRun piped = runKeystripPrint({"-f", "text", "-"}, dir.path(), textForm);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("F11"), std::string::npos) << piped.out;
+  piped = runKeystripPrint({"--spacing=48", "-o", "piped.pdf", "-"}, dir.path(), textForm);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.err,
+            "keystrip-print: standard input: F11 alone: the classic drawing holds F1 to F10 only\n"
+            "keystrip-print: standard input: the top-row strip holds it (--layout=top-row)\n");
+  // A sheet that starts with a data file is of classic drawings: the text form's F11 does
+  // not fit one.
+  ToolRun r = runKeystripPrint({"-o", "sheet.pdf", "A.TPL", "keys.toml"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "keystrip-print: keys.toml: F11 alone: the classic drawing holds F1 to F10 only\n"
+            "keystrip-print: keys.toml: the top-row strip holds it (--layout=top-row)\n");
+  EXPECT_FALSE(dir.exists("sheet.pdf"));
+  r = runKeystripPrint({"-o", "sheet.pdf", "keys.toml", "A.TPL"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   TempDir dir;
   dir.write("SETUP.PRT", ks::test::shippedFile("SETUP.PRT"));
@@ -328,7 +403,9 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
   };
   const Case cases[] = {
       {"[F11]\nalone = \"Full\"\n", {"-f", "tpl"}, "keys.toml: F11 alone: the data file holds F1 to F10 only"},
-      {"[F12]\nalt = \"Step\"\n", {"-f", "text"}, "keys.toml: F12 alt: the classic drawing holds F1 to F10 only"},
+      {"[F12]\nalt = \"Step\"\n",
+       {"--layout=classic", "-f", "text"},
+       "keys.toml: F12 alt: the classic drawing holds F1 to F10 only"},
       {"[Esc]\nalone = \"Menu\"\n",
        {"--spacing=48", "-f", "pdf"},
        "keys.toml: Esc alone: the classic drawing holds F1 to F10 only"},
@@ -341,13 +418,13 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
        "keys.toml: F2 ctrl: '\\xe2\\x80\\xae' is not a code page 437 character, which the data file needs"},
       {"program = \"Łódź\"\n",
        {"-f", "stream"},
-       "keys.toml: program: 'Ł' is not a code page 437 character, which the classic drawing needs"},
+       "keys.toml: program: 'Ł', 'ź' are not code page 437 characters, which the classic drawing needs"},
       // 17 characters per inch: 11 at the odd keys, 7 at the even ones; 20: 13 and 8.
       {"[F1]\nalone = \"Sélectionner\"\n",
        {"-f", "tpl"},
        "keys.toml: F1 alone: 'Sélectionner' is 12 characters long; the 17 characters per inch size takes 11 at F1"},
       {"print-size = 20\n[F4]\nshift = \"Annuler!!\"\n",
-       {"-f", "text"},
+       {"--layout=classic", "-f", "text"},
        "keys.toml: F4 shift: 'Annuler!!' is 9 characters long; the 20 characters per inch size takes 8 at F4"},
       {"[F3]\nalone = 'Say \"hi\"'\n", {"-f", "tpl"}, "keys.toml: F3 alone: a data file cannot hold a double quote"},
       // A template's own maximum, as a data file may have one.
@@ -362,13 +439,14 @@ TEST(TextForm, TheClassicDrawingAndTheDataFileTakeOnlyWhatFitsThem) {
     args.insert(args.end(), {"-o", "out", "keys.toml"});
     ToolRun r = runKeystripPrint(args, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "keystrip-print: " + c.error + "\n");
+    EXPECT_EQ(r.err, "keystrip-print: " + c.error +
+                         "\nkeystrip-print: keys.toml: the top-row strip holds it (--layout=top-row)\n");
     EXPECT_FALSE(dir.exists("out"));
   }
   // What fits goes: the longest legends at 17 characters per inch, accents and a double
   // quote in the drawing.
   dir.write("keys.toml", "[F1]\nalone = \"Sélectionne\"\n[F2]\nalone = 'Say \"x\"'\n");
-  ToolRun r = runKeystripPrint({"-f", "text", "keys.toml"}, dir.path());
+  ToolRun r = runKeystripPrint({"--layout=classic", "-f", "text", "keys.toml"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Sélectionne"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Say \"x\""), std::string::npos) << r.out;

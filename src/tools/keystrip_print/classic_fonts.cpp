@@ -10,6 +10,7 @@
 #include "keystrip_print/glyph_table.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/pdf.h"
+#include "keystrip_print/strip_text.h"
 #include "keystrip_print/text_fonts.h"
 
 namespace ks::tool {
@@ -33,7 +34,7 @@ std::string problemOf(const std::string& where, std::uint8_t b) {
   const char32_t c = cp437ToUnicode(b);
   // Said as the strip says it when no font has it; else the drawing's face is a stand-in
   // that lacks it.
-  const bool noFont = characterNoFontHas(cp437ToUtf8(b)).has_value();
+  const bool noFont = characterWithoutFont(cp437ToUtf8(b)).has_value();
   return where +
          (noFont ? ": no installed font has the character " : ": the classic drawing's font has no character ") +
          characterName(c);

@@ -69,12 +69,14 @@ std::string optionLines() {
          "                         line spacing of the settings file)\n"
          "      --layout=LAYOUT  " +
          word(kLayouts, 0) +
-         " (default): the program's own drawing, for\n"
-         "                         function keys in two columns at the left;\n"
+         ": the program's own drawing, for function\n"
+         "                         keys in two columns at the left (default for a\n"
+         "                         data file);\n"
          "                       " +
          word(kLayouts, 1) +
          ": a strip for F1 to F12 in one row above the\n"
-         "                         keys, in three groups of four (pdf, svg, png or text)\n"
+         "                         keys, in three groups of four (pdf, svg, png or text;\n"
+         "                         default for a text form, NAME.toml)\n"
          "      --key-pitch=MM   top-row: from one key to the next, " +
          number(kMinKeyPitchMm) + " to " + number(kMaxKeyPitchMm) +
          " mm\n"

@@ -55,7 +55,11 @@ std::string settingsFileName() { return posix::findIgnoringCase("SETUP.PRT"); }
 }  // namespace
 
 Stop fileStop(const std::string& name, const std::string& message) {
-  return {shownName(name) + ": " + message, kExitBadFile};
+  // A message of several lines (every reason a template does not fit) names the file on each.
+  const std::string shown = shownName(name);
+  std::string said = shown + ": ";
+  for (char c : message) said += c == '\n' ? "\nkeystrip-print: " + shown + ": " : std::string(1, c);
+  return {said, kExitBadFile};
 }
 
 Result<InputFile> readInput(const PrintOptions& opt, std::istream& in, std::size_t limit) {

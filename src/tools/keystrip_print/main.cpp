@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keystrip_print/run.h"
+#include "keystrip_print/strip_text.h"
 #include "keystrip_print/text_fonts.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,6 @@ int main(int argc, char** argv) {
     std::fputs("keystrip-print: out of memory; nothing written\n", stderr);
     status = 1;
   }
-  ks::tool::releaseFonts();
+  if (ks::tool::releaseStripText()) ks::tool::releaseFonts();
   return status;
 }

@@ -12,6 +12,7 @@
 #include "keystrip_print/option_rules.h"
 #include "keystrip_print/option_words.h"
 #include "keystrip_print/output_name.h"
+#include "keystrip_print/text_form.h"
 
 namespace ks::tool {
 
@@ -108,6 +109,7 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Spacing:
       return choose(o.spacing, value, kSpacings, "line spacing");
     case Opt::Layout:
+      o.layoutGiven = true;
       return choose(o.layout, value, kLayouts, "layout");
     case Opt::KeyPitch:
       return measure(o.keyPitchMm, value, kMinKeyPitchMm, kMaxKeyPitchMm, "key pitch",
@@ -196,10 +198,19 @@ Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool
     o.formatGiven = true;
   }
   if (std::string error = settleFormat(o, outputIsTerminal); !error.empty()) return usageStop(error);
+  // A text form is told by its name here; one on standard input once it is read. A
+  // document of several follows its first template.
+  o.layout = layoutFor(o, isTextFormName(o.templateFile));
   if (std::string error = combinationProblem(o); !error.empty()) return usageStop(error);
   return o;
 }
 
 std::string_view formatName(Format f) { return wordOf(kFormats, f); }
+
+Layout layoutFor(const PrintOptions& o, bool textForm) {
+  if (o.layoutGiven || o.input != Input::Template || !textForm || o.format == Format::Stream || o.spacing)
+    return o.layout;
+  return Layout::TopRow;
+}
 
 }  // namespace ks::tool

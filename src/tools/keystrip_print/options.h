@@ -41,6 +41,7 @@ struct PrintOptions {
   std::optional<Paper> paper;  // only for the PDF; A4 when not given
   std::optional<int> spacing;  // 48 or 72, only for the PDF; else from SETUP.PRT
   Layout layout = Layout::Classic;
+  bool layoutGiven = false;          // --layout was given; else the first template's form decides
   std::optional<double> keyPitchMm;  // only for the top-row strip; else the keyboard's
   std::optional<double> groupGapMm;  // only for the top-row strip; else the keyboard's
   std::optional<int> dpi;            // only for the PNG; kDefaultDpi when not given
@@ -78,5 +79,10 @@ struct PrintOptions {
 // the file -o names) gets the text preview. A command line
 // that cannot be used stops with a usage error.
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal = false);
+
+// The layout a template is drawn in: the one --layout gives; without it the top-row strip
+// for a text form, which holds every key and script, and the classic drawing for a data
+// file. What the classic drawing alone has (its printer stream, its line spacing) keeps it.
+Layout layoutFor(const PrintOptions& o, bool textForm);
 
 }  // namespace ks::tool

@@ -18,6 +18,7 @@
 #include "keystrip_print/help_text.h"
 #include "keystrip_print/inputs.h"
 #include "keystrip_print/layout.h"
+#include "keystrip_print/option_rules.h"
 #include "keystrip_print/options.h"
 #include "keystrip_print/outputs.h"
 #include "keystrip_print/pdf.h"
@@ -131,20 +132,33 @@ Result<std::string> classicOutput(const PrintOptions& opt, const TemplateData& t
 }
 
 // --input=template: the stored template in the options' layout and format.
-Result<std::string> templateOutput(const PrintOptions& opt, const ToolStreams& io) {
-  if (opt.layout == Layout::TopRow)
-    if (auto problem = stripFitProblem(opt)) return usageStop(*problem);
-  const Result<InputFile> input = readInput(opt, io.in, kTemplateFileLimit);
+Result<std::string> templateOutput(const PrintOptions& given, const ToolStreams& io) {
+  if (given.layout == Layout::TopRow)
+    if (auto problem = stripFitProblem(given)) return usageStop(*problem);
+  const Result<InputFile> input = readInput(given, io.in, kTemplateFileLimit);
   if (!input) return input.stop();
-  const Result<TemplateInput> read = readTemplate(*input, opt);
+  const Result<TemplateInput> read = readTemplate(*input, given);
   if (!read) return read.stop();
   const TemplateInput& template_ = *read;
+  // A text form whose name did not tell it (standard input) takes its layout now, where
+  // the other options allow the strip.
+  PrintOptions opt = given;
+  if (!template_.data && opt.layout == Layout::Classic) {
+    PrintOptions strip = opt;
+    strip.layout = layoutFor(opt, true);
+    if (strip.layout == Layout::TopRow && combinationProblem(strip).empty() && !stripFitProblem(strip)) opt = strip;
+  }
   const std::string fileTitle = input->fromStdin ? "keystrip template" : titleOfFile(opt.templateFile);
   // The text form and the strip take the whole template; the classic drawing and the data
   // file only one that fits them.
   if (opt.format == Format::Toml) return textFormOf(template_.keys);
   if (opt.layout == Layout::TopRow && opt.format != Format::Tpl) {
-    if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
+    // Only a drawing asks the fonts: the terminal's sketch is text.
+    if (opt.format != Format::Preview) {
+      if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
+      if (StripLayoutResult laid = stripLayoutOf(template_, opt); !laid.layout)
+        return fileStop(input->name, laid.refusal);
+    }
     return drawn([&] { return stripOutput(template_, opt, fileTitle); });
   }
   const DataTemplateResult fit =
@@ -173,7 +187,9 @@ Result<DocumentPiece> documentPiece(const PrintOptions& opt, const ToolStreams& 
   const TemplateInput& template_ = *read;
   if (opt.layout == Layout::TopRow) {
     if (auto problem = stripDrawingProblem(template_.keys)) return fileStop(input->name, *problem);
-    return stripPiece(stripLayoutOf(template_, opt), hasEscCell(template_.keys), opt.colourModifiers);
+    StripLayoutResult laid = stripLayoutOf(template_, opt);
+    if (!laid.layout) return fileStop(input->name, laid.refusal);
+    return stripPiece(std::move(*laid.layout), hasEscCell(template_.keys), opt.colourModifiers);
   }
   const DataTemplateResult fit = dataOf(template_, DataUse::ClassicDrawing);
   if (!fit.data) return fileStop(input->name, fit.refusal);

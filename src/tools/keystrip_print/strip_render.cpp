@@ -8,11 +8,12 @@
 #include "core/record.h"
 #include "core/text.h"
 #include "core/utf8.h"
+#include "keystrip_print/font_packages.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/picture.h"
 #include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
-#include "keystrip_print/text_fonts.h"
+#include "keystrip_print/strip_text.h"
 
 namespace ks::tool {
 
@@ -20,8 +21,8 @@ std::optional<int> stripLengthLimit(const TemplateInput& input) {
   return input.data ? std::optional<int>(longestAllowedLegend(*input.data)) : std::nullopt;
 }
 
-StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o) {
-  return layOutStrip(input.keys, stripMeasuresOf(o, hasEscCell(input.keys)), faceAdvancePerPoint(),
+StripLayoutResult stripLayoutOf(const TemplateInput& input, const PrintOptions& o) {
+  return layOutStrip(input.keys, stripMeasuresOf(o, hasEscCell(input.keys)), stripTextMeasure(),
                      stripLengthLimit(input));
 }
 
@@ -43,8 +44,9 @@ bool drawOrderLine(cairo_t* cr, const StripText& t, double left, double top) {
     const std::size_t at = t.text.find(kExplanationLines[line]);
     if (at == std::string::npos) continue;
     setLineColour(cr, static_cast<int>(line), true);
-    drawTextLine(cr, std::string(kExplanationLines[line]), left + t.left + t.advance * static_cast<double>(at),
-                 top + t.baseline, t.advance);
+    // The line is in the base face alone: each part starts where the text before it ends.
+    const double before = at == 0 ? 0 : stripTextMeasure().extentOf(t.text.substr(0, at)).right * t.size;
+    drawStripText(cr, std::string(kExplanationLines[line]), left + t.left + before, top + t.baseline, t.size);
   }
   setLineColour(cr, 0, false);
   return true;
@@ -78,7 +80,7 @@ void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool 
   for (const StripText& t : s.texts) {
     if (colours && drawOrderLine(cr, t, left, top)) continue;
     setLineColour(cr, t.line, colours);
-    drawTextLine(cr, t.text, left + t.left, top + t.baseline, t.advance);
+    drawStripText(cr, t.text, left + t.left, top + t.baseline, t.size);
   }
   setLineColour(cr, 0, false);
 }
@@ -97,12 +99,11 @@ StripMeasures stripMeasuresOf(const PrintOptions& o, bool esc) {
 }
 
 std::optional<std::string> stripDrawingProblem(const KeyTemplate& k) {
-  if (auto c = characterNoFontHas(k.programName))
-    return "program: no installed font has the character " + characterName(*c);
+  if (auto c = characterWithoutFont(k.programName)) return "program: " + noFontMessage(*c);
   for (int key = 0; key <= kLastKey; ++key)
     for (std::size_t state = 0; state < 4; ++state)
-      if (auto c = characterNoFontHas(k.keys[static_cast<std::size_t>(key)].legends[state]))
-        return keyLabel(key) + " " + kStateNames[state] + ": no installed font has the character " + characterName(*c);
+      if (auto c = characterWithoutFont(k.keys[static_cast<std::size_t>(key)].legends[state]))
+        return keyLabel(key) + " " + kStateNames[state] + ": " + noFontMessage(*c);
   return std::nullopt;
 }
 
@@ -120,7 +121,9 @@ std::string stripOutput(const TemplateInput& input, const PrintOptions& o, const
   const KeyTemplate& k = input.keys;
   const StripMeasures m = stripMeasuresOf(o, hasEscCell(k));
   if (o.format == Format::Preview) return stripSketch(k, m, stripLengthLimit(input));
-  const StripLayout s = stripLayoutOf(input, o);
+  const StripLayoutResult laid = stripLayoutOf(input, o);
+  if (!laid.layout) throw std::runtime_error(laid.refusal);
+  const StripLayout& s = *laid.layout;
   const std::optional<ScaleBar> bar = scaleBarOf(o);
   const std::string name = trimmed(k.programName);
   const std::string pdfTitle = name.empty() ? title : name;

@@ -30,7 +30,7 @@ std::optional<std::string> stripFitProblem(const PrintOptions& o);
 // A data file's legends count towards the text size only up to its print size's longest.
 std::optional<int> stripLengthLimit(const TemplateInput& input);
 // The template's strip laid out, with an Esc cell when it gives Esc a legend.
-StripLayout stripLayoutOf(const TemplateInput& input, const PrintOptions& o);
+StripLayoutResult stripLayoutOf(const TemplateInput& input, const PrintOptions& o);
 // Draws the strip with its cut line's top left corner at (left, top), in points; with
 // `colours` each line's legends, label and part of the order line in its colour.
 void drawStrip(cairo_t* cr, const StripLayout& s, double left, double top, bool colours = false);

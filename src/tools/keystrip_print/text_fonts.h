@@ -1,10 +1,8 @@
 #pragma once
-// UTF-8 text drawn character by character in the drawing's monospace face, and a
-// character that face lacks in another installed font that fontconfig finds, so that no
-// legend comes out as empty boxes.
+// The classic drawing's face, made once a run; what the run's fonts leave behind; how a
+// message names a character.
 #include <cairo.h>
 
-#include <optional>
 #include <string>
 
 namespace ks::tool {
@@ -13,16 +11,8 @@ namespace ks::tool {
 // FreeType, or the nearest monospace face the font lookup has. Kept until releaseFonts.
 cairo_font_face_t* drawingFace();
 
-// Draws `utf8` on `cr` with each character starting at its own column: `advance` points
-// from the last, the first at `left`. The size is the face's for that advance.
-void drawTextLine(cairo_t* cr, const std::string& utf8, double left, double baseline, double advance);
-
-// The first character of `utf8` that neither the drawing's face nor any installed font
-// has, or nothing.
-std::optional<char32_t> characterNoFontHas(const std::string& utf8);
-
-// Lets go of the fonts found and of fontconfig's and cairo's caches, at the end of the run,
-// so that nothing they hold is left behind.
+// Lets go of the drawing's face and of fontconfig's and cairo's caches at the end of the
+// run (after releaseStripText), so that nothing they hold is left behind.
 void releaseFonts();
 
 // "'X' (U+XXXX)", the way a message names a character.

@@ -11,7 +11,6 @@
 #include "core/template_file.h"
 #include "core/text.h"
 #include "core/utf8.h"
-#include "keystrip_print/text_fonts.h"
 #include "keystrip_print/text_form_keys.h"
 
 namespace ks::tool {
@@ -74,8 +73,6 @@ std::optional<Problem> readKey(const toml::node& node, KeyLegends& out) {
       const std::optional<std::string> legend = value.value_exact<std::string>();
       if (!legend) return Problem{value.source().begin, quoted(name.str()) + " is a text in double quotes"};
       if (auto why = undrawableLegend(*legend)) return Problem{value.source().begin, *why};
-      if (auto c = characterNoFontHas(*legend))
-        return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
       out.legends[state] = *legend;
     } else if (name.str() == "background") {
       const std::optional<std::string> text = value.value_exact<std::string>();
@@ -114,8 +111,6 @@ std::optional<Problem> readTable(const toml::table& doc, KeyTemplate& k) {
       const std::optional<std::string> text = value.value_exact<std::string>();
       if (!text) return Problem{value.source().begin, "'program' is a text in double quotes"};
       if (auto why = undrawableLegend(*text)) return Problem{value.source().begin, *why};
-      if (auto c = characterNoFontHas(*text))
-        return Problem{value.source().begin, "no installed font has the character " + characterName(*c)};
       k.programName = *text;
     } else if (name.str() == "print-size") {
       const std::optional<std::int64_t> size = value.value_exact<std::int64_t>();
