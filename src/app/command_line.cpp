@@ -160,7 +160,7 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "or other letters, go in the text form of keystrip-print, which writes one to\n"
          "start from and makes the top-row strip of it:\n"
          "  keystrip-print --new my-keys.toml\n"
-         "  keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml\n"
+         "  keystrip-print -o my-keys.pdf my-keys.toml\n"
          "\n"
          "keystrip-print(1) makes a PDF, a text preview or the printer stream of a stored\n"
          "template. See keystrip(1) for the commands of the program.\n";

@@ -57,8 +57,8 @@ first_screen="$(sed -n '/^<!-- first-screen commands/,/^```$/p' README.md | sed 
 commands="$(sed 's/ *# .*$//' <<<"$first_screen")"
 expected_commands='./run --version
 build/release/keystrip-print --new my-keys.toml
-build/release/keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
-build/release/keystrip-print --layout=top-row --print my-keys.toml
+build/release/keystrip-print -o my-keys.pdf my-keys.toml
+build/release/keystrip-print --print my-keys.toml
 ./run'
 [ "$commands" = "$expected_commands" ] || fail "the README's first screen gives other commands: $first_screen"
 step=0

@@ -178,7 +178,7 @@ Exit status: 0 on success, 1 when a file cannot be read or written or is not
 what it should be or a print fails, 2 on a usage error.
 
 Example: keystrip-print --new my-keys.toml
-         keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml
+         keystrip-print -o my-keys.pdf my-keys.toml
          keystrip-print --print KEYS.TPL
          keystrip-print --format pdf -o keys.pdf KEYS.TPL
          lp -o print-scaling=none -o media=A4 keys.pdf

@@ -39,7 +39,7 @@ TEST(Starter, EveryKeyWithNoLegendReadsBackAndRenders) {
   // Its comments say what each field takes, and name this file in the command they give.
   for (const char* words :
        {"# program ", "# print-size ", "15, 17 or 20", "#   alone ", "#   ctrl ", "#   shift ", "#   alt ",
-        "background", "#rrggbb", "--layout=top-row -o my-keys.pdf my-keys.toml", "100 %", "50 mm"})
+        "background", "#rrggbb", "#   keystrip-print -o my-keys.pdf my-keys.toml\n", "100 %", "50 mm"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   // Read back, it is the empty template.
   const tool::Result<KeyTemplate> read = tool::readTextForm(text, "my-keys.toml");

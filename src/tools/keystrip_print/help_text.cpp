@@ -157,7 +157,7 @@ std::string helpText() {
          "what it should be or a print fails, 2 on a usage error.\n"
          "\n"
          "Example: keystrip-print --new my-keys.toml\n"
-         "         keystrip-print --layout=top-row -o my-keys.pdf my-keys.toml\n"
+         "         keystrip-print -o my-keys.pdf my-keys.toml\n"
          "         keystrip-print --print KEYS.TPL\n"
          "         keystrip-print --format pdf -o keys.pdf KEYS.TPL\n"
          "         lp -o print-scaling=none -o media=A4 keys.pdf\n"

@@ -38,7 +38,7 @@ std::string starterText(const std::string& fileName) {
   std::string text =
       "# A keystrip template in its text form (TOML, UTF-8). Write the legends between the\n"
       "# double quotes; a legend left empty stays blank on the strip. Then make the strip:\n"
-      "#   keystrip-print --layout=top-row -o " +
+      "#   keystrip-print -o " +
       pdf.string() + " " + name +
       "\n"
       "# and print " +
