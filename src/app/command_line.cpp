@@ -71,7 +71,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (a.starts_with("--")) {
       const LongOptionWord word = splitLongOption(std::string_view(a).substr(2));
       const auto [found, matches] = findLongOption(kLongOptions, word.name);
-      if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return usage(problem);
+      if (std::string problem = longOptionProblem(word, matches, nearestLongOption(kLongOptions, word.name));
+          !problem.empty())
+        return usage(problem);
       if (word.hasValue) return usage("option '--" + std::string(found->name) + "' doesn't allow an argument");
       return answer(found->action);
     }
@@ -153,6 +155,12 @@ std::string helpText(const std::optional<std::string>& dataFolder) {
          "Exit status: 0 after quit; 1 when the program cannot start (a settings file\n"
          "missing, no usable terminal, DIR not usable); 2 on a usage error; 3 after the\n"
          "fatal error report; 128+N after signal N.\n"
+         "\n"
+         "The fields take printable ASCII. Legends for F11, F12 and Esc, or with accents\n"
+         "or other letters, go in the text form of keystrip-print, which writes one to\n"
+         "start from and makes the top-row strip of it:\n"
+         "  keystrip-print --new my-keys.toml\n"
+         "  keystrip-print -o my-keys.pdf my-keys.toml\n"
          "\n"
          "keystrip-print(1) makes a PDF, a text preview or the printer stream of a stored\n"
          "template. See keystrip(1) for the commands of the program.\n";

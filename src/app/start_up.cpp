@@ -36,7 +36,7 @@ void loadDisplayMode(Session& s) {
   setDisplayMode(s.ui, displayModeOf(*mode));
 }
 
-void showTitleScreen(Ui& ui) {
+void showTitleScreen(Ui& ui, bool manualPageInstalled) {
   Screen& s = ui.scr();
   normalColours(ui);
   s.clear();
@@ -45,10 +45,12 @@ void showTitleScreen(Ui& ui) {
   s.newLine();
   s.writeLine("          COPYRIGHT 2026 THE KEYSTRIP DEVELOPERS");
   // What the program is, where to read about it, where to report a fault and that there
-  // is no telephone line. Each line has an even length, so it centres exactly.
-  static const char* const kBlock[] = {
+  // is no telephone line. Each line has an even length, so it centres exactly. The help is
+  // pointed at only where it is: the manual page where the program is installed, the
+  // command line's help everywhere.
+  const char* const kBlock[] = {
       "FREE SOFTWARE FOR THE LINUX TERMINAL",
-      "SEE README.md IN THE SOURCE TREE",
+      manualPageInstalled ? "READ man keystrip OR keystrip --help" : "READ keystrip --help FOR THE OPTIONS",
       "REPORT FAULTS AS ISSUES OF THE PROJECT",
       "NO TELEPHONE SUPPORT",
   };
@@ -71,7 +73,7 @@ void startUp(Session& s) {
   ui.scr().clear();
   loadSettings(s);
   loadDisplayMode(s);
-  showTitleScreen(ui);
+  showTitleScreen(ui, s.files.manualPageInstalled());
   // The first key ends the wait and is used up; later keys stay for the menu.
   (void)ui.con.waitKeyFor(std::chrono::milliseconds(kTitleWaitMs));
   normalColours(ui);

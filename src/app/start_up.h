@@ -20,7 +20,7 @@ void loadDisplayMode(Session& s);
 // The display mode a number of SETUP.MON stands for: ANSI graphics for a number that
 // rounds to 2, plain for any other.
 DisplayMode displayModeOf(double setting);
-void showTitleScreen(Ui& ui);
+void showTitleScreen(Ui& ui, bool manualPageInstalled);
 // The whole program: start-up, then the menu loop. Ends only by EndProgram.
 [[noreturn]] void runProgram(Session& s);
 

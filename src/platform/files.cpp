@@ -462,8 +462,19 @@ HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& en
   HostPlaces places;
   places.emulator = findEmulator(programDir, env ? env("PATH") : nullptr).value_or("");
   places.settings = settingsPlaces(programDir, env);
+  places.manualPage = manualPageBeside(programDir);
   places.askDefaultPrinter = true;
   return places;
+}
+
+bool manualPageBeside(const std::string& programDir) {
+  if (programDir.empty()) return false;
+  const std::string page = programDir + "/../share/man/man1/keystrip.1";
+  for (const std::string& name : {page, page + ".gz"}) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  }
+  return false;
 }
 
 HostFiles::HostFiles(std::string startDir, std::function<const char*(const char*)> env,

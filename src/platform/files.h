@@ -65,6 +65,9 @@ class Files {
   // that has it, and saved back where it came from.
   virtual std::string readSetting(std::string_view name, std::size_t limit) { return read(name, limit); }
   virtual void replaceSetting(std::string_view name, std::string_view bytes) { replace(name, bytes); }
+  // Whether the program's manual page is installed where it runs, so that the title can
+  // point at it.
+  virtual bool manualPageInstalled() const { return false; }
 };
 
 // What the host files find beyond the start directory: the printer emulator and the
@@ -76,7 +79,11 @@ struct HostPlaces {
   // Whether a port with neither device nor variable asks keystrip-print for the system's
   // default printer, and prints there when there is one. The program's own places do.
   bool askDefaultPrinter = false;
+  bool manualPage = false;  // keystrip(1) is installed beside the program: man keystrip finds it
 };
+// Whether keystrip's manual page is installed under the prefix of a program in
+// `programDir`: <bin>/../share/man/man1/keystrip.1, plain or compressed.
+bool manualPageBeside(const std::string& programDir);
 // The places of this program, from its own binary's folder, PATH and `env`.
 HostPlaces placesOfThisProgram(const std::function<const char*(const char*)>& env);
 
@@ -94,6 +101,7 @@ class HostFiles : public Files {
   std::unique_ptr<OutputChannel> openPrinterPort(int port) override;
   std::string readSetting(std::string_view name, std::size_t limit) override;
   void replaceSetting(std::string_view name, std::string_view bytes) override;
+  bool manualPageInstalled() const override { return places_.manualPage; }
 
   // The PDFs the printer emulator has written in this run and the jobs printed on the
   // print service's printers, oldest first: "LPTn" and the file's path (absolute when the

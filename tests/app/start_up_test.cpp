@@ -206,6 +206,71 @@ TEST_F(StartUpTest, TitleScreenThenAnEmptyTemplateAndTheMenu) {
   EXPECT_EQ(text(24, 25, 7), "PICK A ");
 }
 
+// The title points at the help that is there: the manual page only where the program is
+// installed beside it, the command line's help always; either line centred, of even length.
+TEST(StartUpTitle, PointsAtTheManualPageOnlyWhereItIsInstalled) {
+  struct Case {
+    bool manualPage;
+    std::string line13;
+  } cases[] = {
+      {false, row80("                     READ keystrip --help FOR THE OPTIONS")},
+      {true, row80("                     READ man keystrip OR keystrip --help")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manualPage);
+    TempDir dir;
+    dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));
+    dir.write("SETUP.MON", "1\r\n");
+    ScriptedConsole con;
+    HostPlaces places;
+    places.manualPage = c.manualPage;
+    HostFiles files(dir.path().string(), nullptr, posix::kPrintTimeLimit, places);
+    Session st(con, files);
+    std::string line13;
+    con.beforeKey = [&](const Screen& s) {
+      if (line13.empty()) line13 = s.rowText(13);
+    };
+    con.type("x");
+    try {
+      runProgram(st);
+    } catch (const ScriptEnded&) {
+      // waiting at the menu
+    }
+    EXPECT_EQ(line13, c.line13);
+  }
+}
+
+// The manual page is found under the prefix of the program's folder, plain or compressed,
+// and only as a file.
+TEST(StartUpTitle, TheManualPageBesideTheProgram) {
+  struct Case {
+    const char* name;
+    const char* page;  // made under the prefix; nullptr: none
+    bool folder;       // made as a folder instead
+    bool found;
+  } cases[] = {
+      {"none", nullptr, false, false},
+      {"compressed, as the package has it", "share/man/man1/keystrip.1.gz", false, true},
+      {"plain", "share/man/man1/keystrip.1", false, true},
+      {"another program's page", "share/man/man1/keystrip-print.1.gz", false, false},
+      {"a folder of that name", "share/man/man1/keystrip.1", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir prefix;
+    std::filesystem::create_directories(prefix.path() / "bin");
+    if (c.page) {
+      std::filesystem::create_directories((prefix.path() / c.page).parent_path());
+      if (c.folder)
+        std::filesystem::create_directory(prefix.path() / c.page);
+      else
+        prefix.write(c.page, "page");
+    }
+    EXPECT_EQ(manualPageBeside((prefix.path() / "bin").string()), c.found);
+  }
+  EXPECT_FALSE(manualPageBeside(""));
+}
+
 TEST_F(StartUpTest, TheTitleKeyIsUsedUpAndTheNextReachesTheMenu) {
   settings("2\r\n");
   con.type("qq");  // the first q ends the title wait; the second starts quit

@@ -51,6 +51,78 @@ TEST_P(FindLongOption, ExactWinsElseAUniquePrefix) {
 INSTANTIATE_TEST_SUITE_P(Table, FindLongOption, ::testing::ValuesIn(kFindCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An option with a second spelling is one option to a prefix of both.
+struct Spelled {
+  std::string_view name;
+  std::string_view otherName;
+};
+constexpr Spelled kSpelled[] = {{"colour", "color"}, {"column", ""}, {"help", ""}, {"version", ""}};
+
+TEST(FindLongOption, EitherSpellingNamesTheOneOption) {
+  struct Case {
+    std::string_view typed;
+    const char* found;  // nullptr: none or ambiguous
+    int matches;
+  };
+  const Case cases[] = {
+      {"colour", "colour", 1}, {"color", "colour", 1}, {"colo", "colour", 1},  {"colou", "colour", 1},
+      {"col", nullptr, 2},     {"colu", "column", 1},  {"colors", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed));
+    const auto m = findLongOption(kSpelled, c.typed);
+    EXPECT_EQ(m.matches, c.matches);
+    if (c.found) {
+      ASSERT_NE(m.option, nullptr);
+      EXPECT_EQ(m.option->name, c.found);
+    }
+  }
+}
+
+TEST(EditDistance, InsertionsDeletionsChangesAndSwapsCountOneEach) {
+  struct Case {
+    std::string_view a, b;
+    std::size_t distance;
+  };
+  const Case cases[] = {
+      {"help", "help", 0}, {"hepl", "help", 1},   {"hel", "help", 1},      {"helpp", "help", 1},
+      {"halp", "help", 1}, {"colr", "colour", 2}, {"lyaout", "layout", 1}, {"", "dpi", 3},
+      {"abc", "", 3},      {"ab", "ba", 1},       {"ca", "abc", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + std::string(c.b));
+    EXPECT_EQ(editDistance(c.a, c.b), c.distance);
+  }
+}
+
+TEST(NearestLongOption, AClosePlainNameOrNone) {
+  struct Case {
+    std::string_view typed;
+    std::string_view nearest;  // empty: none is close
+  };
+  const Case cases[] = {
+      {"colr", "colour"},
+      {"color", "colour"},
+      {"colours", "colour"},
+      {"coler", "colour"},
+      {"hlep", "help"},
+      {"verison", "version"},
+      {"x", ""},
+      {"he", ""},
+      {"xyz", ""},
+      {"bogus", ""},
+      {std::string_view("versionversionversionversion"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed));
+    EXPECT_EQ(nearestLongOption(kSpelled, c.typed), c.nearest);
+  }
+  // The message with it, and without.
+  EXPECT_EQ(longOptionProblem(splitLongOption("colr=x"), 0, "colour"),
+            "unrecognized option '--colr'; did you mean '--colour'?");
+  EXPECT_EQ(longOptionProblem(splitLongOption("bogus"), 0), "unrecognized option '--bogus'");
+}
+
 TEST(SplitLongOption, NameAndValueAtTheFirstEqualsSign) {
   struct Case {
     std::string_view body, name;

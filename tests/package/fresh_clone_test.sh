@@ -20,6 +20,88 @@ git clone -q "$src" "$work/clone"
 cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
 
+command -v tmux >/dev/null || fail "tmux is not installed"
+# A printer of its own for the README's print: a loopback IPP printer, the default of a
+# private print service.
+source "$(cd "$(dirname "$0")/.." && pwd)/support/print_service.sh"
+for p in ippeveprinter ipptool dbus-daemon cupsd lpadmin python3 pdfinfo pdftotext; do
+  command -v "$p" >/dev/null || fail "$p is not installed"
+done
+# Each start has a tmux server of its own, so that none starts while the last one ends.
+sockets=()
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; ps_cleanup; rm -rf "$work"' EXIT
+run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
+  local socket="keystrip-clone-$$-${#sockets[@]}"
+  sockets+=("$socket")
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
+    "env TERM=xterm-256color LC_ALL=C.UTF-8 $2; sleep 600"
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" && break
+    sleep 0.1
+  done
+  tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" ||
+    fail "$2 did not start the program: $(tmux -L "$socket" capture-pane -p)"
+  cmp -s share/SETUP.PRT "$3/SETUP.PRT" && cmp -s share/SETUP.MON "$3/SETUP.MON" ||
+    fail "$2 did not put the shipped settings in $3"
+  tmux -L "$socket" kill-server
+}
+
+# The README's first screen, its commands run here in its order, each giving what the
+# README says it gives; its print goes to the private print service's default printer.
+mkdir "$work/stub"
+ps_start_printer office application/pdf,image/pwg-raster
+ps_start_service
+ps_add_queue Office "${PS_URI[office]}"
+ps_set_default Office
+first_screen="$(sed -n '/^<!-- first-screen commands/,/^```$/p' README.md | sed '1,2d;$d')"
+commands="$(sed 's/ *# .*$//' <<<"$first_screen")"
+expected_commands='./run --version
+build/release/keystrip-print --new my-keys.toml
+build/release/keystrip-print -o my-keys.pdf my-keys.toml
+build/release/keystrip-print --print my-keys.toml
+./run'
+[ "$commands" = "$expected_commands" ] || fail "the README's first screen gives other commands: $first_screen"
+step=0
+while IFS= read -r command; do
+  step=$((step + 1))
+  case "$step" in
+    1) # builds both commands, then prints the version
+      out="$(bash -c "$command" </dev/null 2>"$work/err")" || fail "$command: $(cat "$work/err")"
+      [ "$out" = "keystrip $version" ] || fail "$command printed [$out]"
+      [ -x build/release/keystrip ] && [ -x build/release/keystrip-print ] || fail "$command built no commands"
+      ;;
+    2) # a text form to fill in: Esc and F1 to F12, all empty
+      bash -c "$command" </dev/null || fail "$command failed"
+      for key in Esc F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12; do
+        grep -qx "\[$key\]" my-keys.toml || fail "$command wrote no [$key]"
+      done
+      [ "$(grep -c '^alone = ""$' my-keys.toml)" = 13 ] || fail "$command: not every key's legend empty"
+      grep -v '^#' my-keys.toml | grep -v '^$' | grep -v '^\[' | grep -qv '= ""$\|^print-size = 17$' &&
+        fail "$command wrote a legend: $(cat my-keys.toml)"
+      ;;
+    3) # the strip, at true scale
+      bash -c "$command" </dev/null || fail "$command failed"
+      command -v pdfinfo >/dev/null || fail "pdfinfo (poppler-utils) is not installed"
+      [ "$(pdfinfo my-keys.pdf | sed -n 's/^Pages: *//p')" = 1 ] || fail "$command: not one page"
+      pdftotext my-keys.pdf - | grep -q "F12" || fail "$command: no F12 cell"
+      pdftotext my-keys.pdf - | grep -q "50 mm" || fail "$command: no scale bar"
+      ;;
+    4) # print it on the default printer
+      out="$(HOME="$PS_DIR" bash -c "$command" </dev/null 2>"$work/err")" || fail "$command: $(cat "$work/err")"
+      grep -q "^printed on Office as job [0-9]*$" <<<"$out" || fail "$command said [$out]"
+      document="$(ps_wait_job office)" || fail "$command: the printer kept no job"
+      [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$command: the printer got no PDF"
+      pdftotext "$document" - | grep -q "F12" || fail "$command: the printed page has no F12 cell"
+      [ "$(ps_service_job_attribute "${out##* }" print-scaling)" = none ] || fail "$command: the job may be scaled"
+      ;;
+    5) # the full-screen program, in templates/
+      run_in_terminal "$work/clone" "$command" "$work/clone/templates"
+      rm -rf templates
+      ;;
+  esac
+done <<<"$commands"
+rm -f my-keys.toml my-keys.pdf
+
 out="$(./run --version </dev/null 2>"$work/err")" || fail "./run --version failed: $(cat "$work/err")"
 [ "$out" = "keystrip $version" ] || fail "./run --version: [$out]"
 [ -x build/release/keystrip ] || fail "no build/release/keystrip"
@@ -36,25 +118,6 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run DIR: $(cat
 
 # ./run -- DIR in a terminal is ./run DIR: the folder is made and gets the shipped settings
 # before the program starts in it, also a folder whose name starts with "-".
-command -v tmux >/dev/null || fail "tmux is not installed"
-# Each start has a tmux server of its own, so that none starts while the last one ends.
-sockets=()
-trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1 || true; done; rm -rf "$work"' EXIT
-run_in_terminal() { # FROM-FOLDER ARGUMENTS-AS-TYPED FOLDER-IT-STARTS-IN
-  local socket="keystrip-clone-$$-${#sockets[@]}"
-  sockets+=("$socket")
-  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
-    "env TERM=xterm-256color LC_ALL=C.UTF-8 $2; sleep 600"
-  for _ in $(seq 100); do
-    tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" && break
-    sleep 0.1
-  done
-  tmux -L "$socket" capture-pane -p | grep -q "VERSION $version" ||
-    fail "$2 did not start the program: $(tmux -L "$socket" capture-pane -p)"
-  cmp -s share/SETUP.PRT "$3/SETUP.PRT" && cmp -s share/SETUP.MON "$3/SETUP.MON" ||
-    fail "$2 did not put the shipped settings in $3"
-  tmux -L "$socket" kill-server
-}
 run_in_terminal "$work/clone" "./run -- '$work/folder'" "$work/folder"
 run_in_terminal "$work" "clone/run -- -dashed" "$work/-dashed"
 
@@ -83,22 +146,21 @@ grep -q "standard input is not a terminal" "$work/err" || fail "./run: $(cat "$w
   fail "keystrip-print -f text failed"
 grep -q "Cloned" "$work/text" && grep -q "Help" "$work/text" || fail "the preview lacks the template"
 
-# The README's command that sends each print to LPT1 to a CUPS printer as a PDF, read by the
+# The command of docs/ports.md that sends each print to LPT1 to a CUPS printer as a PDF, read by the
 # shell in the checkout as a user types it, then run as the program runs it (sh -c in the
 # working folder, the printed bytes on its standard input), a stub standing in for lp.
 (cd "$work/folder" && "$work/clone/build/release/keystrip-print" KEYS.TPL) >"$work/stream" ||
   fail "keystrip-print could not make the stream"
-mkdir "$work/stub"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >"%s/lp.args"\ncat >"%s/lp.out"\n' "$work" "$work" >"$work/stub/lp"
 chmod +x "$work/stub/lp"
-cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[^\"']*[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" README.md)"
-[ -n "$cups" ] || fail "the README gives no keystrip-print command for a CUPS printer"
+cups="$(sed -n "s/^\(KEYSTRIP_LPT1=.*| lp[^\"']*[\"']\) *\.\/run .*# any printer, as a PDF$/\1/p" docs/ports.md)"
+[ -n "$cups" ] || fail "docs/ports.md gives no keystrip-print command for a CUPS printer"
 eval "$cups"
 (cd "$work/folder" && PATH="$work/stub:$PATH" sh -c "${KEYSTRIP_LPT1#|}" <"$work/stream") ||
-  fail "the README's CUPS command failed: $KEYSTRIP_LPT1"
-[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "the README's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
+  fail "docs/ports.md's CUPS command failed: $KEYSTRIP_LPT1"
+[ "$(head -c 5 "$work/lp.out" 2>/dev/null)" = "%PDF-" ] || fail "docs/ports.md's CUPS command gave lp no PDF: $KEYSTRIP_LPT1"
 # lp keeps the PDF's true scale only when it is told to.
-[ "$(cat "$work/lp.args")" = "-o print-scaling=none -o media=A4" ] || fail "the README's lp scales the PDF: $KEYSTRIP_LPT1"
+[ "$(cat "$work/lp.args")" = "-o print-scaling=none -o media=A4" ] || fail "docs/ports.md's lp scales the PDF: $KEYSTRIP_LPT1"
 
 # As root, the test of a write refused to an unprivileged user runs on the clone's
 # keystrip-print, out of that user's reach in the closed folder: it passes, and is not

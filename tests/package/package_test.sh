@@ -30,9 +30,13 @@ cat >"$work/expected" <<'LIST'
 /usr/share/man/man1/keystrip-print.1.gz
 /usr/share/man/man1/keystrip.1.gz
 LIST
-# and every picture of the checkout's docs/, which the README shows.
-for picture in "$root"/docs/*.png; do
-  echo "/usr/share/doc/keystrip/docs/$(basename "$picture")" >>"$work/expected"
+# and every page and picture of the checkout's docs/, which the README links to, and every
+# example text form, in examples/ beside the README.
+for page in "$root"/docs/*.png "$root"/docs/*.md; do
+  echo "/usr/share/doc/keystrip/docs/$(basename "$page")" >>"$work/expected"
+done
+for example in "$root"/examples/*.toml; do
+  echo "/usr/share/doc/keystrip/examples/$(basename "$example")" >>"$work/expected"
 done
 sort -o "$work/expected" "$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package's files differ from the list"
@@ -143,15 +147,31 @@ command -v dpkg-parsechangelog >/dev/null || fail "dpkg-parsechangelog (dpkg-dev
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
   fail "changelog: signed by $(dpkg-parsechangelog -l "$work/changelog" -S Maintainer), not $(field Maintainer)"
 
-# The README's pictures beside it: each picture it shows is there, under the relative name it
-# uses, so the link works in the installed folder as in the checkout, and it is the checkout's.
-links="$(grep -o '!\[[^]]*\]([^)]*)' "$doc/README.md" | sed 's/.*](\(.*\))$/\1/')"
-[ -n "$links" ] || fail "the installed README shows no picture"
-while read -r link; do
-  case "$link" in /* | *://*) fail "the README's picture $link is not a relative link" ;; esac
-  [ -f "$doc/$link" ] || fail "the installed README shows $link, which is not in $doc"
-  cmp -s "$doc/$link" "$root/$link" || fail "$link in the package is not the checkout's"
-done <<<"$links"
+# The README's links and pictures, and those of the pages it links to: each is there, under
+# the relative name it uses, so the link works in the installed folder as in the checkout,
+# and it is the checkout's. A link to a folder finds the folder; one to a place on a page
+# (page.md#place) finds the page.
+grep -qF '](docs/sheet-of-three.png)' "$doc/README.md" || fail "the installed README shows no picture"
+grep -qF '](examples/)' "$doc/README.md" || fail "the installed README does not link to the examples"
+grep -qF '](docs/text-form.md)' "$doc/README.md" || fail "the installed README does not link to the text form's page"
+for page in "$doc/README.md" "$doc"/docs/*.md; do
+  folder="$(dirname "$page")"
+  links="$(grep -o '\]([^)]*)' "$page" | sed 's/^](\(.*\))$/\1/; s/#.*$//' | grep -v '^$' || true)"
+  while read -r link; do
+    [ -n "$link" ] || continue
+    case "$link" in /* | *://*) fail "${page#"$doc/"} links to $link, which is not a relative link" ;; esac
+    [ -e "$folder/$link" ] || fail "${page#"$doc/"} links to $link, which is not in $folder"
+    relative="$(realpath --relative-to="$doc" "$folder/$link")"
+    [ -d "$folder/$link" ] || cmp -s "$folder/$link" "$root/$relative" ||
+      fail "$relative in the package is not the checkout's"
+  done <<<"$links"
+done
+# The examples are where the README says, and each makes its strip from there.
+for example in file-manager process-viewer editor; do
+  [ -f "$doc/examples/$example.toml" ] || fail "no $example.toml in $doc/examples"
+  "$bin/keystrip-print" --layout=top-row -o "$work/$example.pdf" "$doc/examples/$example.toml" ||
+    fail "the installed $example.toml makes no strip"
+done
 
 # lintian, where it is installed: no error on the package.
 if command -v lintian >/dev/null; then

@@ -100,6 +100,7 @@ TEST(PrintToolOptions, HelpSaysTheWordsRangesAndDefaultsTheOptionsTake) {
   or:  keystrip-print --input=stream [OPTION]... STREAM-FILE
   or:  keystrip-print --print[=DEST] [OPTION]... FILE...
   or:  keystrip-print --default-destination
+  or:  keystrip-print --new [--force] [FILE]
 Print a stored keystrip template data file as the printer byte stream, as a text
 preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the
 bytes a printer receives (what the print command sends) as a dot-matrix printer
@@ -122,7 +123,8 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
                        toml: the template's text form, for people and scripts;
                        tpl: the program's data file
                        without it the name of -o FILE decides (.pdf, .svg,
-                         .png, .txt, .toml, .tpl; any other name: stream);
+                         .png, .txt, .toml, .tpl; any other name gets the
+                         printer's bytes, the stream of the classic drawing);
                          to a terminal the text, else the stream
   -o, --output=FILE    write to FILE instead of standard output
       --print[=DEST]   print what --format pdf makes, every page, on the printer
@@ -155,11 +157,17 @@ to a page as fit; the PDF has every page, an SVG or a PNG one page at most.
       --page-length=IN stream: where the printer ends a page, 1 inch up to the
                          paper's height (default: the paper's height; a4 is
                          11.69 inches, letter 11)
-      --colour=WHICH   top-row: none (default), or modifiers: the lines of the
+      --colour=WHICH, --color=WHICH
+                       top-row: none (default), or modifiers: the lines of the
                          keys in the old printed templates' colours, alone
                          black, Ctrl red, Shift green, Alt blue
       --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,
                          2 inches on letter) that checks the printed size
+      --new [FILE]     write a text form to start from to FILE (or standard
+                         output): every key from Esc to F12, each legend
+                         empty, and comments saying what each field takes;
+                         a FILE that is there is left alone
+      --force          with --new: replace a FILE that is there
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
@@ -180,7 +188,9 @@ strips of a sheet; where it was cut is said on standard error.
 Exit status: 0 on success, 1 when a file cannot be read or written or is not
 what it should be or a print fails, 2 on a usage error.
 
-Example: keystrip-print --print KEYS.TPL
+Example: keystrip-print --new my-keys.toml
+         keystrip-print -o my-keys.pdf my-keys.toml
+         keystrip-print --print KEYS.TPL
          keystrip-print --format pdf -o keys.pdf KEYS.TPL
          lp -o print-scaling=none -o media=A4 keys.pdf
          keystrip-print --layout=top-row --print=Office KEYS.TPL
@@ -190,7 +200,7 @@ Example: keystrip-print --print KEYS.TPL
            -o laptop.pdf KEYS.TPL
          keystrip-print -o keys.toml KEYS.TPL
          keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \
-           files.toml viewer.toml editor.toml
+           file-manager.toml process-viewer.toml editor.toml
 )help");
 }
 
@@ -199,7 +209,7 @@ TEST(PrintToolOptions, RefusesBadUsageWithAReason) {
       {{}, "missing template file"},
       {{"-f", "pdf"}, "missing template file"},
       {{"A.TPL", "B.TPL"}, "extra operand 'B.TPL'"},
-      {{"--colours", "A.TPL"}, "unrecognized option '--colours'"},
+      {{"--colours", "A.TPL"}, "unrecognized option '--colours'; did you mean '--colour'?"},
       {{"--colour", "A.TPL"}, "invalid colour 'A.TPL' (choose none or modifiers)"},
       {{"--colour=modifiers", "A.TPL"}, "--colour applies only to --layout top-row"},
       {{"--input=stream", "-f", "pdf", "--colour=modifiers", "A.PRN"}, "--colour applies only to --input template"},
@@ -284,8 +294,7 @@ TEST(PrintToolOptions, RefusesLayoutAndPictureOptionsOutOfBoundsOrOutOfPlace) {
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=0", "A.TPL"}, "invalid key pitch '0' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=9.99", "A.TPL"}, "invalid key pitch '9.99' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=30.5", "A.TPL"}, "invalid key pitch '30.5' (choose 10 to 30 mm)"},
-      {{"--layout=top-row", "-f", "pdf", "--key-pitch=19,05", "A.TPL"},
-       "invalid key pitch '19,05' (choose 10 to 30 mm)"},
+      {{"--layout=top-row", "-f", "pdf", "--key-pitch=19,05", "A.TPL"}, "invalid key pitch '19,05' (write 19.05)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=nan", "A.TPL"}, "invalid key pitch 'nan' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--key-pitch=", "A.TPL"}, "invalid key pitch '' (choose 10 to 30 mm)"},
       {{"--layout=top-row", "-f", "pdf", "--group-gap=-1", "A.TPL"}, "invalid group gap '-1' (choose 0 to 30 mm)"},

@@ -506,7 +506,7 @@ TEST(TextForm, TheDocumentedExamplesMakeTheirStrips) {
       {"file-manager.toml", pieces}, {"process-viewer.toml", ""}, {"editor.toml", pieces}};
   for (const auto& [example, err] : examples) {
     SCOPED_TRACE(example);
-    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/docs/examples/" + example;
+    const std::string path = std::string(KEYSTRIP_SOURCE_DIR) + "/examples/" + example;
     ToolRun r = runKeystripPrint({"--layout=top-row", "--colour=modifiers", "-o", "strip.pdf", path}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, err);

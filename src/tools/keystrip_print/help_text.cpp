@@ -50,7 +50,8 @@ std::string optionLines() {
          word(Format::Tpl) +
          ": the program's data file\n"
          "                       without it the name of -o FILE decides (.pdf, .svg,\n"
-         "                         .png, .txt, .toml, .tpl; any other name: stream);\n"
+         "                         .png, .txt, .toml, .tpl; any other name gets the\n"
+         "                         printer's bytes, the stream of the classic drawing);\n"
          "                         to a terminal the text, else the stream\n"
          "  -o, --output=FILE    write to FILE instead of standard output\n"
          "      --print[=DEST]   print what --format pdf makes, every page, on the printer\n"
@@ -114,13 +115,19 @@ std::string optionLines() {
          number(paperInchesOf(Paper::A4).height) + " inches, " + paper(Paper::Letter) + " " +
          number(paperInchesOf(Paper::Letter).height) +
          ")\n"
-         "      --colour=WHICH   top-row: " +
+         "      --colour=WHICH, --color=WHICH\n"
+         "                       top-row: " +
          word(kColours, 0) + " (default), or " + word(kColours, 1) +
          ": the lines of the\n"
          "                         keys in the old printed templates' colours, alone\n"
          "                         black, Ctrl red, Shift green, Alt blue\n"
          "      --no-scale-bar   pdf, svg, png: leave out the scale bar (50 mm on a4,\n"
          "                         2 inches on letter) that checks the printed size\n"
+         "      --new [FILE]     write a text form to start from to FILE (or standard\n"
+         "                         output): every key from Esc to F12, each legend\n"
+         "                         empty, and comments saying what each field takes;\n"
+         "                         a FILE that is there is left alone\n"
+         "      --force          with --new: replace a FILE that is there\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n";
 }
@@ -132,6 +139,7 @@ std::string helpText() {
          "  or:  keystrip-print --input=stream [OPTION]... STREAM-FILE\n"
          "  or:  keystrip-print --print[=DEST] [OPTION]... FILE...\n"
          "  or:  keystrip-print --default-destination\n"
+         "  or:  keystrip-print --new [--force] [FILE]\n"
          "Print a stored keystrip template data file as the printer byte stream, as a text\n"
          "preview or as a true-scale PDF, SVG or PNG. With --input=stream, lay out the\n"
          "bytes a printer receives (what the print command sends) as a dot-matrix printer\n"
@@ -163,7 +171,9 @@ std::string helpText() {
          "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
          "what it should be or a print fails, 2 on a usage error.\n"
          "\n"
-         "Example: keystrip-print --print KEYS.TPL\n"
+         "Example: keystrip-print --new my-keys.toml\n"
+         "         keystrip-print -o my-keys.pdf my-keys.toml\n"
+         "         keystrip-print --print KEYS.TPL\n"
          "         keystrip-print --format pdf -o keys.pdf KEYS.TPL\n"
          "         lp -o print-scaling=none -o media=A4 keys.pdf\n"
          "         keystrip-print --layout=top-row --print=Office KEYS.TPL\n"
@@ -173,7 +183,7 @@ std::string helpText() {
          "           -o laptop.pdf KEYS.TPL\n"
          "         keystrip-print -o keys.toml KEYS.TPL\n"
          "         keystrip-print --layout=top-row --colour=modifiers -o sheet.pdf \\\n"
-         "           files.toml viewer.toml editor.toml\n";
+         "           file-manager.toml process-viewer.toml editor.toml\n";
 }
 
 std::string versionText() { return "keystrip-print (keystrip) " KEYSTRIP_VERSION "\n"; }

@@ -26,7 +26,9 @@ class Arguments {
 Result<Done> readLongOption(const std::string& arg, Arguments& rest, const TakeOption& take) {
   const LongOptionWord word = splitLongOption(std::string_view(arg).substr(2));
   const auto [found, matches] = findLongOption(kOptionNames, word.name);
-  if (std::string problem = longOptionProblem(word, matches); !problem.empty()) return usageStop(problem);
+  if (std::string problem = longOptionProblem(word, matches, nearestLongOption(kOptionNames, word.name));
+      !problem.empty())
+    return usageStop(problem);
   std::string value;
   if (found->takesValue) {
     if (word.hasValue) {

@@ -29,11 +29,14 @@ enum class Opt {
   NoScaleBar,
   Help,
   Version,
+  New,
+  Force,
   Print,
   DefaultDestination
 };
 
-// An option by its long name, with its letter when it has one.
+// An option by its long name, with its letter when it has one, and its second spelling
+// when it has one.
 struct OptionName {
   std::string_view name;
   Opt opt;
@@ -41,6 +44,7 @@ struct OptionName {
   char letter = 0;
   // Takes a value only as "--name=VALUE": "--name" alone is the option without one.
   bool valueOptional = false;
+  std::string_view otherName = {};
 };
 
 inline constexpr OptionName kOptionNames[] = {
@@ -58,13 +62,22 @@ inline constexpr OptionName kOptionNames[] = {
     {"pins", Opt::Pins, true},
     {"panel-pitch", Opt::PanelPitch, true},
     {"page-length", Opt::PageLength, true},
-    {"colour", Opt::Colour, true},
+    {"colour", Opt::Colour, true, 0, false, "color"},
     {"no-scale-bar", Opt::NoScaleBar, false},
     {"help", Opt::Help, false, 'h'},
     {"version", Opt::Version, false, 'V'},
+    {"new", Opt::New, false},
+    {"force", Opt::Force, false},
     {"print", Opt::Print, false, 0, true},
     {"default-destination", Opt::DefaultDestination, false},
 };
+
+// An option's long name, "--name".
+inline std::string optionWord(Opt opt) {
+  for (const OptionName& o : kOptionNames)
+    if (o.opt == opt) return "--" + std::string(o.name);
+  return "";
+}
 
 template <typename T>
 struct Choice {

@@ -18,13 +18,31 @@ namespace ks::tool {
 
 namespace {
 
-// A number written the C way ("19.05"), whole, finite and within [low, high].
-std::optional<double> numberWithin(const std::string& text, double low, double high) {
+// A number written the C way ("19.05"), whole and finite.
+std::optional<double> numberOf(const std::string& text) {
   double v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < low || v > high) return std::nullopt;
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// A number written the C way, within [low, high].
+std::optional<double> numberWithin(const std::string& text, double low, double high) {
+  const std::optional<double> v = numberOf(text);
+  if (!v || *v < low || *v > high) return std::nullopt;
+  return v;
+}
+
+// The number as it must be written when it was written with a decimal comma ("19,05"
+// gives "19.05"), or nothing.
+std::optional<std::string> withDecimalPoint(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return std::nullopt;
+  std::string pointed = text;
+  pointed[comma] = '.';
+  if (!numberOf(pointed)) return std::nullopt;
+  return pointed;
 }
 
 // "invalid page length '0.5' (choose 1 inch up to the paper's height)"
@@ -46,11 +64,14 @@ std::string choose(Field& field, const std::string& value, const Choice<T> (&cho
   return invalid(what, value, "choose " + wordList(choices) + (unit.empty() ? "" : " " + unit));
 }
 
-// Sets `field` to the number, or words the usage error.
+// Sets `field` to the number, or words the usage error; a number with a decimal comma is
+// told how it is written.
 std::string measure(std::optional<double>& field, const std::string& value, double low, double high, const char* what,
                     const std::string& hint) {
   field = numberWithin(value, low, high);
-  return field ? "" : invalid(what, value, hint);
+  if (field) return "";
+  if (std::optional<std::string> pointed = withDecimalPoint(value)) return invalid(what, value, "write " + *pointed);
+  return invalid(what, value, hint);
 }
 
 std::string fileName(std::string& field, const std::string& value, const char* what) {
@@ -120,6 +141,12 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
     case Opt::Version:
       o.version = true;
       return "";
+    case Opt::New:
+      o.starter = true;
+      return "";
+    case Opt::Force:
+      o.force = true;
+      return "";
     case Opt::Print:
       o.printTo = value;
       return "";
@@ -132,15 +159,38 @@ std::string take(PrintOptions& o, Opt opt, const std::string& value) {
 
 }  // namespace
 
+namespace {
+
+// --new: its file from the operand or -o, and no option that would shape a drawing.
+std::string starterProblem(PrintOptions& o, const std::vector<Opt>& given, const std::vector<std::string>& operands) {
+  for (Opt opt : given)
+    if (opt != Opt::New && opt != Opt::Force && opt != Opt::Output)
+      return optionWord(opt) + " does not go with --new, which writes a text form to fill in";
+  if (operands.size() > 1 || (operands.size() == 1 && !o.output.empty()))
+    return "extra operand '" + shownName(operands.size() > 1 ? operands[1] : operands[0]) + "'";
+  if (!operands.empty()) o.output = operands[0];
+  if (o.force && (o.output.empty() || o.output == "-")) return "--force applies only to --new with a file";
+  return "";
+}
+
+}  // namespace
+
 Result<PrintOptions> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal) {
   PrintOptions o;
+  std::vector<Opt> given;
   const Result<std::vector<std::string>> operands =
-      readArguments(args, [&o](Opt opt, const std::string& value) -> Result<Done> {
+      readArguments(args, [&o, &given](Opt opt, const std::string& value) -> Result<Done> {
+        given.push_back(opt);
         if (std::string error = take(o, opt, value); !error.empty()) return usageStop(error);
         return Done{};
       });
   if (!operands) return operands.stop();
   if (o.help || o.version || o.defaultDestination) return o;
+  if (o.starter) {
+    if (std::string error = starterProblem(o, given, *operands); !error.empty()) return usageStop(error);
+    return o;
+  }
+  if (o.force) return usageStop("--force applies only to --new");
   if (operands->empty()) return usageStop(o.input == Input::Stream ? "missing stream file" : "missing template file");
   o.templateFile = operands->front();
   o.templateFiles = *operands;

@@ -71,6 +71,10 @@ struct PrintOptions {
   // Settled once the command line is read, before anything is drawn: the paper the pages
   // are laid out on and where on it the ink may go.
   PaperChoice page{Paper::A4, marginsAllRound(kDefaultUnprintableMm* kPointsPerMm), ""};
+  // --new: the starter, a text form of every key with no legend, to `output` (the operand
+  // or -o FILE; standard output without one); --force lets it replace a file that is there.
+  bool starter = false;
+  bool force = false;
 };
 
 // Whether the options make pages, on which the paper and the margins matter.

@@ -1,5 +1,7 @@
 #include "keystrip_print/output_name.h"
 
+#include <vector>
+
 #include "core/text.h"
 
 #include "core/shown_name.h"
@@ -35,10 +37,25 @@ std::string settleFormat(PrintOptions& o, bool outputIsTerminal) {
              "' (a " + std::string(formatName(*named)) + " file; choose one of them)";
     return "";
   }
-  if (named)
+  if (named) {
     o.format = *named;
-  else if (outputIsTerminal)
+  } else if (outputIsTerminal) {
     o.format = Format::Preview;
+  } else if (!toStdout && (o.layout == Layout::TopRow || o.input == Input::Stream)) {
+    // Any other name gets the printer's bytes, which only the classic drawing of a template
+    // has: say which names the chosen output takes.
+    const bool stream = o.input == Input::Stream;
+    std::vector<std::string_view> names;
+    for (const Extension& e : kExtensions)
+      if (e.format == Format::Pdf || e.format == Format::Preview ||
+          (!stream && (e.format == Format::Svg || e.format == Format::Png)))
+        names.push_back(e.name);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return "the output name '" + shownName(o.output) + "' has no extension " +
+           (stream ? "for a printer stream's pages" : "for the top-row strip") + ": " + list + " (or choose --format)";
+  }
   return "";
 }
 

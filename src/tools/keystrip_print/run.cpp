@@ -27,6 +27,7 @@
 #include "keystrip_print/print_pages.h"
 #include "keystrip_print/result.h"
 #include "keystrip_print/scale_bar.h"
+#include "keystrip_print/starter.h"
 #include "keystrip_print/stream.h"
 #include "keystrip_print/strip_render.h"
 #include "keystrip_print/template_input.h"
@@ -275,6 +276,7 @@ Result<Done> printed(const PrintOptions& opt, const ToolStreams& io) {
 Result<Done> run(const PrintOptions& opt, const ToolStreams& io) {
   if (opt.help || opt.version) return writeStandardOutput(io.out, opt.help ? helpText() : versionText());
   if (!posix::printTimeLimitOf(std::getenv)) return usageStop(posix::printTimeoutRule());
+  if (opt.starter) return writeStarter(io, opt);
   if (opt.defaultDestination) return tellDefaultDestination(io.out);
   if (opt.printTo) return printed(opt, io);
   if (auto refusal = outputRefusal(opt, io)) return *refusal;
