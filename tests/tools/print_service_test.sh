@@ -4,9 +4,13 @@
 # queue to the first, a closed port and a server that takes the connection and never
 # answers. What each printer keeps is read back: the document, its page boxes and its key
 # pitch, and the job's attributes.
-# $1: the keystrip-print binary.
+# $1: the keystrip-print binary; $2: one part of the journey (each runs on printers of its
+# own, so the parts run side by side), or all of them without it.
+# parts: direct queue raster failures busy
 set -euo pipefail
-KP="$(realpath "${1:?usage: $0 path/to/keystrip-print}")"
+KP="$(realpath "${1:?usage: $0 path/to/keystrip-print [part]}")"
+PART="${2:-}"
+part() { [ -z "$PART" ] || [ "$PART" = "$1" ]; }
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/../support/print_service.sh"
 ps_require
@@ -55,6 +59,7 @@ print("%.2f" % math.hypot(a[0] - b[0], a[1] - b[1]))' "$2" "$3"
 page_box() { pdfinfo "$1" | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' | awk '{ printf "%.0f x %.0f\n", $1, $2 }'; }
 page_rotation() { pdfinfo "$1" | sed -n 's/^Page rot: *//p'; }
 
+if part direct; then
 # ---- Straight to the PDF printer: the document is the PDF the command writes -------------
 for paper in a4 letter; do
   case $paper in
@@ -100,7 +105,9 @@ doc="$(ps_wait_job pdf)"
 [ "$(pdfinfo "$doc" | sed -n 's/^Pages: *//p')" = 2 ] || fail "a stream: $(pdfinfo "$doc" | sed -n 's/^Pages: *//p') pages"
 [ "$(page_box "$doc")" = "595 x 842" ] || fail "a stream: page box [$(page_box "$doc")]"
 pdftotext "$doc" - | grep -q "Page two" || fail "a stream: the second page is not printed"
+fi
 
+if part queue; then
 # ---- Through the print service's queue, by name and as the default ----------------------
 # No default destination yet: a refusal, and nothing printed.
 before=$(ps_jobs pdf)
@@ -132,7 +139,9 @@ done
 ps_poll 30 ps_kept_more pdf "$before" || fail "the printer's paper: nothing kept"
 doc="$(ps_wait_job pdf)"
 [ "$(page_box "$doc")" = "612 x 792" ] || fail "the printer's paper: page box [$(page_box "$doc")]"
+fi
 
+if part raster; then
 # ---- A printer that takes PWG raster only ----------------------------------------------
 "$KP" --layout=top-row --paper=letter --print="${PS_URI[raster]}" KEYS.TPL >/dev/null || fail "raster: status $?"
 doc="$(ps_wait_job raster)"
@@ -163,7 +172,9 @@ for x in range(0, page["width"], max(1, dpi // 50)):
 if best is None:
     raise SystemExit("no column crosses the cells of the keys a key pitch (%.1f px) apart" % pitch)
 EOF
+fi
 
+if part failures; then
 # ---- Failures: status 1, the printer's or the service's words, no job left behind -------
 ps_start_silent
 closed="ipp://localhost:$(ps_free_port)/ipp/print"
@@ -211,7 +222,9 @@ set -e
 [ $status = 1 ] || fail "refusing: status $status"
 [[ "$err" == "keystrip-print: Office: the printer is not accepting jobs"* ]] || fail "refusing: said [$err]"
 cupsaccept Office
+fi
 
+if part busy; then
 # A printer at another job says it is busy: asked again, it takes the next one once it is
 # done; one still busy at the end of the time limit is a failure in its words.
 ps_start_printer slow application/pdf slow
@@ -224,6 +237,7 @@ status=$?
 set -e
 [ $status = 1 ] || fail "busy past the limit: status $status"
 [ "$err" = "keystrip-print: ${PS_URI[slow]}: Currently printing another job." ] || fail "busy past the limit: said [$err]"
+fi
 
 # --print is for what would be a PDF.
 set +e
