@@ -3,6 +3,7 @@
 namespace ks {
 
 inline constexpr double kPointsPerInch = 72;
-inline constexpr double kPointsPerMm = kPointsPerInch / 25.4;
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kPointsPerMm = kPointsPerInch / kMmPerInch;
 
 }  // namespace ks

@@ -4,32 +4,26 @@
 
 #include <cmath>
 
+#include "core/page_units.h"
+
 namespace ks::tool {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // libpaper's table gives points rounded to a millionth: a size of whole millimetres is
 // taken at its exact millimetres, so that A4 is 210 x 297 mm to the last digit.
 Paper paperOfPoints(const char* name, double widthPt, double heightPt) {
-  const double widthMm = widthPt / 72 * kMmPerInch, heightMm = heightPt / 72 * kMmPerInch;
+  const double widthMm = widthPt / kPointsPerInch * kMmPerInch, heightMm = heightPt / kPointsPerInch * kMmPerInch;
   const bool metric = std::abs(widthMm - std::round(widthMm)) < 0.01 &&
                       std::abs(heightMm - std::round(heightMm)) < 0.01;
   if (metric) return {name, std::round(widthMm) / kMmPerInch, std::round(heightMm) / kMmPerInch, true};
-  return {name, widthPt / 72, heightPt / 72, false};
+  return {name, widthPt / kPointsPerInch, heightPt / kPointsPerInch, false};
 }
 
-// libpaper's table is read after paperinit and let go with paperdone.
-class PaperTable {
- public:
-  PaperTable() { paperinit(); }
-  ~PaperTable() { paperdone(); }
-  PaperTable(const PaperTable&) = delete;
-  PaperTable& operator=(const PaperTable&) = delete;
-};
-
 }  // namespace
+
+PaperTable::PaperTable() { paperinit(); }
+PaperTable::~PaperTable() { paperdone(); }
 
 const Paper Paper::A4{"a4", 210 / kMmPerInch, 297 / kMmPerInch, true};
 const Paper Paper::Letter{"letter", 8.5, 11, false};
@@ -55,8 +49,8 @@ std::optional<Paper> paperNamed(std::string_view name) {
 Paper paperOfMillimetres(int widthMm, int heightMm) {
   const PaperTable table;
   for (const struct paper* p = paperfirst(); p != nullptr; p = papernext(p))
-    if (std::lround(paperpswidth(p) / 72 * kMmPerInch) == widthMm &&
-        std::lround(paperpsheight(p) / 72 * kMmPerInch) == heightMm)
+    if (std::lround(paperpswidth(p) / kPointsPerInch * kMmPerInch) == widthMm &&
+        std::lround(paperpsheight(p) / kPointsPerInch * kMmPerInch) == heightMm)
       return paperOfPoints(papername(p), paperpswidth(p), paperpsheight(p));
   return {std::to_string(widthMm) + "x" + std::to_string(heightMm) + "mm", widthMm / kMmPerInch, heightMm / kMmPerInch,
           true};

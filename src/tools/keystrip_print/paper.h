@@ -21,6 +21,15 @@ struct Paper {
   static const Paper Letter;
 };
 
+// libpaper's table, read from its making (paperinit) until it goes (paperdone).
+class PaperTable {
+ public:
+  PaperTable();
+  ~PaperTable();
+  PaperTable(const PaperTable&) = delete;
+  PaperTable& operator=(const PaperTable&) = delete;
+};
+
 // The paper as --paper names it: "a4", "letter".
 std::string_view paperName(const Paper& paper);
 // The paper as a sentence names it: "A4", "A5", "letter", "legal".

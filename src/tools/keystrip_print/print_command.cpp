@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/page_units.h"
 #include "core/shown_name.h"
 #include "keystrip_print/outputs.h"
 #include "platform/print_time_limit.h"
@@ -43,8 +44,8 @@ PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::o
     const PaperInches inches = paperInchesOf(*asked);
     PrinterMedia m;
     m.name = name;
-    m.widthMm = inches.width * 25.4;
-    m.heightMm = inches.height * 25.4;
+    m.widthMm = inches.width * kMmPerInch;
+    m.heightMm = inches.height * kMmPerInch;
     return PrintSheet{*asked, m, abilities.media};
   }
   // The printer's own paper, whatever its size.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/page_units.h"
 #include "core/strip_layout.h"
 
 namespace ks::tool {
@@ -17,17 +18,6 @@ namespace {
 
 // Millimetres to points.
 double points(double mm) { return mm * kPointsPerMm; }
-
-constexpr double kMmPerInch = 25.4;
-
-// libpaper's table is read after paperinit and let go with paperdone.
-class PaperTable {
- public:
-  PaperTable() { paperinit(); }
-  ~PaperTable() { paperdone(); }
-  PaperTable(const PaperTable&) = delete;
-  PaperTable& operator=(const PaperTable&) = delete;
-};
 
 }  // namespace
 
