@@ -1,13 +1,11 @@
 #include "keystrip_print/print_command.h"
 
-#include <cups/cups.h>
-#include <cups/pwg.h>
-
 #include <cmath>
 #include <cstdlib>
 
 #include "core/page_units.h"
 #include "core/shown_name.h"
+#include "keystrip_print/libcups.h"
 #include "keystrip_print/outputs.h"
 #include "platform/print_time_limit.h"
 
@@ -28,10 +26,10 @@ std::string pwgNameOf(const Paper& paper) {
   // libcups knows the PWG names of the sizes, in hundredths of a millimetre.
   const int width = static_cast<int>(std::lround(paper.widthInches * 2540));
   const int height = static_cast<int>(std::lround(paper.heightInches * 2540));
-  if (const pwg_media_t* media = pwgMediaForSize(width, height); media != nullptr && media->pwg != nullptr)
+  if (const pwg_media_t* media = libcups().pwgMediaForSize(width, height); media != nullptr && media->pwg != nullptr)
     return media->pwg;
   char name[128];
-  if (pwgFormatSizeName(name, sizeof name, "custom", nullptr, width, height, nullptr)) return name;
+  if (libcups().pwgFormatSizeName(name, sizeof name, "custom", nullptr, width, height, nullptr)) return name;
   return "custom_" + std::to_string(width) + "x" + std::to_string(height);
 }
 
@@ -60,6 +58,7 @@ PrintOutcome<PrintSheet> printSheetFor(const PrinterAbilities& abilities, std::o
 
 Result<Done> printOnDestination(const std::string& destination, std::optional<Paper> paper, const DrawPages& draw,
                                 std::ostream& out) {
+  if (const Result<const Libcups*> loaded = loadLibcups(); !loaded) return loaded.stop();
   PrintOutcome<PrintDestination> opened = PrintDestination::open(destination, printTimeLimit());
   if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(f->words);
   PrintDestination& printer = std::get<PrintDestination>(opened);
@@ -82,6 +81,7 @@ Result<Done> printOnDestination(const std::string& destination, std::optional<Pa
 }
 
 Result<Done> tellDefaultDestination(std::ostream& out) {
+  if (const Result<const Libcups*> loaded = loadLibcups(); !loaded) return loaded.stop();
   PrintOutcome<PrintDestination> opened = PrintDestination::open("", printTimeLimit());
   if (const auto* f = std::get_if<PrintFailure>(&opened)) return failed(f->words);
   return writeStandardOutput(out, shownName(std::get<PrintDestination>(opened).shownName()) + "\n");

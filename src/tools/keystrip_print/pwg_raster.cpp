@@ -1,9 +1,8 @@
 #include "keystrip_print/pwg_raster.h"
 
-#include <cups/raster.h>
-
 #include <vector>
 
+#include "keystrip_print/libcups.h"
 #include "keystrip_print/pdf.h"
 #include "keystrip_print/result.h"
 
@@ -23,19 +22,19 @@ ssize_t appendBytes(void* ctx, unsigned char* buffer, size_t length) {
 }  // namespace
 
 PwgRasterDocument::PwgRasterDocument(const PrinterMedia& media, RasterKind kind)
-    : mediaName_(media.name), kind_(std::move(kind)), raster_(nullptr, cupsRasterClose) {
-  raster_.reset(cupsRasterOpenIO(appendBytes, &out_, CUPS_RASTER_WRITE_PWG));
-  if (!raster_) fail(cupsRasterErrorString());
+    : mediaName_(media.name), kind_(std::move(kind)), raster_(nullptr, libcups().cupsRasterClose) {
+  raster_.reset(libcups().cupsRasterOpenIO(appendBytes, &out_, CUPS_RASTER_WRITE_PWG));
+  if (!raster_) fail(libcups().cupsRasterErrorString());
 }
 
 PwgRasterDocument::~PwgRasterDocument() = default;
 
 void PwgRasterDocument::addPage(PageSize, const std::function<void(cairo_t*)>& draw) {
-  pwg_media_t* pwg = pwgMediaForPWG(mediaName_.c_str());
+  pwg_media_t* pwg = libcups().pwgMediaForPWG(mediaName_.c_str());
   if (pwg == nullptr) fail("no sheet named " + mediaName_);
   cups_page_header2_t header;
-  if (!cupsRasterInitPWGHeader(&header, pwg, kind_.type.c_str(), kind_.dpi, kind_.dpi, "one-sided", nullptr))
-    fail(cupsRasterErrorString());
+  if (!libcups().cupsRasterInitPWGHeader(&header, pwg, kind_.type.c_str(), kind_.dpi, kind_.dpi, "one-sided", nullptr))
+    fail(libcups().cupsRasterErrorString());
   const size_t width = header.cupsWidth, height = header.cupsHeight;
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height)),
@@ -52,7 +51,7 @@ void PwgRasterDocument::addPage(PageSize, const std::function<void(cairo_t*)>& d
     checkCairo(cairo_status(cr.get()), "PWG raster", "drawing");
   }
   cairo_surface_flush(surface.get());
-  if (!cupsRasterWriteHeader2(raster_.get(), &header)) fail(cupsRasterErrorString());
+  if (!libcups().cupsRasterWriteHeader2(raster_.get(), &header)) fail(libcups().cupsRasterErrorString());
   const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
   const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface.get()));
   std::vector<unsigned char> line(header.cupsBytesPerLine);
@@ -75,8 +74,8 @@ void PwgRasterDocument::addPage(PageSize, const std::function<void(cairo_t*)>& d
         line[x] = static_cast<unsigned char>(grey);
       }
     }
-    if (cupsRasterWritePixels(raster_.get(), line.data(), header.cupsBytesPerLine) != header.cupsBytesPerLine)
-      fail(cupsRasterErrorString());
+    if (libcups().cupsRasterWritePixels(raster_.get(), line.data(), header.cupsBytesPerLine) != header.cupsBytesPerLine)
+      fail(libcups().cupsRasterErrorString());
   }
 }
 
