@@ -24,6 +24,7 @@
 #include "support/call_faults.h"
 #include "support/file_system.h"
 #include "support/fixture.h"
+#include "support/patience.h"
 
 namespace ks::test {
 namespace {
@@ -37,8 +38,6 @@ std::set<std::string> namesIn(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
-
-posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
 
 TEST(PosixReplaceFile, ReplacesWholeKeepingPermissionsAndLinks) {
   TempDir dir;

@@ -23,14 +23,13 @@
 
 #include "support/file_system.h"
 #include "support/fixture.h"
+#include "support/patience.h"
 
 namespace ks::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-posix::Patience within(std::chrono::milliseconds limit) { return {limit, {}, {}}; }
 
 TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
   TempDir dir;
