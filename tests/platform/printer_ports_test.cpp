@@ -221,11 +221,33 @@ TEST(NumberedFile, PrintsAtOnceGetDifferentNumbers) {
 
 // The host files with a stand-in for keystrip-print that logs its arguments and copies what
 // it receives into its -o file, or, as keystrip-print does, fails without touching it.
-class EmulatedPorts : public ::testing::Test {
+// The host files of a working folder whose keystrip-print is a script of the test's own
+// (in `tools`), on a machine without a printer device.
+class StubbedPorts : public ::testing::Test {
  protected:
-  EmulatedPorts()
+  explicit StubbedPorts(bool askDefaultPrinter)
       : emulator((tools.path() / "keystrip-print").string()),
-        files(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit, HostPlaces{emulator, {}}) {
+        files(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit,
+              HostPlaces{emulator, {}, askDefaultPrinter}) {}
+  void SetUp() override {
+    for (int n = 0; n < 4; ++n)
+      if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
+  }
+  void print(int port, const std::string& bytes) {
+    auto out = files.openPrinterPort(port);
+    out->write(bytes);
+    out->close();
+  }
+
+  TempDir dir, tools;
+  std::map<std::string, std::string> env;
+  std::string emulator;
+  HostFiles files;
+};
+
+class EmulatedPorts : public StubbedPorts {
+ protected:
+  EmulatedPorts() : StubbedPorts(false) {
     writeScript(emulator,
                 "out=\"\"; prev=\"\"\n"
                 "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
@@ -237,21 +259,7 @@ class EmulatedPorts : public ::testing::Test {
                     "\" ]; then cat >/dev/null; exit 1; fi\n"
                     "cat >\"$out\"\n");
   }
-  void SetUp() override {
-    for (int n = 0; n < 4; ++n)
-      if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
-  }
-  void print(int port, const std::string& bytes) {
-    auto out = files.openPrinterPort(port);
-    out->write(bytes);
-    out->close();
-  }
   std::string calls() const { return tools.read("calls"); }
-
-  TempDir dir, tools;
-  std::map<std::string, std::string> env;
-  std::string emulator;
-  HostFiles files;
 };
 
 TEST_F(EmulatedPorts, EachPrintANewNumberedPdfLpt2FromTheTemplateNamedAtTheEnd) {
@@ -330,11 +338,9 @@ TEST_F(EmulatedPorts, ASetVariableWinsAndAPortSetToAFileIsReplacedAsBefore) {
 // The host files with a stand-in for keystrip-print printing on a printer: it logs its
 // arguments, keeps what it receives, and says what keystrip-print says: the job's line, or
 // the printer's words and status 1.
-class PrinterPorts : public ::testing::Test {
+class PrinterPorts : public StubbedPorts {
  protected:
-  PrinterPorts()
-      : emulator((tools.path() / "keystrip-print").string()),
-        files(dir.path().string(), environmentOf(env), posix::kPrintTimeLimit, HostPlaces{emulator, {}, true}) {
+  PrinterPorts() : StubbedPorts(true) {
     const std::string t = tools.path().string();
     writeScript(emulator, "printf '%s\\n' \"$*\" >>'" + t +
                               "/calls'\n"
@@ -351,21 +357,7 @@ class PrinterPorts : public ::testing::Test {
                               "fi\n"
                               "echo 'printed on Office as job 41'\n");
   }
-  void SetUp() override {
-    for (int n = 0; n < 4; ++n)
-      if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
-  }
-  void print(int port, const std::string& bytes) {
-    auto out = files.openPrinterPort(port);
-    out->write(bytes);
-    out->close();
-  }
   std::string calls() const { return tools.exists("calls") ? tools.read("calls") : ""; }
-
-  TempDir dir, tools;
-  std::map<std::string, std::string> env;
-  std::string emulator;
-  HostFiles files;
 };
 
 TEST_F(PrinterPorts, APortSetToAPrinterSendsTheDrawingThereAndTheJobIsNamed) {
