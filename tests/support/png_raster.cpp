@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -33,13 +34,14 @@ Surface decoded(const std::string& png) {
 
 bool cairoReadsPng(const std::string& png) { return cairo_surface_status(decoded(png).get()) == CAIRO_STATUS_SUCCESS; }
 
-Raster rasterOfPng(const std::string& png) {
+Raster rasterOfPng(const std::string& png, int top) {
   Surface surface = decoded(png);
   Raster r;
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return r;
   cairo_surface_flush(surface.get());
   r.width = cairo_image_surface_get_width(surface.get());
-  r.height = cairo_image_surface_get_height(surface.get());
+  r.top = std::clamp(top, 0, cairo_image_surface_get_height(surface.get()));
+  r.height = cairo_image_surface_get_height(surface.get()) - r.top;
   const std::size_t pixels = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
   r.dark.resize(pixels);
   r.rgb.resize(pixels);
@@ -48,10 +50,10 @@ Raster rasterOfPng(const std::string& png) {
   unsigned char* dark = r.dark.data();
   std::uint32_t* rgb = r.rgb.data();
   for (int y = 0; y < r.height; ++y) {
-    const unsigned char* line = data + static_cast<std::ptrdiff_t>(y) * stride;
+    // cairo's RGB24 pixels are 32-bit words, each row aligned to them.
+    const auto* line = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r.top + y) * stride);
     for (int x = 0; x < r.width; ++x) {
-      std::uint32_t px;
-      std::memcpy(&px, line + 4 * x, 4);
+      const std::uint32_t px = line[x];
       const unsigned red = (px >> 16) & 0xff, green = (px >> 8) & 0xff, blue = px & 0xff;
       *dark++ = static_cast<unsigned char>(255 - (red + green + blue) / 3);
       *rgb++ = px & 0xffffff;

@@ -6,9 +6,11 @@
 
 namespace ks::test {
 
-// Each pixel's darkness 0 (white) to 255 and, read from a PNG, its colour.
+// Each pixel's darkness 0 (white) to 255 and, read from a PNG, its colour: of the whole
+// picture, or of its rows from `top` down.
 struct Raster {
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the rows held
+  int top = 0;                // the picture's row that row 0 here is
   std::vector<unsigned char> dark;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB of each pixel, for a PNG
   int at(int x, int y) const { return dark[index(x, y)]; }
@@ -23,8 +25,9 @@ struct Raster {
 };
 
 // The PNG decoded by cairo (a grey one as RGB, each pixel grey); no pixels (a width of 0)
-// when cairo cannot read it whole.
-Raster rasterOfPng(const std::string& png);
+// when cairo cannot read it whole. From row `top` down when a test looks only there: the
+// pictures of a page at 600 dpi hold 35 million pixels.
+Raster rasterOfPng(const std::string& png, int top = 0);
 
 // Whether cairo reads the PNG whole (its chunks' CRCs right), without turning its pixels.
 bool cairoReadsPng(const std::string& png);

@@ -1,10 +1,12 @@
 // The scale bar on every true-scale page, measured in a raster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/fixture.h"
 #include "support/png_raster.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -12,11 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A raster of a PDF's first page through poppler, as the same darkness.
-Raster rasterOfPdf(const fs::path& pdf, int dpi) {
-  GreyImage grey = renderGrey(pdf, dpi);
-  Raster r{grey.width, grey.height, std::move(grey.pixels), {}};
-  // One pass over the bytes themselves: the pages hold 35 million pixels.
+// A raster of a PDF's first page through poppler, as the same darkness, from row `top`
+// down (the ruler is near the bottom, and a page at 600 dpi holds 35 million pixels).
+Raster rasterOfPdf(const fs::path& pdf, int dpi, int top) {
+  GreyImage grey = renderGrey(pdf, dpi, top);
+  Raster r{grey.width, grey.height, top, std::move(grey.pixels), {}};
+  // One pass over the bytes themselves.
   unsigned char* const end = r.dark.data() + r.dark.size();
   for (unsigned char* g = r.dark.data(); g != end; ++g) *g = static_cast<unsigned char>(255 - *g);
   return r;
@@ -38,14 +41,21 @@ std::vector<double> runsAlongRow(const Raster& r, int y, int dpi) {
   return centres;
 }
 
+// The rows of a picture `heightPx` tall that ticksOfScaleBar needs: its bottom fifth and
+// a little more above it, for the ticks' row.
+int scaleBarTop(int heightPx, int dpi) { return std::max(0, heightPx * 4 / 5 - dpi / 4); }
+
 // The scale bar's ticks (mm from the left edge): the ruler line is the longest dark run
 // in the bottom fifth of the picture; its ticks are what crosses the row a point and a
-// half above it, between its ends (the words that follow it are left of no tick).
+// half above it, between its ends (the words that follow it are left of no tick). `r`
+// holds the picture's rows from scaleBarTop down.
 std::vector<double> ticksOfScaleBar(const Raster& r, int dpi) {
+  const int height = r.top + r.height;  // the whole picture's
+  EXPECT_LE(r.top, scaleBarTop(height, dpi));
   int lineRow = -1, longest = 0, lineStart = 0;
-  for (int y = r.height - 1; y > r.height * 4 / 5; --y) {
+  for (int y = height - 1; y > height * 4 / 5; --y) {
     int run = 0;
-    const unsigned char* row = r.row(y);
+    const unsigned char* row = r.row(y - r.top);
     for (int x = 0; x < r.width; ++x) {
       run = row[x] > 96 ? run + 1 : 0;
       if (run > longest + 2) {
@@ -59,9 +69,20 @@ std::vector<double> ticksOfScaleBar(const Raster& r, int dpi) {
   const int above = lineRow - static_cast<int>(std::lround(1.5 / 72 * dpi));
   const double fromMm = (lineStart - 2) * 25.4 / dpi, toMm = (lineStart + longest + 2) * 25.4 / dpi;
   std::vector<double> out;
-  for (double t : runsAlongRow(r, above, dpi))
+  for (double t : runsAlongRow(r, above - r.top, dpi))
     if (t >= fromMm && t <= toMm) out.push_back(t);
   return out;
+}
+
+// The rows of a page `points` tall at `dpi`, or the one fewer that poppler may round it to.
+int pixelsBelow(double points, int dpi) { return static_cast<int>(points / 72 * dpi); }
+
+// The height a PNG's header gives.
+int pngHeight(const std::string& png) {
+  if (png.size() < 24) return 0;
+  int h = 0;
+  for (std::size_t i = 20; i < 24; ++i) h = h << 8 | static_cast<unsigned char>(png[i]);
+  return h;
 }
 
 struct BarCase {
@@ -91,33 +112,44 @@ TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
       {"drawing png", {"--spacing=48", "--dpi=600", "KEYS.TPL"}, "out.png", 50, 6, mm},
       {"strip png", {"--layout=top-row", "--dpi=600", "KEYS.TPL"}, "out.png", 50, 6, mm},
   };
+  // The first case through the built binary; the others are about the drawing alone and
+  // are drawn by the same code in this process.
+  bool first = true;
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), {"-o", c.out});
-    ToolRun r = runKeystripPrint(args, dir.path());
+    std::vector<std::string> args = {"-o", (dir.path() / c.out).string()};
+    for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
+    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
-    Raster raster = c.out == "out.png" ? rasterOfPng(dir.read(c.out)) : rasterOfPdf(dir.path() / c.out, 600);
-    ASSERT_GT(raster.width, 0);
-    std::vector<double> ticks = ticksOfScaleBar(raster, 600);
-    ASSERT_EQ(ticks.size(), c.ticks);
-    EXPECT_NEAR(ticks.back() - ticks.front(), c.lengthMm, 0.2);
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-      EXPECT_NEAR(ticks[i] - ticks[i - 1], c.lengthMm / static_cast<double>(c.ticks - 1), 0.2) << i;
-    if (c.out == "out.pdf") {
+    Raster raster;
+    if (c.out == "out.png") {
+      const std::string png = dir.read(c.out);
+      raster = rasterOfPng(png, scaleBarTop(pngHeight(png), 600));
+    } else {
       PdfText text = readPdfText(dir.path() / c.out);
       std::string all;
       for (const PdfWord& w : text.words) all += w.text + " ";
       EXPECT_NE(all.find(c.words), std::string::npos) << all;
       // Below everything else on the page: below the half inch the drawings keep clear.
       for (const PdfWord& w : wordsWithText(text, "measures")) EXPECT_GT(w.yMin, text.height - 36);
+      raster = rasterOfPdf(dir.path() / c.out, 600, scaleBarTop(pixelsBelow(text.height, 600), 600));
     }
+    ASSERT_GT(raster.width, 0);
+    std::vector<double> ticks = ticksOfScaleBar(raster, 600);
+    ASSERT_EQ(ticks.size(), c.ticks);
+    EXPECT_NEAR(ticks.back() - ticks.front(), c.lengthMm, 0.2);
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+      EXPECT_NEAR(ticks[i] - ticks[i - 1], c.lengthMm / static_cast<double>(c.ticks - 1), 0.2) << i;
   }
   // Left out when asked.
-  ToolRun r = runKeystripPrint({"--layout=top-row", "--no-scale-bar", "-o", "out.pdf", "KEYS.TPL"}, dir.path());
+  const fs::path out = dir.path() / "out.pdf";
+  ToolRun r =
+      runPrintToolHere({"--layout=top-row", "--no-scale-bar", "-o", out.string(), (dir.path() / "KEYS.TPL").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(wordsWithText(readPdfText(dir.path() / "out.pdf"), "measures").empty());
-  EXPECT_TRUE(ticksOfScaleBar(rasterOfPdf(dir.path() / "out.pdf", 600), 600).empty());
+  const PdfText text = readPdfText(out);
+  EXPECT_TRUE(wordsWithText(text, "measures").empty());
+  EXPECT_TRUE(ticksOfScaleBar(rasterOfPdf(out, 600, scaleBarTop(pixelsBelow(text.height, 600), 600)), 600).empty());
 }
 
 }  // namespace

@@ -247,20 +247,23 @@ inline std::vector<PdfWord> wordsWithText(const PdfText& t, const std::string& t
   return out;
 }
 
-// A grey-scale rendering of page 1 (P5 PGM) at `dpi`.
+// A grey-scale rendering of page 1 (P5 PGM) at `dpi`: the whole page, or its rows from
+// `top` down.
 struct GreyImage {
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the rows rendered
   std::vector<unsigned char> pixels;
   int at(int x, int y) const {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
 
-inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi) {
+inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi, int top = 0) {
   GreyImage img;
   std::filesystem::path base = pdf.string() + "-grey";
-  ToolRun r = runProgram("pdftoppm", {"-gray", "-r", std::to_string(dpi), "-singlefile", pdf.string(), base.string()},
-                         pdf.parent_path());
+  ToolRun r = runProgram(
+      "pdftoppm",
+      {"-gray", "-r", std::to_string(dpi), "-y", std::to_string(top), "-singlefile", pdf.string(), base.string()},
+      pdf.parent_path());
   if (r.status != 0) return img;
   std::ifstream in(base.string() + ".pgm", std::ios::binary);
   std::string magic;
