@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <sstream>
 
 #include "commands/print.h"
@@ -9,6 +10,7 @@
 #include "keystrip_print/run.h"
 #include "support/fixture.h"
 #include "support/golden.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -464,15 +466,27 @@ class PdfReadBack : public ::testing::Test {
 
 TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
   dir.write("SETUP.PRT", shippedFile("SETUP.PRT"));  // line spacing 72
+  const std::string keys = (dir.path() / "KEYS.TPL").string();
+  // The stream's lines of each print size at each spacing, which both papers take.
+  std::map<std::pair<int, int>, std::vector<std::string>> streams;
   for (const char* paper : {"a4", "letter"}) {
     for (int spacing : {48, 72}) {
       for (const Size& size : kSizes) {
         SCOPED_TRACE(std::string(paper) + ", spacing " + std::to_string(spacing) + ", " + std::to_string(size.cpi) +
                      " per inch");
         dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(size.code)));
+        // The first drawing at each spacing through the built binary, which finds the 72
+        // in SETUP.PRT itself; the others are about the drawing alone and are drawn by the
+        // same code in this process, given the settings file.
+        const bool binary = std::string(paper) == "a4" && size.code == kSizes[0].code;
         std::vector<std::string> args = {"-f", "pdf", "-o", "keys.pdf", "--paper", paper, "KEYS.TPL"};
-        if (spacing == 48) args.push_back("--spacing=48");  // else the 72 of SETUP.PRT
-        ToolRun r = runKeystripPrint(args, dir.path());
+        if (!binary) args = {"-f", "pdf", "-o", (dir.path() / "keys.pdf").string(), "--paper", paper, keys};
+        if (spacing == 48) {
+          args.push_back("--spacing=48");
+        } else if (!binary) {
+          args.push_back("--setup=" + (dir.path() / "SETUP.PRT").string());
+        }  // else the 72 of SETUP.PRT
+        ToolRun r = binary ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         PdfText t = readPdfText(dir.path() / "keys.pdf");
@@ -522,9 +536,11 @@ TEST_F(PdfReadBack, FrameAndLegendsAtTrueScaleAtEveryPrintSize) {
         EXPECT_NEAR(save[0].xMin, help[0].xMin, 0.01);
         EXPECT_NEAR(quit[0].xMin, left + (size.rightCell - 1 + lead(evenMax, 4)) * cell, 0.01);
         EXPECT_NEAR(exit[0].xMin, quit[0].xMin, 0.01);
-        dir.write("SPACING.PRT", setupWithSpacing(spacing));
-        std::vector<std::string> lines =
-            streamLines(runKeystripPrint({"--setup=SPACING.PRT", "KEYS.TPL"}, dir.path()).out);
+        std::vector<std::string>& lines = streams[{spacing, size.code}];
+        if (lines.empty()) {
+          dir.write("SPACING.PRT", setupWithSpacing(spacing));
+          lines = streamLines(runPrintToolHere({"--setup=" + (dir.path() / "SPACING.PRT").string(), keys}).out);
+        }
         auto lineOf = [&](const std::string& word) {
           for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].find(word) != std::string::npos) return static_cast<double>(i);
