@@ -3,9 +3,12 @@
 // command line, the system's setting or the locale. Read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <regex>
 
 #include "support/fixture.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -32,14 +35,27 @@ struct InkBox {
 std::optional<InkBox> inkOfFirstPage(const fs::path& pdf, int dpi) {
   const GreyImage img = renderGrey(pdf, dpi);
   int left = img.width, top = img.height, right = -1, bottom = -1;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      if (img.at(x, y) < 192) {
-        left = std::min(left, x);
-        right = std::max(right, x + 1);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + 1);
-      }
+  const unsigned char* const pixels = img.pixels.data();
+  const std::size_t count = img.pixels.size(), width = static_cast<std::size_t>(img.width);
+  const auto dark = [&](std::size_t i) {
+    if (pixels[i] >= 192) return;
+    const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+    left = std::min(left, x);
+    right = std::max(right, x + 1);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y + 1);
+  };
+  // Eight pixels at a time, as most are paper: a pixel is 192 or more (no ink) when its
+  // two top bits are set.
+  constexpr std::uint64_t kTopBits = 0xc0c0c0c0c0c0c0c0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, pixels + i, sizeof eight);
+    if ((eight & kTopBits) != kTopBits)
+      for (std::size_t j = i; j < i + 8; ++j) dark(j);
+  }
+  for (; i < count; ++i) dark(i);
   if (right < 0) return std::nullopt;
   const double mm = 25.4 / dpi;
   return InkBox{left * mm, top * mm, right * mm, bottom * mm};
@@ -125,11 +141,15 @@ TEST_F(PrintableArea, AStripTooWideForThePrintableWidthIsPrintedInPiecesEachInsi
        (297 - 116.3) / 2 + 1 + 2 * 19.05 + 19.05 / 2,
        false},
   };
+  // The first case through the built binary; the others are about the drawing alone and
+  // are drawn by the same code in this process.
+  bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"--layout=top-row", "-o", "strip.pdf"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun r = runKeystripPrint(args, dir.path());
+    std::vector<std::string> args = {"--layout=top-row", "-o", (dir.path() / "strip.pdf").string()};
+    for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
+    const ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), c.page);
@@ -212,11 +232,15 @@ TEST_F(PrintableArea, TheClassicDrawingAndTheScaleBarStayInsideTheMargins) {
       {"a strip with 25 mm margins", {"--layout=top-row", "--margin=25", "plain.toml"}, 25},
       {"a strip on letter with 20 mm margins", {"--layout=top-row", "--paper=letter", "--margin=20", "plain.toml"}, 20},
   };
+  // The first case through the built binary; the others are about the drawing alone and
+  // are drawn by the same code in this process.
+  bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"-f", "pdf", "-o", "out.pdf"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun r = runKeystripPrint(args, dir.path());
+    std::vector<std::string> args = {"-f", "pdf", "-o", (dir.path() / "out.pdf").string()};
+    for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
+    const ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
     const PdfText pdf = readPdfText(dir.path() / "out.pdf");
     ASSERT_FALSE(wordsWithText(pdf, "measures").empty());

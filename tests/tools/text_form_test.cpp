@@ -9,12 +9,14 @@
 
 #include "core/template_file.h"
 #include "support/fixture.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::tool {
 namespace {
 
 using ks::test::runKeystripPrint;
+using ks::test::runPrintToolHere;
 using ks::test::sampleTemplate;
 using ks::test::TempDir;
 using ks::test::templateFileBytes;
@@ -227,6 +229,11 @@ std::string everyByte() {
 TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
   TempDir dir;
   const std::string bytes = everyByte();
+  // The first conversion each way through the built binary; the others are about what
+  // the conversions write and are run by the same code in this process.
+  const std::string keysTpl = (dir.path() / "KEYS.TPL").string(), keysToml = (dir.path() / "keys.toml").string(),
+                    backTpl = (dir.path() / "BACK.TPL").string();
+  bool first = true;
   // The bytes spread over the legends, as long as each may be, and the program name.
   for (int code : {0, 1, 2}) {
     SCOPED_TRACE(code);
@@ -249,12 +256,15 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
     for (const TemplateData& each : {t, rest}) {
       const std::string file = templateFileBytes(each);
       dir.write("KEYS.TPL", file);
-      ToolRun toText = runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path());
+      ToolRun toText = first ? runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path())
+                             : runPrintToolHere({"-o", keysToml, keysTpl});
       ASSERT_EQ(toText.status, 0) << toText.err;
       const std::string text = dir.read("keys.toml");
       // UTF-8 throughout: byte 0x82 is é, 0x1b is ←, 0xe1 is ß.
       EXPECT_EQ(text.find('\x1b'), std::string::npos);
-      ToolRun back = runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path());
+      ToolRun back = first ? runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path())
+                           : runPrintToolHere({"-o", backTpl, keysToml});
+      first = false;
       ASSERT_EQ(back.status, 0) << back.err;
       EXPECT_EQ(dir.read("BACK.TPL"), file);
     }
@@ -288,16 +298,16 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
     std::string file = c.file;
     while (std::count(file.begin(), file.end(), '\n') < 41) file += "\"\"\r\n";
     dir.write("KEYS.TPL", file);
-    ToolRun toText = runKeystripPrint({"-o", "keys.toml", "KEYS.TPL"}, dir.path());
+    ToolRun toText = runPrintToolHere({"-o", keysToml, keysTpl});
     ASSERT_EQ(toText.status, 0) << toText.err;
     const std::string text = dir.read("keys.toml");
     EXPECT_NE(text.find("\n" + c.kept), std::string::npos) << text;
-    ToolRun back = runKeystripPrint({"-o", "BACK.TPL", "keys.toml"}, dir.path());
+    ToolRun back = runPrintToolHere({"-o", backTpl, keysToml});
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(dir.read("BACK.TPL"), file);
     // The classic drawing of either is the same.
-    ToolRun drawnFromFile = runKeystripPrint({"-f", "text", "KEYS.TPL"}, dir.path());
-    ToolRun drawnFromText = runKeystripPrint({"--layout=classic", "-f", "text", "keys.toml"}, dir.path());
+    ToolRun drawnFromFile = runPrintToolHere({"-f", "text", keysTpl});
+    ToolRun drawnFromText = runPrintToolHere({"--layout=classic", "-f", "text", keysToml});
     EXPECT_EQ(drawnFromText.status, 0) << drawnFromText.err;
     EXPECT_EQ(drawnFromText.out, drawnFromFile.out);
   }
@@ -312,7 +322,7 @@ TEST(TextForm, ADataFileComesBackByteForByteThroughTheTextForm) {
       "\x1b"
       "Back";
   dir.write("KEYS.TPL", templateFileBytes(t));
-  ToolRun text = runKeystripPrint({"-f", "toml", "KEYS.TPL"}, dir.path());
+  ToolRun text = runPrintToolHere({"-f", "toml", keysTpl});
   EXPECT_NE(text.out.find("[F1]\nalone = \"Café\"\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("[F2]\nalone = \"Straße\"\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("[F3]\nalone = \"←Back\"\n"), std::string::npos) << text.out;
