@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // down (the ruler is near the bottom, and a page at 600 dpi holds 35 million pixels).
 Raster rasterOfPdf(const fs::path& pdf, int dpi, int top) {
   GreyImage grey = renderGrey(pdf, dpi, top);
-  Raster r{grey.width, grey.height, top, std::move(grey.pixels), {}};
+  Raster r{grey.width, grey.height, grey.top, std::move(grey.pixels), {}};
   // One pass over the bytes themselves.
   unsigned char* const end = r.dark.data() + r.dark.size();
   for (unsigned char* g = r.dark.data(); g != end; ++g) *g = static_cast<unsigned char>(255 - *g);

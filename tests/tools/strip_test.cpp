@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "support/fixture.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -71,6 +72,9 @@ class StripPdf : public ::testing::Test {
   void SetUp() override {
     if (std::string why = missingPoppler({"pdftotext", "pdfinfo", "pdftoppm"}); !why.empty()) GTEST_SKIP() << why;
   }
+  // The files by their whole names, as a run in this process takes them.
+  std::string keys() const { return (dir.path() / "KEYS.TPL").string(); }
+  std::string out() const { return (dir.path() / "strip.pdf").string(); }
   TempDir dir;
 };
 
@@ -88,14 +92,18 @@ TEST_F(StripPdf, EveryLegendStandsOverItsKeyAndInsideItsCell) {
       {"full-size", {}, {28.175, 19.05, 9.525}},
       {"laptop", {"--key-pitch=18", "--group-gap=0"}, {44, 18, 0}},
   };
+  // The first strip through the built binary; the others are about the drawing alone and
+  // are drawn by the same code in this process.
+  bool first = true;
   for (const Case& c : cases) {
     for (int code : {2, 0, 1}) {
       SCOPED_TRACE(std::string(c.name) + " at print size code " + std::to_string(code));
       TemplateData t = longestLegends(code);
       dir.write("KEYS.TPL", templateFileBytes(t));
-      std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", "strip.pdf", "KEYS.TPL"};
+      std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
       args.insert(args.end(), c.options.begin(), c.options.end());
-      ToolRun r = runKeystripPrint(args, dir.path());
+      ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+      first = false;
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), "841.89 x 595.276");
       PdfText text = readPdfText(dir.path() / "strip.pdf");
@@ -145,16 +153,21 @@ TEST_F(StripPdf, TheCellLinesMarkTheKeysAndTheGroupGaps) {
       {"wide gaps", {"--key-pitch=15", "--group-gap=20"}, {42, 15, 20}},
   };
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
+  bool first = true;  // through the built binary; the others drawn in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", "strip.pdf", "KEYS.TPL"};
+    std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    ASSERT_EQ(runKeystripPrint(args, dir.path()).status, 0);
-    GreyImage img = renderGrey(dir.path() / "strip.pdf", 600);
-    ASSERT_GT(img.width, 0);
+    ASSERT_EQ((first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args)).status, 0);
+    first = false;
     // Along the cells' bottom margin, below the last legend line: only the lines are dark.
+    // That row of pixels is all that is rendered.
+    const double rowPt = 109;
+    GreyImage img = renderGrey(dir.path() / "strip.pdf", 600, static_cast<int>(rowPt / 72 * 600), 1);
+    ASSERT_GT(img.width, 0);
+    ASSERT_EQ(img.height, 1);
     const std::vector<double> want = c.keys.edges();
-    std::vector<double> got = darkRunsAlong(img, 600, 109, want.front() - 1.5, want.back() + 1.5);
+    std::vector<double> got = darkRunsAlong(img, 600, rowPt, want.front() - 1.5, want.back() + 1.5);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.2) << i;
   }
@@ -171,11 +184,13 @@ TEST_F(StripPdf, PortraitWhenTheStripFitsAcrossThePage) {
       // 12 x 15 + 2 x 6 + 6 = 198 mm: more than A4's 197.3 between the margins.
       {{"--key-pitch=15", "--group-gap=6"}, "841.89 x 595.276"},
   };
+  bool first = true;  // through the built binary; the others drawn in this process
   for (const auto& [options, size] : cases) {
     SCOPED_TRACE(size);
-    std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", "strip.pdf", "KEYS.TPL"};
+    std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
     args.insert(args.end(), options.begin(), options.end());
-    ASSERT_EQ(runKeystripPrint(args, dir.path()).status, 0);
+    ASSERT_EQ((first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args)).status, 0);
+    first = false;
     EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), size);
   }
 }
@@ -229,11 +244,14 @@ TEST(StripPictures, SvgInMillimetresOfTheStripOrOfThePage) {
       {{"--spacing=48"}, "210mm", "297mm"},
       {{"--spacing=72", "--paper=letter"}, "215.9mm", "279.4mm"},
   };
+  bool first = true;  // through the built binary; the others drawn in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.width);
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "svg", "--no-scale-bar", "-o", "out.svg", "KEYS.TPL"});
-    ToolRun r = runKeystripPrint(args, dir.path());
+    args.insert(args.end(), {"-f", "svg", "--no-scale-bar", "-o", (dir.path() / "out.svg").string(),
+                             (dir.path() / "KEYS.TPL").string()});
+    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = dir.read("out.svg");
     EXPECT_EQ(svgSize(svg), std::make_pair(c.width, c.height));
@@ -262,11 +280,14 @@ TEST(StripPictures, PngOfTheStripOrOfThePageAtTheResolutionAsked) {
       {{"--spacing=48", "--dpi=50"}, 413, 585},
       {{"--spacing=48", "--paper=letter", "--dpi=60"}, 510, 660},
   };
+  bool first = true;  // through the built binary; the others drawn in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-f", "png", "--no-scale-bar", "-o", "out.png", "KEYS.TPL"});
-    ToolRun r = runKeystripPrint(args, dir.path());
+    args.insert(args.end(), {"-f", "png", "--no-scale-bar", "-o", (dir.path() / "out.png").string(),
+                             (dir.path() / "KEYS.TPL").string()});
+    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pngSize(dir.read("out.png")), std::make_pair(c.width, c.height));
   }

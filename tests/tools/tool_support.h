@@ -247,23 +247,26 @@ inline std::vector<PdfWord> wordsWithText(const PdfText& t, const std::string& t
   return out;
 }
 
-// A grey-scale rendering of page 1 (P5 PGM) at `dpi`: the whole page, or its rows from
-// `top` down.
+// A grey-scale rendering of page 1 (P5 PGM) at `dpi`: the whole page, or `rows` of its
+// rows from `top` down (0: to the bottom), where a test looks only there.
 struct GreyImage {
   int width = 0, height = 0;  // the rows rendered
+  int top = 0;                // the page's row that the first of them is
   std::vector<unsigned char> pixels;
+  // The pixel at x, y of the page: y from top to top + height - 1.
   int at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
 
-inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi, int top = 0) {
+inline GreyImage renderGrey(const std::filesystem::path& pdf, int dpi, int top = 0, int rows = 0) {
   GreyImage img;
+  img.top = top;
   std::filesystem::path base = pdf.string() + "-grey";
-  ToolRun r = runProgram(
-      "pdftoppm",
-      {"-gray", "-r", std::to_string(dpi), "-y", std::to_string(top), "-singlefile", pdf.string(), base.string()},
-      pdf.parent_path());
+  ToolRun r = runProgram("pdftoppm",
+                         {"-gray", "-r", std::to_string(dpi), "-y", std::to_string(top), "-H", std::to_string(rows),
+                          "-singlefile", pdf.string(), base.string()},
+                         pdf.parent_path());
   if (r.status != 0) return img;
   std::ifstream in(base.string() + ".pgm", std::ios::binary);
   std::string magic;
