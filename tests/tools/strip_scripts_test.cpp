@@ -10,6 +10,7 @@
 #include "keystrip_print/text_fonts.h"
 #include "support/fixture.h"
 #include "support/png_raster.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::test {
@@ -105,7 +106,9 @@ TEST_F(StripScripts, ThePdfGivesEveryLegendBackInItsReadingOrderInsideItsCell) {
 }
 
 TEST_F(StripScripts, ARightToLeftLegendsFirstLetterStandsAtItsRightEnd) {
-  ToolRun r = runKeystripPrint({"--layout=top-row", "-o", "strip.pdf", "keys.toml"}, dir.path());
+  // The strip the test before has from the built binary, drawn in this process.
+  ToolRun r = runPrintToolHere(
+      {"--layout=top-row", "-o", (dir.path() / "strip.pdf").string(), (dir.path() / "keys.toml").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   PdfText pdf = readPdfText(dir.path() / "strip.pdf");
   const double stripLeft = (841.89 - 260.65 * kPtPerMm) / 2;
@@ -192,23 +195,30 @@ InkBox plainLineInk(Dark dark, double originX, double originY, int key, double p
 
 TEST_F(StripScripts, ThePdfTheSvgAndThePngSetEveryLegendAlike) {
   if (!haveProgram("mutool") || !haveProgram("pdftoppm")) GTEST_SKIP() << "mutool and pdftoppm are needed";
+  // The PDF through the built binary; the SVG and the PNG drawn by the same code in this
+  // process.
   for (const char* format : {"pdf", "svg", "png"}) {
-    std::vector<std::string> args = {"-f", format, "--no-scale-bar", "-o", std::string("strip.") + format, "keys.toml"};
+    std::vector<std::string> args = {"-f",
+                                     format,
+                                     "--no-scale-bar",
+                                     "-o",
+                                     (dir.path() / (std::string("strip.") + format)).string(),
+                                     (dir.path() / "keys.toml").string()};
     if (std::string(format) == "png") args.insert(args.begin(), "--dpi=600");
-    ToolRun r = runKeystripPrint(args, dir.path());
+    ToolRun r = std::string(format) == "pdf" ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
     ASSERT_EQ(r.status, 0) << format << ": " << r.err;
   }
   ASSERT_EQ(runProgram("mutool", {"draw", "-q", "-r", "600", "-o", "svg.png", "strip.svg"}, dir.path()).status, 0);
   const Raster png = rasterOfPng(dir.read("strip.png"));
   const Raster svg = rasterOfPng(dir.read("svg.png"));
-  const GreyImage pdf = renderGrey(dir.path() / "strip.pdf", 600);
+  const double px = 600 / 72.0, margin = 2 * kPtPerMm * px;
+  // On the PDF's landscape A4 page the strip (260.65 mm with its label column) is centred
+  // across, 36 points from the top: only the rows down to its cells' bottom are rendered.
+  const double pdfLeft = (841.89 - 260.65 * kPtPerMm) / 2 * px, pdfTop = 36 * px;
+  const GreyImage pdf = renderGrey(dir.path() / "strip.pdf", 600, 0, static_cast<int>(pdfTop + kCellBottomPt * px) + 1);
   ASSERT_GT(png.width, 0);
   ASSERT_EQ(svg.width, png.width);
   ASSERT_GT(pdf.width, 0);
-  const double px = 600 / 72.0, margin = 2 * kPtPerMm * px;
-  // On the PDF's landscape A4 page the strip (260.65 mm with its label column) is centred
-  // across, 36 points from the top.
-  const double pdfLeft = (841.89 - 260.65 * kPtPerMm) / 2 * px, pdfTop = 36 * px;
   for (std::size_t i = 0; i < std::size(kLegends); ++i) {
     SCOPED_TRACE(kLegends[i].script);
     if (!kLegends[i].outline) continue;
