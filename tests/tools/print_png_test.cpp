@@ -15,6 +15,7 @@
 #include "keystrip_print/result.h"
 #include "support/fixture.h"
 #include "support/png_raster.h"
+#include "tools/tool_in_process.h"
 #include "tools/tool_support.h"
 
 namespace ks::tool {
@@ -224,11 +225,17 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
       {{"--layout=top-row", "KEYS.TPL", "PLAIN.toml"}, 0, 11811},   // a sheet of two
       {{"--layout=top-row", "KEYS.TPL", "TINTED.toml"}, 2, 11811},
   };
+  // The first case through the built binary; the others are about the picture written and
+  // are drawn by the same code in this process.
+  bool first = true;
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     SCOPED_TRACE(args[0] + " " + args[1]);
-    args.insert(args.begin(), {"-f", "png", "-o", "out.png"});
-    ks::test::ToolRun r = ks::test::runKeystripPrint(args, dir.path());
+    for (std::string& a : args)
+      if (!a.starts_with("-")) a = (dir.path() / a).string();
+    args.insert(args.begin(), {"-f", "png", "-o", (dir.path() / "out.png").string()});
+    ks::test::ToolRun r = first ? ks::test::runKeystripPrint(args, dir.path()) : ks::test::runPrintToolHere(args);
+    first = false;
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string png = dir.read("out.png");
     EXPECT_EQ(depthAndColourType(png), std::make_pair(8, c.colourType));
