@@ -23,6 +23,12 @@ class NoFonts : public ::testing::Test {
     // A container may forbid tracing.
     if (ToolRun probe = runProgram("strace", {"-o", "/dev/null", "true"}, dir.path()); probe.status != 0)
       GTEST_SKIP() << "strace cannot trace here: " << probe.err;
+    // With a seccomp filter only the opens stop the program for strace, not each of the
+    // many calls the sanitizers make as it starts; where the kernel has none, strace says
+    // so, and every call stops it.
+    ToolRun filtered =
+        runProgram("strace", {"--seccomp-bpf", "-f", "-o", "/dev/null", "-e", "trace=open,openat", "true"}, dir.path());
+    seccomp = filtered.status == 0 && filtered.err.empty();
     dir.write("fonts.conf",
               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
                   (dir.path() / "font-cache").string() + "</cachedir></fontconfig>\n");
@@ -43,11 +49,13 @@ class NoFonts : public ::testing::Test {
                                     "-e",
                                     "inject=open,openat:error=ENOENT",
                                     KEYSTRIP_PRINT_BINARY};
+    if (seccomp) all.insert(all.begin(), "--seccomp-bpf");
     all.insert(all.end(), args.begin(), args.end());
     return runProgram("strace", all, dir.path());
   }
 
   TempDir dir;
+  bool seccomp = false;
 };
 
 TemplateData withText(const std::string& programName, int legend, const std::string& text) {
