@@ -337,11 +337,17 @@ TEST_F(StreamMatchesPrintCommand, AtEveryPrintSizeAndLineSpacing) {
 
       dir.write("KEYS.TPL", templateFileBytes(st.tpl));
       dir.write("SETUP.PRT", formatPrinterCodes(st.codes));
-      ToolRun r = runKeystripPrint({"KEYS.TPL"}, dir.path());
+      // The first size at each spacing through the built binary, which finds SETUP.PRT
+      // itself; the others are about the bytes alone and are made by the same code in this
+      // process, given the settings file.
+      const bool binary = size.code == kSizes[0].code;
+      const std::string keys = (dir.path() / "KEYS.TPL").string(), setup = (dir.path() / "SETUP.PRT").string();
+      ToolRun r = binary ? runKeystripPrint({"KEYS.TPL"}, dir.path()) : runPrintToolHere({"--setup", setup, keys});
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, printed);
       ToolRun named =
-          runKeystripPrint({"--setup", "SETUP.PRT", "-f", "stream", "-o", "TOOL.PRN", "KEYS.TPL"}, dir.path());
+          binary ? runKeystripPrint({"--setup", "SETUP.PRT", "-f", "stream", "-o", "TOOL.PRN", "KEYS.TPL"}, dir.path())
+                 : runPrintToolHere({"--setup", setup, "-f", "stream", "-o", (dir.path() / "TOOL.PRN").string(), keys});
       EXPECT_EQ(named.status, 0) << named.err;
       EXPECT_EQ(dir.read("TOOL.PRN"), printed);
     }

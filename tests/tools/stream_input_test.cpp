@@ -30,13 +30,16 @@ class StreamPdf : public ::testing::Test {
   void SetUp() override {
     if (std::string why = missingPoppler({"pdftotext", "pdfinfo"}); !why.empty()) GTEST_SKIP() << why;
   }
-  // Runs the tool on the stream (from standard input) into out.pdf; its pages' words.
+  // Runs the tool's code on the stream (from standard input) into out.pdf; its pages'
+  // words. In this process: these tests are about the pages, and the golden streams' test
+  // and those below of what the command says make the PDF of a stream with the binary.
   PdfText pdfOf(const std::string& stream, std::vector<std::string> options = {}) {
     // The printed glyphs alone: the scale bar's words are another test's business.
-    std::vector<std::string> args = {"--input=stream", "-f", "pdf", "--no-scale-bar", "-o", "out.pdf"};
+    std::vector<std::string> args = {"--input=stream", "-f", "pdf",
+                                     "--no-scale-bar", "-o", (dir.path() / "out.pdf").string()};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("-");
-    ToolRun r = runKeystripPrint(args, dir.path(), stream);
+    ToolRun r = runPrintToolHere(args, stream);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     return readPdfText(dir.path() / "out.pdf");
