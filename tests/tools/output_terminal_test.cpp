@@ -43,18 +43,23 @@ class PseudoTerminal {
   bool ok() const { return slave_ >= 0; }
   const std::string& name() const { return name_; }
   int slave() const { return slave_; }
-  // What has come so far (waits a moment for the first bytes, never for ever).
+  // What the writers that have gone wrote: a mark written after them comes out after all
+  // they wrote, so what comes before it is all of it (a bounded wait for each piece, never
+  // for ever).
   std::string received() const {
+    static constexpr char kMark[] = "[end of what was written]";
+    const std::string mark = kMark;
+    if (::write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return "(no mark written)";
     std::string got;
     char buf[4096];
-    for (;;) {
+    while (got.find(mark) == std::string::npos) {
       pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, got.empty() ? 200 : 50) <= 0) break;
+      if (::poll(&p, 1, 10000) <= 0) return got + "(the mark never came)";
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) break;
+      if (n <= 0) return got + "(the mark never came)";
       got.append(buf, static_cast<std::size_t>(n));
     }
-    return got;
+    return got.substr(0, got.find(mark));
   }
 
  private:
