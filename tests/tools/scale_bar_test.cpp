@@ -74,7 +74,7 @@ std::vector<double> ticksOfScaleBar(const Raster& r, int dpi) {
   return out;
 }
 
-// The rows of a page `points` tall at `dpi`, or the one fewer that poppler may round it to.
+// The rows of a page `points` tall at `dpi`, rounded down: never more than poppler renders.
 int pixelsBelow(double points, int dpi) { return static_cast<int>(points / 72 * dpi); }
 
 // The height a PNG's header gives.
