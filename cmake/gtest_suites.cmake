@@ -6,8 +6,9 @@
 #
 # Run after each link of the binary:
 #   cmake -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D ALONE=<suite,suite,...>
-#         -D ENVIRONMENT=<VAR=value> -D ENVIRONMENT_MODIFICATION=<VAR=op:value>
-#         -D TIMEOUT=<seconds> -P gtest_suites.cmake
+#         -D PROPERTIES_FILE=<file> -D TIMEOUT=<seconds> -P gtest_suites.cmake
+# PROPERTIES_FILE sets TEST_ENVIRONMENT and TEST_ENVIRONMENT_MODIFICATION, the lists the
+# tests' properties of those names get.
 # The tests of the ALONE suites are given a COST that ctest starts them by, ahead of the
 # small suites, where it has no times of an earlier run.
 #
@@ -39,13 +40,18 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# A name in a ctest file, quoted as CMake reads it back.
-function(quoted out text)
+# A list in a ctest file, quoted as CMake reads it back.
+function(quoted_list out text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\\\"" text "${text}")
   string(REPLACE "$" "\\$" text "${text}")
-  string(REPLACE ";" "\\;" text "${text}")
   set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+# A name, which stays one word whatever it holds.
+function(quoted out text)
+  string(REPLACE ";" "\\;" text "${text}")
+  quoted_list(q "${text}")
+  set(${out} "${q}" PARENT_SCOPE)
 endfunction()
 
 string(REPLACE "," ";" ALONE "${ALONE}")
@@ -55,8 +61,9 @@ foreach(suite IN LISTS ALONE)
   endif()
 endforeach()
 
-quoted(environment "${ENVIRONMENT}")
-quoted(modification "${ENVIRONMENT_MODIFICATION}")
+include("${PROPERTIES_FILE}")
+quoted_list(environment "${TEST_ENVIRONMENT}")
+quoted_list(modification "${TEST_ENVIRONMENT_MODIFICATION}")
 set(properties " ENVIRONMENT ${environment} ENVIRONMENT_MODIFICATION ${modification} TIMEOUT ${TIMEOUT}")
 quoted(executable "${TEST_EXECUTABLE}")
 
