@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "support/fixture.h"
 #include "support/png_raster.h"
@@ -41,6 +43,14 @@ std::vector<double> runsAlongRow(const Raster& r, int y, int dpi) {
   return centres;
 }
 
+// Whether none of the eight pixels from `p` is even a quarter dark (its two top bits are
+// clear), so that none is a dark one.
+bool eightPale(const unsigned char* p) {
+  std::uint64_t eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return (eight & 0xc0c0c0c0c0c0c0c0) == 0;
+}
+
 // The rows of a picture `heightPx` tall that ticksOfScaleBar needs: its bottom fifth and
 // a little more above it, for the ticks' row.
 int scaleBarTop(int heightPx, int dpi) { return std::max(0, heightPx * 4 / 5 - dpi / 4); }
@@ -57,6 +67,13 @@ std::vector<double> ticksOfScaleBar(const Raster& r, int dpi) {
     int run = 0;
     const unsigned char* row = r.row(y - r.top);
     for (int x = 0; x < r.width; ++x) {
+      // Eight pixels at a time where none is dark: each of them ends a run. Most of the
+      // rows are paper.
+      if (x + 8 <= r.width && eightPale(row + x)) {
+        run = 0;
+        x += 7;
+        continue;
+      }
       run = row[x] > 96 ? run + 1 : 0;
       if (run > longest + 2) {
         longest = run;
