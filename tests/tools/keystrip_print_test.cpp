@@ -580,7 +580,12 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.cpi);
     dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(size.code)));
-    ToolRun r = runKeystripPrint({"-f", "pdf", "-o", "keys.pdf", "KEYS.TPL"}, dir.path());
+    // The first size through the built binary, which finds SETUP.PRT itself; the others
+    // are about the drawing alone and are drawn by the same code in this process.
+    ToolRun r = size.code == kSizes[0].code
+                    ? runKeystripPrint({"-f", "pdf", "-o", "keys.pdf", "KEYS.TPL"}, dir.path())
+                    : runPrintToolHere({"-f", "pdf", "-o", (dir.path() / "keys.pdf").string(), "--setup",
+                                        (dir.path() / "SETUP.PRT").string(), (dir.path() / "KEYS.TPL").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     // A PNG for a look (kept when KEYSTRIP_LOOK_DIR names a directory).
     fs::path png = dir.path() / ("keys-" + std::to_string(size.cpi));
@@ -595,13 +600,16 @@ TEST_F(PdfReadBack, RenderedPageShowsTheFrame) {
     // frame's height (the glyphs of neighbouring lines overlap at the fine spacing), and
     // none a column further out.
     const int dpi = 300;
-    GreyImage img = renderGrey(dir.path() / "keys.pdf", dpi);
-    ASSERT_GT(img.width, 0);
-    const double cellIn = 1.0 / size.pitch;
     auto px = [&](double inches) { return static_cast<int>(inches * dpi); };
+    // The rows the bars are looked for in, alone.
+    const int top = px(0.5 + 8.0 / 6), rows = px(0.5 + 8.0 / 6 + 5) - top;
+    GreyImage img = renderGrey(dir.path() / "keys.pdf", dpi, top, rows);
+    ASSERT_GT(img.width, 0);
+    ASSERT_EQ(img.height, rows);
+    const double cellIn = 1.0 / size.pitch;
     auto darkRows = [&](double columnCentreIn) {
       int x = px(0.25 + columnCentreIn), dark = 0;
-      for (int y = px(0.5 + 8.0 / 6); y < px(0.5 + 8.0 / 6 + 5); ++y)
+      for (int y = top; y < top + rows; ++y)
         if (std::min({img.at(x - 1, y), img.at(x, y), img.at(x + 1, y)}) < 128) ++dark;
       return dark;
     };

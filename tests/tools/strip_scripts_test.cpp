@@ -215,10 +215,12 @@ TEST_F(StripScripts, ThePdfTheSvgAndThePngSetEveryLegendAlike) {
   // On the PDF's landscape A4 page the strip (260.65 mm with its label column) is centred
   // across, 36 points from the top: only the rows down to its cells' bottom are rendered.
   const double pdfLeft = (841.89 - 260.65 * kPtPerMm) / 2 * px, pdfTop = 36 * px;
-  const GreyImage pdf = renderGrey(dir.path() / "strip.pdf", 600, 0, static_cast<int>(pdfTop + kCellBottomPt * px) + 1);
+  const int pdfRows = static_cast<int>(pdfTop + kCellBottomPt * px) + 1;
+  const GreyImage pdf = renderGrey(dir.path() / "strip.pdf", 600, 0, pdfRows);
   ASSERT_GT(png.width, 0);
   ASSERT_EQ(svg.width, png.width);
   ASSERT_GT(pdf.width, 0);
+  ASSERT_EQ(pdf.height, pdfRows);
   for (std::size_t i = 0; i < std::size(kLegends); ++i) {
     SCOPED_TRACE(kLegends[i].script);
     if (!kLegends[i].outline) continue;
