@@ -227,15 +227,14 @@ TEST(PngPicture, TheToolWritesBlackPagesGreyAndColouredOnesRgbWithTheirResolutio
   };
   // The first case through the built binary; the others are about the picture written and
   // are drawn by the same code in this process.
-  bool first = true;
+  ks::test::BinaryFirst run;
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     SCOPED_TRACE(args[0] + " " + args[1]);
     for (std::string& a : args)
       if (!a.starts_with("-")) a = (dir.path() / a).string();
     args.insert(args.begin(), {"-f", "png", "-o", (dir.path() / "out.png").string()});
-    ks::test::ToolRun r = first ? ks::test::runKeystripPrint(args, dir.path()) : ks::test::runPrintToolHere(args);
-    first = false;
+    ks::test::ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string png = dir.read("out.png");
     EXPECT_EQ(depthAndColourType(png), std::make_pair(8, c.colourType));

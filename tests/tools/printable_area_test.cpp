@@ -143,13 +143,12 @@ TEST_F(PrintableArea, AStripTooWideForThePrintableWidthIsPrintedInPiecesEachInsi
   };
   // The first case through the built binary; the others are about the drawing alone and
   // are drawn by the same code in this process.
-  bool first = true;
+  BinaryFirst run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--layout=top-row", "-o", (dir.path() / "strip.pdf").string()};
     for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
-    const ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    const ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), c.page);
@@ -234,13 +233,12 @@ TEST_F(PrintableArea, TheClassicDrawingAndTheScaleBarStayInsideTheMargins) {
   };
   // The first case through the built binary; the others are about the drawing alone and
   // are drawn by the same code in this process.
-  bool first = true;
+  BinaryFirst run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"-f", "pdf", "-o", (dir.path() / "out.pdf").string()};
     for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
-    const ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    const ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const PdfText pdf = readPdfText(dir.path() / "out.pdf");
     ASSERT_FALSE(wordsWithText(pdf, "measures").empty());

@@ -131,13 +131,12 @@ TEST(ScaleBar, FiftyMillimetresOnA4AndTwoInchesOnLetterOnEveryTrueScalePage) {
   };
   // The first case through the built binary; the others are about the drawing alone and
   // are drawn by the same code in this process.
-  bool first = true;
+  BinaryFirst run;
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"-o", (dir.path() / c.out).string()};
     for (const std::string& a : c.args) args.push_back(a.starts_with("-") ? a : (dir.path() / a).string());
-    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     Raster raster;
     if (c.out == "out.png") {

@@ -183,15 +183,14 @@ TEST_F(StreamPdf, TheGoldenStreamsMakeThePagesTheyMadeWhenTheWholeStreamWasHeld)
   ASSERT_EQ(want.size(), 22u);
   // The first stream through the built binary; the others are about the pages alone and
   // are drawn by the same code in this process.
-  bool first = true;
+  BinaryFirst run;
   for (const auto& [file, pages] : want) {
     SCOPED_TRACE(file);
     const fs::path stream = fs::path(KEYSTRIP_SOURCE_DIR) / "tests" / "core" / "golden" / file;
     // The printed glyphs alone, as the pages were made before they carried a scale bar.
     const std::vector<std::string> args = {
         "--input=stream", "-f", "pdf", "--no-scale-bar", "-o", (dir.path() / "out.pdf").string(), stream.string()};
-    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pagesAndWords(dir.path() / "out.pdf"), pages);
   }

@@ -94,7 +94,7 @@ TEST_F(StripPdf, EveryLegendStandsOverItsKeyAndInsideItsCell) {
   };
   // The first strip through the built binary; the others are about the drawing alone and
   // are drawn by the same code in this process.
-  bool first = true;
+  BinaryFirst run;
   for (const Case& c : cases) {
     for (int code : {2, 0, 1}) {
       SCOPED_TRACE(std::string(c.name) + " at print size code " + std::to_string(code));
@@ -102,8 +102,7 @@ TEST_F(StripPdf, EveryLegendStandsOverItsKeyAndInsideItsCell) {
       dir.write("KEYS.TPL", templateFileBytes(t));
       std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
       args.insert(args.end(), c.options.begin(), c.options.end());
-      ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-      first = false;
+      ToolRun r = run(args, dir.path());
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), "841.89 x 595.276");
       PdfText text = readPdfText(dir.path() / "strip.pdf");
@@ -153,13 +152,12 @@ TEST_F(StripPdf, TheCellLinesMarkTheKeysAndTheGroupGaps) {
       {"wide gaps", {"--key-pitch=15", "--group-gap=20"}, {42, 15, 20}},
   };
   dir.write("KEYS.TPL", templateFileBytes(sampleTemplate(0)));
-  bool first = true;  // through the built binary; the others drawn in this process
+  BinaryFirst run;  // the first through the built binary, the others in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    ASSERT_EQ((first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args)).status, 0);
-    first = false;
+    ASSERT_EQ(run(args, dir.path()).status, 0);
     // Along the cells' bottom margin, below the last legend line: only the lines are dark.
     // That row of pixels is all that is rendered.
     const double rowPt = 109;
@@ -184,13 +182,12 @@ TEST_F(StripPdf, PortraitWhenTheStripFitsAcrossThePage) {
       // 12 x 15 + 2 x 6 + 6 = 198 mm: more than A4's 197.3 between the margins.
       {{"--key-pitch=15", "--group-gap=6"}, "841.89 x 595.276"},
   };
-  bool first = true;  // through the built binary; the others drawn in this process
+  BinaryFirst run;  // the first through the built binary, the others in this process
   for (const auto& [options, size] : cases) {
     SCOPED_TRACE(size);
     std::vector<std::string> args = {"--layout=top-row", "-f", "pdf", "-o", out(), keys()};
     args.insert(args.end(), options.begin(), options.end());
-    ASSERT_EQ((first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args)).status, 0);
-    first = false;
+    ASSERT_EQ(run(args, dir.path()).status, 0);
     EXPECT_EQ(pageSizeLine(dir.path() / "strip.pdf"), size);
   }
 }
@@ -244,14 +241,13 @@ TEST(StripPictures, SvgInMillimetresOfTheStripOrOfThePage) {
       {{"--spacing=48"}, "210mm", "297mm"},
       {{"--spacing=72", "--paper=letter"}, "215.9mm", "279.4mm"},
   };
-  bool first = true;  // through the built binary; the others drawn in this process
+  BinaryFirst run;  // the first through the built binary, the others in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.width);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-f", "svg", "--no-scale-bar", "-o", (dir.path() / "out.svg").string(),
                              (dir.path() / "KEYS.TPL").string()});
-    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = dir.read("out.svg");
     EXPECT_EQ(svgSize(svg), std::make_pair(c.width, c.height));
@@ -280,14 +276,13 @@ TEST(StripPictures, PngOfTheStripOrOfThePageAtTheResolutionAsked) {
       {{"--spacing=48", "--dpi=50"}, 413, 585},
       {{"--spacing=48", "--paper=letter", "--dpi=60"}, 510, 660},
   };
-  bool first = true;  // through the built binary; the others drawn in this process
+  BinaryFirst run;  // the first through the built binary, the others in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-f", "png", "--no-scale-bar", "-o", (dir.path() / "out.png").string(),
                              (dir.path() / "KEYS.TPL").string()});
-    ToolRun r = first ? runKeystripPrint(args, dir.path()) : runPrintToolHere(args);
-    first = false;
+    ToolRun r = run(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pngSize(dir.read("out.png")), std::make_pair(c.width, c.height));
   }

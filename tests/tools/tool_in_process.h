@@ -4,6 +4,7 @@
 // the start and the end of a process under the sanitizers, which cost more than a small
 // drawing. The tests of the command itself (exit statuses, messages, the environment it
 // reads) run the built binary.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,5 +31,20 @@ inline ToolRun runPrintToolHere(const std::vector<std::string>& args, const std:
   if (tool::releaseStripText()) tool::releaseFonts();
   return r;
 }
+
+// The runs of a table of cases about what is drawn or written: the first by the built
+// binary, so that the command itself makes one of them; the others by runPrintToolHere.
+class BinaryFirst {
+ public:
+  ToolRun operator()(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                     const std::string& input = "") {
+    if (!first_) return runPrintToolHere(args, input);
+    first_ = false;
+    return runKeystripPrint(args, cwd, input);
+  }
+
+ private:
+  bool first_ = true;
+};
 
 }  // namespace ks::test
