@@ -15,4 +15,4 @@ ps_start_printer office application/pdf,image/pwg-raster
 ps_start_service
 ps_add_queue Office "${PS_URI[office]}"
 ps_set_default Office
-KEYSTRIP_EXAMPLES_PRINTER_URI="${PS_URI[office]}" py "$HERE/examples_test.py" "$src" "$2" "$3"
+KEYSTRIP_EXAMPLES_PRINTER_URI="${PS_URI[office]}" python3 "$HERE/examples_test.py" "$src" "$2" "$3"

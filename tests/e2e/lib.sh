@@ -35,7 +35,6 @@
 # E2E_PRELUDE, when set, is a shell command run in the pane just before the program starts.
 # E2E_ARGS, when set, is put after the binary as its arguments (as typed at a shell).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../support/python.sh"
 
 KEYSTRIP_BIN="$(realpath "${1:?usage: $0 path/to/keystrip}")"
 E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -212,7 +211,7 @@ e2e_wait_read() {
   pid="$(e2e_pid)"
   [ -n "$pid" ] || e2e_fail "keystrip is not running"
   tty="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}')"
-  py - "$tty" "$pid" "${1:-10}" <<'PY' || e2e_fail "keystrip did not read what was sent to it"
+  python3 - "$tty" "$pid" "${1:-10}" <<'PY' || e2e_fail "keystrip did not read what was sent to it"
 import array, fcntl, os, sys, termios, time
 
 def waiting(fd, pid):

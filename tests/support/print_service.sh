@@ -32,7 +32,6 @@
 #   ps_kept_more ID N           whether printer ID has kept more than N jobs
 # Every server is stopped by its own process id when the script ends.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/python.sh"
 
 PS_DIR="$(mktemp -d /tmp/keystrip-printers.XXXXXX)"
 # The print service runs its filters as another user, who must reach its folders.
@@ -74,7 +73,7 @@ ps_poll() {
 }
 
 ps_free_port() {
-  py -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 # ippeveprinter wants a D-Bus for its service announcements; a private one keeps it away
@@ -202,7 +201,7 @@ ps_service_job_attribute() {
 }
 
 ps_start_silent() {
-  py -u - "$PS_DIR/silent.port" <<'EOF' >"$PS_DIR/silent.log" 2>&1 &
+  python3 -u - "$PS_DIR/silent.port" <<'EOF' >"$PS_DIR/silent.log" 2>&1 &
 import socket, sys
 s = socket.socket()
 s.bind(("127.0.0.1", 0))

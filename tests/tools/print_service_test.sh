@@ -48,7 +48,7 @@ undated() { grep -av '^ */CreationDate' "$1"; }
 
 # The distance in points between the centres of two words of a PDF's first page.
 word_distance() {
-  pdftotext -f 1 -l 1 -bbox "$1" - | py -c '
+  pdftotext -f 1 -l 1 -bbox "$1" - | python3 -c '
 import re, sys, math
 words = {}
 for m in re.finditer(r"xMin=\"([\d.]+)\" yMin=\"([\d.]+)\" xMax=\"([\d.]+)\" yMax=\"([\d.]+)\">([^<]*)<", sys.stdin.read()):
@@ -150,13 +150,13 @@ if part raster; then
 doc="$(ps_wait_job raster)"
 [ "$(ps_job_attribute "$doc" document-format-supplied)" = image/pwg-raster ] ||
   fail "raster: sent as [$(ps_job_attribute "$doc" document-format-supplied)]"
-info="$(py "$HERE/../support/pwg_raster.py" "$doc" info)"
+info="$(python3 "$HERE/../support/pwg_raster.py" "$doc" info)"
 read -r count <<<"$(sed -n 1p <<<"$info")"
 read -r width height dpi bits <<<"$(sed -n 2p <<<"$info")"
 [ "$count $width $height" = "1 $((85 * dpi / 10)) $((11 * dpi))" ] || fail "raster: $count pages of $width x $height at $dpi dpi"
 # The strip is turned: its keys run down the page. Along the column through the key
 # cells, the lines between the keys of each group are a key pitch apart.
-py - "$HERE/../support/pwg_raster.py" "$doc" "$dpi" <<'EOF' || fail "raster: the key pitch"
+python3 - "$HERE/../support/pwg_raster.py" "$doc" "$dpi" <<'EOF' || fail "raster: the key pitch"
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("pwg", sys.argv[1])
 pwg = importlib.util.module_from_spec(spec); spec.loader.exec_module(pwg)
