@@ -43,7 +43,9 @@ class NumberedPrintSweep : public ::testing::Test {
     for (int n = 0; n < 4; ++n)
       if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
     fs::create_directories(tools.path());
-    std::ofstream(emulator) << "#!/bin/sh\nexec cat\n";
+    // The stand-in named by its path: a search of PATH would be an exec that fails at each
+    // of its folders, at every print of the sweep.
+    std::ofstream(emulator) << "#!/bin/sh\nexec /bin/cat\n";
     fs::permissions(emulator, fs::perms::owner_all);
   }
   // A print of three lines to LPT1 through fresh host files, as one run of the program.
