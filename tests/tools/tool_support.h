@@ -187,8 +187,12 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Asked of the shell once a run: the tests ask again before each case that needs it.
 inline bool haveProgram(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+  static std::map<std::string, bool> known;
+  const auto [at, fresh] = known.try_emplace(name, false);
+  if (fresh) at->second = std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+  return at->second;
 }
 
 // Why a test that reads a PDF back cannot run: the first of these poppler tools that is
