@@ -11,5 +11,7 @@ if ! command -v git >/dev/null || ! git rev-parse --is-inside-work-tree >/dev/nu
   exit 77
 fi
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
-"$format" --dry-run --Werror "${files[@]}"
+# The files in batches side by side; any file out of place fails its batch, and so the check.
+printf '%s\0' "${files[@]}" | xargs -0 -n 20 -P "$(nproc 2>/dev/null || echo 2)" "$format" --dry-run --Werror ||
+  { echo "FAIL: clang-format would change the files named above"; exit 1; }
 echo "ok: ${#files[@]} files as .clang-format lays them out"

@@ -18,6 +18,7 @@ top-row strip on its destination. A command passes when it ends with status 0 an
 names with -o is there, not empty. The building and starting commands (./run, ./test,
 cmake, keystrip itself) are left to the fresh clone's test and the journeys.
 """
+import concurrent.futures
 import glob
 import os
 import re
@@ -28,7 +29,6 @@ import sys
 import tempfile
 
 src, keystrip_print, keystrip = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-failures = []
 
 
 def markdown_commands(text):
@@ -116,7 +116,7 @@ def runnable(command):
     return None
 
 
-def fixture(folder):
+def fixture(folder, printed):
     shutil.copytree(os.path.join(src, "examples"), os.path.join(folder, "examples"))
     for example in glob.glob(os.path.join(src, "examples", "*.toml")):
         shutil.copy(example, folder)
@@ -141,8 +141,11 @@ def fixture(folder):
                PWD=folder, LC_ALL="C.UTF-8")
     env.setdefault("CUPS_SERVER", os.path.join(folder, "no-print-service.sock"))
     env.pop("KEYSTRIP_PRINT_TIMEOUT", None)
-    with open(os.path.join(folder, "PRINT.PRN"), "wb") as f:
-        subprocess.run([keystrip_print, "KEYS.TPL"], cwd=folder, env=env, stdout=f, check=True)
+    if printed is None:
+        with open(os.path.join(folder, "PRINT.PRN"), "wb") as f:
+            subprocess.run([keystrip_print, "KEYS.TPL"], cwd=folder, env=env, stdout=f, check=True)
+    else:
+        shutil.copy(printed, os.path.join(folder, "PRINT.PRN"))
     return env
 
 
@@ -182,15 +185,16 @@ def uses_lp(command):
     return any(words and words[0] == "lp" for words in segments(command))
 
 
-def run_document(name, commands):
-    ran = 0
+def run_document(name, commands, printed):
+    """How many of the document's commands ran, and what failed."""
+    failures = []
+    runs = [(command, runnable(command)) for command in commands]
+    runs = [(command, what) for command, what in runs if what is not None]
+    if not runs:
+        return 0, failures
     with tempfile.TemporaryDirectory(prefix="keystrip-examples.") as folder:
-        env = fixture(folder)
-        for command in commands:
-            what = runnable(command)
-            if what is None:
-                continue
-            ran += 1
+        env = fixture(folder, printed)
+        for command, what in runs:
             lp_in = os.path.join(folder, "lp.in")
             lp_before = os.path.getsize(lp_in) if os.path.isfile(lp_in) else 0
             if what[0] == "port":
@@ -227,7 +231,7 @@ def run_document(name, commands):
                 path = os.path.join(folder, output)
                 if not os.path.isfile(path) or os.path.getsize(path) == 0:
                     failures.append("%s: %s: no %s" % (name, command, output))
-    return ran
+    return len(runs), failures
 
 
 documents = {}
@@ -246,14 +250,23 @@ for program in (keystrip_print, keystrip):
 showing_examples = ("README.md", "docs/keystrip-print.md", "docs/top-row-strip.md", "docs/emulator.md",
                     "docs/ports.md", "man/keystrip-print.1", "man/keystrip.1", "keystrip-print --help",
                     "keystrip --help")
+failures = []
 for name in showing_examples:
     if name not in documents:
         failures.append("%s: not found" % name)
-for name, commands in documents.items():
-    ran = run_document(name, commands)
-    if ran == 0 and name in showing_examples:
-        failures.append("%s: no example command found" % name)
-    print("%s: %d commands" % (name, ran))
+# The printer stream every document's folder holds is made once, in a folder of its own
+# with the same templates; the documents, each in its own folder, run side by side.
+with tempfile.TemporaryDirectory(prefix="keystrip-examples.") as stream_folder:
+    fixture(stream_folder, None)
+    printed = os.path.join(stream_folder, "PRINT.PRN")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        results = {name: pool.submit(run_document, name, commands, printed) for name, commands in documents.items()}
+        for name, result in results.items():
+            ran, failed = result.result()
+            failures += failed
+            if ran == 0 and name in showing_examples:
+                failures.append("%s: no example command found" % name)
+            print("%s: %d commands" % (name, ran))
 
 for failure in failures:
     print("FAIL: " + failure, file=sys.stderr)

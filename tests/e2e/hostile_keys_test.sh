@@ -2,8 +2,9 @@
 # What a terminal may send besides keys: mouse reports of three kinds, bracketed paste
 # markers, focus reports, replies to queries, keys held with Alt, Ctrl or Shift and
 # sequences nobody knows. At every kind of prompt they change nothing on the screen, and
-# the next real key is taken as usual. Here the title, the menu, the line editor, edit mode,
-# the print size choice and the print's prompts; hostile_dialogues_test.sh has the rest.
+# the next real key is taken as usual. Here the title, the menu, the line editor and edit
+# mode; hostile_print_prompts_test.sh has the print size choice and the print's prompts,
+# hostile_dialogues_test.sh and hostile_driver_settings_test.sh the rest.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/hostile_noise.sh"
 
@@ -42,34 +43,6 @@ e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"
 e2e_keys Escape
 e2e_at_menu
 e2e_row 7 | grep -q "F 2 :  Keep" || e2e_fail "F2 is not Keep: [$(e2e_row 7)]"
-
-# The print size choice.
-e2e_type s
-e2e_wait_for "*** CHOOSE PRINT SIZE ***"
-e2e_type y
-e2e_wait_for "CHOOSE A NUMBER (1 - 3)"
-unmoved "the print size choice"
-e2e_type 2
-e2e_at_menu
-
-# The device menu and the file name prompt.
-e2e_type n
-e2e_wait_for "*** PRINT TEMPLATE ***"
-e2e_type y
-e2e_wait_for "NUMBER (1 to 5)"
-unmoved "the device menu"
-e2e_type 5
-e2e_wait_for "DRIVE LETTER (A TO Z):"
-unmoved "the drive letter"
-e2e_type a
-e2e_wait_for "PATH:"
-unmoved "the path"
-e2e_keys Enter
-e2e_wait_for "FILE NAME:"
-e2e_type "N.PRN"
-e2e_keys Enter
-e2e_at_menu
-[ -s "$E2E_DIR/N.PRN" ] || e2e_fail "no N.PRN printed"
 
 e2e_quit
 e2e_expect_terminal_restored

@@ -69,14 +69,15 @@ e2e_start() {
   e2e_keys Enter
 }
 
-# The terminal settings of the pane, as the shell sees them.
+# The terminal settings of the pane, as the shell sees them: the shell writes them into a
+# FIFO, read as soon as it does (for at most 5 seconds).
 e2e_stty() {
   local out="$E2E_DIR/.stty"
   rm -f "$out"
+  mkfifo "$out"
   e2e_type " stty -g > '$out'"
   e2e_keys Enter
-  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-  cat "$out" 2>/dev/null || true
+  timeout 5 cat "$out" 2>/dev/null || true
 }
 
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }

@@ -21,7 +21,10 @@ prompt_after() {
 for c in "${cases[@]}"; do
   shell_cmd="${c%%|*}" stop_cmd="${c#*|}"
   e2e_dir
-  printf '#!/bin/sh\nexec %s\n' "$shell_cmd" >"$E2E_DIR/inner-shell"
+  # The shell's standard error is the terminal, as a user's is: what it writes as it ends
+  # (bash's "exit") is on the terminal before it has ended, not in the journey's copy of
+  # the program's standard error, which could show it after the menu is back.
+  printf '#!/bin/sh\nexec %s 2>/dev/tty\n' "$shell_cmd" >"$E2E_DIR/inner-shell"
   chmod +x "$E2E_DIR/inner-shell"
   e2e_start SHELL="$E2E_DIR/inner-shell"
   e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"

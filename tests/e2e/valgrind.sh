@@ -14,8 +14,17 @@ trap 'rm -rf "$logs"' EXIT
 # The log goes to a file: on the terminal it would draw over the screen.
 export KEYSTRIP_E2E_WRAPPER="valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,possible --log-file=$logs/%p.log"
 failed=0
-for journey in startup_test print_test store_retrieve_test hostile_legends_test; do
-  if bash "$here/$journey.sh" "$bin" >"$logs/$journey.out" 2>&1; then
+# The journeys run side by side, each in a terminal and a folder of its own, and are
+# reported in their order.
+journeys=(startup_test print_test store_retrieve_test hostile_legends_test)
+pids=()
+for journey in "${journeys[@]}"; do
+  bash "$here/$journey.sh" "$bin" >"$logs/$journey.out" 2>&1 &
+  pids+=($!)
+done
+for i in "${!journeys[@]}"; do
+  journey="${journeys[$i]}"
+  if wait "${pids[$i]}"; then
     echo "valgrind: $journey passed"
   else
     failed=1

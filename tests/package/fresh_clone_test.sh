@@ -20,6 +20,17 @@ git clone -q "$src" "$work/clone"
 cd "$work/clone"
 [ ! -e build ] || fail "the clone has a build folder"
 
+# The clone's ./run compiles what ./test's build/release of the source checkout compiled,
+# with the same commands: through ccache and that build's cache (build/ccache), with the
+# paths under each checkout taken as relative ones, the clone's build takes the objects
+# of the sources that are alike and compiles the others. CMake takes the launcher from the
+# environment when ./run first configures. Without ccache, or with no cache yet, the clone
+# compiles everything itself.
+if command -v ccache >/dev/null && [ -d "$src/build" ]; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="$src/build/ccache" CCACHE_BASEDIR="$work/clone"
+  export CCACHE_STATSLOG="$work/ccache.log"
+fi
+
 command -v tmux >/dev/null || fail "tmux is not installed"
 # A printer of its own for the README's print: a loopback IPP printer, the default of a
 # private print service.
@@ -66,7 +77,13 @@ while IFS= read -r command; do
   step=$((step + 1))
   case "$step" in
     1) # builds both commands, then prints the version
+      began=$SECONDS
       out="$(bash -c "$command" </dev/null 2>"$work/err")" || fail "$command: $(cat "$work/err")"
+      # A slow build says what the cache gave it.
+      if [ $((SECONDS - began)) -gt 10 ] && [ -n "${CCACHE_STATSLOG:-}" ]; then
+        echo "the clone's build took $((SECONDS - began)) s; from ccache:"
+        ccache --show-log-stats 2>&1 || true
+      fi
       [ "$out" = "keystrip $version" ] || fail "$command printed [$out]"
       [ -x build/release/keystrip ] && [ -x build/release/keystrip-print ] || fail "$command built no commands"
       ;;

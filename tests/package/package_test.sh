@@ -15,6 +15,15 @@ deb="$dir/keystrip_${version}_$(dpkg --print-architecture).deb"
 work="$(mktemp -d /tmp/keystrip-package.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
+# lintian, where it is installed, reads the package while the checks below run; its
+# verdict is read at the end.
+lintian_pid=""
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian" 2>&1 &
+  lintian_pid=$!
+  trap 'kill "$lintian_pid" 2>/dev/null || true; wait "$lintian_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+fi
+
 # The files, and nothing else.
 dpkg-deb -c "$deb" | awk '{ print $6 $7 $8 }' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
@@ -174,9 +183,9 @@ for example in file-manager process-viewer editor; do
 done
 
 # lintian, where it is installed: no error on the package.
-if command -v lintian >/dev/null; then
+if [ -n "$lintian_pid" ]; then
   status=0
-  lintian "$deb" >"$work/lintian" 2>&1 || status=$?
+  wait "$lintian_pid" || status=$?
   if grep -q '^E:' "$work/lintian" || [ "$status" != 0 ]; then
     fail "lintian (status $status): $(cat "$work/lintian")"
   fi

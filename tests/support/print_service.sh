@@ -2,12 +2,18 @@
 # Real printers for the tests, on loopback and in a temporary folder only:
 #   source tests/support/print_service.sh
 #   ps_require                  skips the test (status 0, a message) when a part is missing
-#   ps_start_printer ID FORMATS [slow]
+#   ps_start_printer ID FORMATS [held]
 #                               an IPP printer (ippeveprinter) taking FORMATS, for example
 #                               application/pdf,image/pwg-raster; its address in
 #                               ${PS_URI[ID]}, what it kept of each job in ${PS_SPOOL[ID]};
-#                               a slow one spends seconds on each job, saying it is busy
-#                               to the next meanwhile, and keeps no attributes
+#                               a held one is at each job until ps_release lets it end,
+#                               saying it is busy to the next meanwhile, and keeps no
+#                               attributes
+#   ps_release ID               lets the job held printer ID is at end (waits up to 15
+#                               seconds for one to be there)
+#   ps_wait_busy ID N [S]       waits (up to S seconds, default 15) until printer ID has
+#                               said it is busy more than N times
+#   ps_busy_answers ID          how many times printer ID has said it is busy
 #   ps_start_service            a private print service (cupsd) on a socket in the folder;
 #                               CUPS_SERVER is exported pointing at it; it listens on a
 #                               loopback port too, for ipptool ($PS_SERVICE_URI)
@@ -34,7 +40,13 @@ declare -A PS_URI=() PS_SPOOL=()
 PS_PIDS=()
 
 ps_cleanup() {
-  local pid
+  local pid gate fd
+  # A job still held ends: its command sees the gate open and close.
+  for gate in "$PS_DIR"/printer-*.gate; do
+    [ -p "$gate" ] || continue
+    exec {fd}<>"$gate"
+    exec {fd}>&-
+  done
   for pid in "${PS_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PS_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$PS_DIR"
@@ -88,17 +100,34 @@ EOF
   echo "$r"
 }
 
+# The command of a held printer: each job waits until the test opens the printer's gate (a
+# FIFO) and is done then; a minute at most, should no one ever open it.
+ps_holder() {
+  local gate="$PS_DIR/printer-$1.gate" h="$PS_DIR/hold-job-$1"
+  mkfifo "$gate"
+  printf '#!/bin/sh\ntimeout 60 sh -c %s\nexit 0\n' "'read -r _ <\"$gate\"'" >"$h"
+  chmod +x "$h"
+  echo "$h"
+}
+
 ps_start_printer() {
-  local id="$1" formats="$2" port attempt record=()
+  local id="$1" formats="$2" port attempt command verbose=()
   ps_bus
   local spool="$PS_DIR/printer-$id"
   mkdir -p "$spool"
+  # -c records the job and ends it at once, so the printer is ready for the next; a held
+  # printer's command waits at its gate, and the printer logs each request (-v), its
+  # refusals when busy among them.
+  if [ "${3:-}" = held ]; then
+    command="$(ps_holder "$id")"
+    verbose=(-v)
+  else
+    command="$(ps_recorder)"
+  fi
   for attempt in 1 2 3; do
     port="$(ps_free_port)"
-    # -r off: no service announcement; -k keeps each document; -c records the job and
-    # ends it at once, so the printer is ready for the next.
-    [ "${3:-}" = slow ] || record=(-c "$(ps_recorder)")
-    ippeveprinter -n localhost -p "$port" -r off -k "${record[@]}" -d "$spool" -f "$formats" \
+    # -r off: no service announcement; -k keeps each document.
+    ippeveprinter "${verbose[@]}" -n localhost -p "$port" -r off -k -c "$command" -d "$spool" -f "$formats" \
       "keystrip test $id" >"$PS_DIR/printer-$id.log" 2>&1 &
     local pid=$!
     PS_PIDS+=("$pid")
@@ -189,6 +218,15 @@ EOF
   PS_PIDS+=($!)
   ps_poll 10 test -s "$PS_DIR/silent.port" || { echo "the silent server did not start" >&2; exit 1; }
   PS_SILENT_URI="ipp://127.0.0.1:$(cat "$PS_DIR/silent.port")/ipp/print"
+}
+
+ps_release() {
+  timeout 15 sh -c 'echo >"$0"' "$PS_DIR/printer-$1.gate" || { echo "printer $1 holds no job" >&2; return 1; }
+}
+ps_busy_answers() { grep -c ' server-error-busy ' "$PS_DIR/printer-$1.log" || true; }
+ps_said_busy_more() { [ "$(ps_busy_answers "$1")" -gt "$2" ]; }
+ps_wait_busy() {
+  ps_poll "${3:-15}" ps_said_busy_more "$1" "$2" || { echo "printer $1 never said it was busy" >&2; return 1; }
 }
 
 ps_jobs() { find "${PS_SPOOL[$1]}" -name '*.attributes' | wc -l; }

@@ -34,11 +34,14 @@ unset LPDEST PRINTER
   for i in $(seq 1 40); do printf '"L%d"\r\n' "$i"; done
 } >KEYS.TPL
 
-ps_start_printer pdf application/pdf,image/pwg-raster
-ps_start_printer raster image/pwg-raster
-ps_start_printer neither application/postscript
-ps_start_service
-ps_add_queue Office "${PS_URI[pdf]}"
+# Each part starts the printers it prints on, and the service only where it goes through it.
+if part direct || part queue || part failures; then ps_start_printer pdf application/pdf,image/pwg-raster; fi
+if part raster || part failures; then ps_start_printer raster image/pwg-raster; fi
+if part failures; then ps_start_printer neither application/postscript; fi
+if part queue || part failures; then
+  ps_start_service
+  ps_add_queue Office "${PS_URI[pdf]}"
+fi
 
 # The file's bytes without the moment cairo wrote it, which two runs never share.
 undated() { grep -av '^ */CreationDate' "$1"; }
@@ -226,10 +229,18 @@ fi
 
 if part busy; then
 # A printer at another job says it is busy: asked again, it takes the next one once it is
-# done; one still busy at the end of the time limit is a failure in its words.
-ps_start_printer slow application/pdf slow
+# done; one still busy at the end of the time limit is a failure in its words. The printer
+# is at each job until it is let go, so the second job is sent while the first is held.
+ps_start_printer slow application/pdf held
 "$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL >/dev/null || fail "the slow printer's first job: status $?"
-out="$("$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL)" || fail "busy: the second job, status $?"
+"$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL >second.out 2>second.err &
+second=$!
+ps_wait_busy slow 0 || fail "busy: the second job was not refused while the first was held"
+ps_release slow || fail "busy: the first job was not held"
+status=0
+wait "$second" || status=$?
+[ $status = 0 ] || fail "busy: the second job, status $status: $(cat second.err)"
+out="$(cat second.out)"
 [[ "$out" == *" as job 2" ]] || fail "busy: said [$out]"
 set +e
 err="$(KEYSTRIP_PRINT_TIMEOUT=1 "$KP" --spacing 48 --print="${PS_URI[slow]}" KEYS.TPL 2>&1 >/dev/null)"
@@ -237,6 +248,7 @@ status=$?
 set -e
 [ $status = 1 ] || fail "busy past the limit: status $status"
 [ "$err" = "keystrip-print: ${PS_URI[slow]}: Currently printing another job." ] || fail "busy past the limit: said [$err]"
+ps_release slow || fail "busy: the second job was not held"
 fi
 
 # --print is for what would be a PDF.
