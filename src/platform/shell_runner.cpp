@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/child_start.h"
 #include "platform/file_descriptor.h"
 
 #include "platform/terminal_signals.h"
@@ -47,6 +48,28 @@ void waitForShell(pid_t pid) {
   }
 }
 
+// The shell's side of the start: the signals as a shell expects them, then the shell; a
+// failed exec sends its errno up the report pipe. It runs on its parent's memory (see
+// startChild): system calls only.
+struct ShellChild {
+  const char* shell;
+  int report;
+};
+
+void becomeShell(const void* context) {
+  const ShellChild& c = *static_cast<const ShellChild*>(context);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+    signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execl(c.shell, c.shell, static_cast<char*>(nullptr));
+  int e = errno;
+  ssize_t ignored = write(c.report, &e, sizeof e);
+  (void)ignored;
+  _exit(127);
+}
+
 }  // namespace
 
 std::optional<ShellFailure> runInteractiveShell(const std::string& shell) {
@@ -64,20 +87,9 @@ std::optional<ShellFailure> runInteractiveShell(const std::string& shell) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
   terminal_signals::setInShell(true);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
-      signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
-    int e = errno;
-    ssize_t ignored = write(reportWrite.get(), &e, sizeof e);
-    (void)ignored;
-    _exit(127);
-  }
-  const int forkErrno = errno;
+  const ShellChild child{shell.c_str(), reportWrite.get()};
+  const pid_t pid = posix::startChild(becomeShell, &child);
+  const int startErrno = errno;
   reportWrite.reset();
 
   int execErrno = 0;
@@ -97,7 +109,7 @@ std::optional<ShellFailure> runInteractiveShell(const std::string& shell) {
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
 
-  if (pid < 0) return ShellFailure{ShellFailure::Step::Prepare, forkErrno, shell};
+  if (pid < 0) return ShellFailure{ShellFailure::Step::Prepare, startErrno, shell};
   if (!started) return ShellFailure{ShellFailure::Step::Start, execErrno, shell};
   return std::nullopt;
 }

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+#include "platform/child_start.h"
+
 namespace ks::posix {
 
 namespace {
@@ -73,7 +75,15 @@ void drainChildSignals(int fd) {
 // The child's side of start: its own process group, the pipe as its standard input, its
 // output to /dev/null, the signals as a fresh command expects them, then the shell. A
 // step that fails sends its errno up `report` and ends the child; a successful exec closes
-// `report` (it is close-on-exec) with nothing written.
+// `report` (it is close-on-exec) with nothing written. It runs on its parent's memory (see
+// startChild): system calls only, on what start made ready.
+struct SpoolChild {
+  const char* command;
+  int input, errors, report;
+  CommandSetup setup;
+  pid_t parent;
+};
+
 [[noreturn]] void reportFailure(int report) {
   const int e = errno;
   ssize_t ignored = ::write(report, &e, sizeof e);
@@ -81,25 +91,25 @@ void drainChildSignals(int fd) {
   ::_exit(127);
 }
 
-[[noreturn]] void becomeSpoolCommand(const std::string& command, int input, int errors, int report,
-                                     const CommandSetup& setup, pid_t parent) {
-  if (setup.endsWithUs) {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) reportFailure(report);
+void becomeSpoolCommand(const void* context) {
+  const SpoolChild& c = *static_cast<const SpoolChild*>(context);
+  if (c.setup.endsWithUs) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) reportFailure(c.report);
     // A parent that ended before the line above is not waited for.
-    if (::getppid() != parent) ::_exit(127);
+    if (::getppid() != c.parent) ::_exit(127);
   }
-  if (::setpgid(0, 0) != 0) reportFailure(report);
-  if (::dup2(input, 0) < 0) reportFailure(report);
-  const int output = setup.output >= 0 ? setup.output : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (output >= 0 && ::dup2(output, 1) < 0) reportFailure(report);
-  if (::dup2(errors, 2) < 0) reportFailure(report);
+  if (::setpgid(0, 0) != 0) reportFailure(c.report);
+  if (::dup2(c.input, 0) < 0) reportFailure(c.report);
+  const int output = c.setup.output >= 0 ? c.setup.output : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (output >= 0 && ::dup2(output, 1) < 0) reportFailure(c.report);
+  if (::dup2(c.errors, 2) < 0) reportFailure(c.report);
   // The command gets the signals' usual meaning back, whatever this program set.
   for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-  reportFailure(report);
+  ::execl("/bin/sh", "sh", "-c", c.command, static_cast<char*>(nullptr));
+  reportFailure(c.report);
 }
 
 // A pipe whose ends close on exec; made again when a signal cut the call short.
@@ -129,7 +139,7 @@ SpoolCommand::~SpoolCommand() {
 }
 
 int SpoolCommand::start(const std::string& command, EndWatch watch, const CommandSetup& setup) {
-  // In place before the fork, so that no end of the command comes before the handler.
+  // In place before the child starts, so that no end of the command comes before the handler.
   if (watch == EndWatch::ChildSignal) childSignalFd();
   int fds[2];
   if (int e = makePipe(fds)) return e;
@@ -142,10 +152,9 @@ int SpoolCommand::start(const std::string& command, EndWatch watch, const Comman
   UniqueFd errorsRead(fds[0]), errorsWrite(fds[1]);
   const int readFlags = ::fcntl(errorsRead.get(), F_GETFL);
   if (readFlags < 0 || ::fcntl(errorsRead.get(), F_SETFL, readFlags | O_NONBLOCK) != 0) return errno;
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
+  const SpoolChild child{command.c_str(), readEnd.get(), errorsWrite.get(), reportWrite.get(), setup, ::getpid()};
+  const pid_t pid = startChild(becomeSpoolCommand, &child);
   if (pid < 0) return errno;
-  if (pid == 0) becomeSpoolCommand(command, readEnd.get(), errorsWrite.get(), reportWrite.get(), setup, parent);
   pid_ = pid;
   // Opened while the child cannot have been reaped yet: it names this child, ended or not.
   pidFd_.reset(watch == EndWatch::ProcessFd ? processFd(pid) : -1);

@@ -41,8 +41,9 @@ class SpoolCommand {
   SpoolCommand(const SpoolCommand&) = delete;
   SpoolCommand& operator=(const SpoolCommand&) = delete;
 
-  // Starts the command. 0 or an errno value (of the pipe, the fork, or of setting up the
-  // command's process group or its pipe, after which no command is left running).
+  // Starts the command. 0 or an errno value (of the pipe, the start of its process, or of
+  // setting up the command's process group or its pipe, after which no command is left
+  // running).
   // `watch` is the first choice of how its end is waited for (ProcessFd falls back to
   // ChildSignal).
   int start(const std::string& command, EndWatch watch = EndWatch::ProcessFd, const CommandSetup& setup = {});

@@ -7,12 +7,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/files.h"
 #include "platform/flow.h"
 #include "support/call_faults.h"
@@ -43,7 +46,9 @@ class NumberedPrintSweep : public ::testing::Test {
     for (int n = 0; n < 4; ++n)
       if (fs::exists("/dev/lp" + std::to_string(n))) GTEST_SKIP() << "this machine has /dev/lp" << n;
     fs::create_directories(tools.path());
-    std::ofstream(emulator) << "#!/bin/sh\nexec cat\n";
+    // The stand-in named by its path: a search of PATH would be an exec that fails at each
+    // of its folders, at every print of the sweep.
+    std::ofstream(emulator) << "#!/bin/sh\nexec /bin/cat\n";
     fs::permissions(emulator, fs::perms::owner_all);
   }
   // A print of three lines to LPT1 through fresh host files, as one run of the program.
@@ -59,17 +64,29 @@ class NumberedPrintSweep : public ::testing::Test {
     for (const auto& p : files.emulatedPrints()) o.listed.push_back(p.path);
     return o;
   }
-  // Waits (ten seconds at most) until no process holds the file `p` locked.
+  // Waits (ten seconds at most) until no process holds the file `p` locked. A lock goes
+  // when the last descriptor of its open file is closed, which is when inotify tells of a
+  // close: each wait ends at one, not at a look again later.
   static bool waitUntilNobodyHolds(const fs::path& p) {
-    for (int i = 0; i < 1000; ++i) {
-      const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return true;
-      const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      ::close(fd);
-      if (free) return true;
-      ::poll(nullptr, 0, 10);
+    const posix::UniqueFd closes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    if (!closes) return false;
+    if (::inotify_add_watch(closes.get(), p.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_DELETE_SELF) < 0)
+      return errno == ENOENT;
+    const posix::UniqueFd file(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      pollfd closed{closes.get(), POLLIN, 0};
+      if (::poll(&closed, 1, static_cast<int>(left)) > 0) {
+        char events[4096];
+        while (::read(closes.get(), events, sizeof events) > 0) {
+        }
+      }
     }
-    return false;
+    return true;
   }
   std::vector<std::string> names() const {
     std::vector<std::string> all;

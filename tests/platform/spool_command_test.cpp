@@ -74,6 +74,53 @@ TEST(PosixSpoolCommand, CommandsThatEndWellBadlyEarlyOrNever) {
     }
   }
 }
+// The command starts with the signals of a fresh command, whatever this program blocks,
+// ignores or handles; and the start leaves this program's own mask and handlers as they
+// were (its child is set up with every signal blocked).
+TEST(PosixSpoolCommand, TheCommandGetsFreshSignalsAndOursStayAsTheyWere) {
+  TempDir dir;
+  const std::string out = (dir.path() / "signals").string();
+  sigset_t blocked, before, after;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+  struct sigaction handled {
+  }, ignored{}, oldTerm{}, oldPipe{}, nowTerm{}, nowPipe{};
+  handled.sa_handler = [](int) {};
+  sigemptyset(&handled.sa_mask);
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &handled, &oldTerm), 0);
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignored, &oldPipe), 0);
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  {
+    posix::SpoolCommand cmd;
+    ASSERT_EQ(cmd.start("grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + out + "'"), 0);
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+    EXPECT_EQ(cmd.finish(within(10s)), 0);
+  }
+  ::sigaction(SIGTERM, nullptr, &nowTerm);
+  ::sigaction(SIGPIPE, nullptr, &nowPipe);
+  ::sigaction(SIGTERM, &oldTerm, nullptr);
+  ::sigaction(SIGPIPE, &oldPipe, nullptr);
+  ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+  std::vector<int> changed;  // signals blocked or let through by the start
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&after, sig) != sigismember(&before, sig)) changed.push_back(sig);
+  EXPECT_EQ(changed, std::vector<int>{});
+  EXPECT_EQ(nowTerm.sa_handler, handled.sa_handler);
+  EXPECT_EQ(nowPipe.sa_handler, SIG_IGN);
+  // Bit N-1 for signal N: nothing blocked; SIGPIPE, SIGTERM, SIGHUP, SIGINT and SIGQUIT
+  // not ignored.
+  const std::string said = dir.read("signals");
+  const auto mask = [&](const char* name) {
+    const auto at = said.find(name);
+    return at == std::string::npos ? ~0ULL : std::stoull(said.substr(at + std::strlen(name)), nullptr, 16);
+  };
+  EXPECT_EQ(mask("SigBlk:"), 0ULL) << said;
+  for (int sig : {SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+    EXPECT_EQ(mask("SigIgn:") & (1ULL << (sig - 1)), 0ULL) << sig << ": " << said;
+}
 // The program's menu comes back once the print command has ended, not at a later look: a
 // command that ends as soon as its input does is done well within the 200 ms that a look
 // every few tenths of a second takes, on each way of waiting. The best of up to ten runs,

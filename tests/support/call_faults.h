@@ -120,6 +120,7 @@ class CallFaults {
   void reset() {
     State& s = state();
     s.calls.clear();
+    s.counts = {};
     s.failNth = 0;
     s.killStep = 0;
     s.failAllKind.reset();
@@ -152,6 +153,7 @@ class CallFaults {
     posix::SystemCalls real{};
     bool active = false;
     std::vector<Call> calls;
+    std::array<int, kCalls.size()> counts{};  // of calls, by kind
     Call failKind = Call::Open;
     int failNth = 0;
     int failError = 0;
@@ -168,15 +170,14 @@ class CallFaults {
   static bool failsNow(Call kind) {
     State& s = state();
     s.calls.push_back(kind);
+    // Counted as they come: a run of many calls is not counted again at each of them.
+    const int nth = ++s.counts[static_cast<std::size_t>(kind)];
     if (s.killStep != 0 && static_cast<int>(s.calls.size()) == s.killStep) ::kill(::getpid(), SIGKILL);
     if (s.failAllKind == kind) {
       errno = s.failAllError;
       return true;
     }
-    if (s.failNth == 0 || kind != s.failKind) return false;
-    int nth = 0;
-    for (Call c : s.calls) nth += c == kind;
-    if (nth != s.failNth) return false;
+    if (s.failNth == 0 || kind != s.failKind || nth != s.failNth) return false;
     errno = s.failError;
     return true;
   }
@@ -271,7 +272,10 @@ inline void expectUnconfirmed(const PathOutcome& o, const std::string& file, int
 inline std::string fileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return "<missing>";
-  return {std::istreambuf_iterator<char>(in), {}};
+  // Read as a whole, not a character at a time: the sweeps read the file at every step.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 inline void putOldFile(const FaultPath& p) {

@@ -73,21 +73,7 @@ class PseudoTerminal {
 ToolRun runWithOutput(const std::vector<std::string>& args, const std::filesystem::path& cwd, int stdoutFd) {
   std::FILE* err = std::tmpfile();
   ToolRun r;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(stdoutFd, 1);
-    ::dup2(fileno(err), 2);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(KEYSTRIP_PRINT_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(KEYSTRIP_PRINT_BINARY, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = runWithFiles(KEYSTRIP_PRINT_BINARY, args, cwd, -1, stdoutFd, fileno(err));
   r.err = slurp(err);
   std::fclose(err);
   return r;

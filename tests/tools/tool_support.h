@@ -3,6 +3,7 @@
 // data files in the documented form, and reading a PDF back with poppler's tools.
 #include <fcntl.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,55 @@ inline std::string slurp(std::FILE* f) {
 // the tests run as root ("nobody" on Debian), for whom a file's permissions mean nothing.
 inline constexpr uid_t kUnprivilegedId = 65534;
 
-// Runs `program args...` in `cwd` with `input` on its standard input; waits for its end.
-// `unprivileged`: as kUnprivilegedId when the tests run as root.
+// Runs `program args...` in `cwd` with `in` (-1: ours), `out` and `err` as its standard
+// input, output and error, and waits for its end. `unprivileged`: as kUnprivilegedId when
+// the tests run as root. Its exit status, 128 + the signal that ended it, 126 when `cwd`
+// cannot be entered, 127 when the program cannot be run; -1 when no child could be made.
+inline int runWithFiles(const std::string& program, const std::vector<std::string>& args,
+                        const std::filesystem::path& cwd, int in, int out, int err, bool unprivileged = false) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int status = -1;
+  pid_t pid = -1;
+  if (unprivileged && ::geteuid() == 0) {
+    // Only a child of our own can give up root before its exec.
+    pid = ::fork();
+    if (pid == 0) {
+      if (in >= 0) ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
+        ::_exit(126);
+      ::execvp(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+  } else {
+    // A spawn, not a fork: this test process is large, and a fork copies its page tables.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (in >= 0) ::posix_spawn_file_actions_adddup2(&actions, in, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, out, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, err, 2);
+    ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    const int e = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (e != 0) {
+      // Its failed step is told only by its errno: the folder's, when it cannot be entered.
+      pid = -1;
+      const bool enterable = std::filesystem::is_directory(cwd) && ::access(cwd.c_str(), X_OK) == 0;
+      status = W_EXITCODE(enterable ? 127 : 126, 0);
+    }
+  }
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (status == -1) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `program args...` in `cwd` with `input` on its standard input (see runWithFiles).
 inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::filesystem::path& cwd, const std::string& input = "", bool unprivileged = false) {
   std::FILE* in = std::tmpfile();
@@ -56,26 +104,7 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
   std::fflush(in);
   std::rewind(in);
   ToolRun r;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fileno(in), 0);
-    ::dup2(fileno(out), 1);
-    ::dup2(fileno(err), 2);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    if (unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0))
-      ::_exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = runWithFiles(program, args, cwd, fileno(in), fileno(out), fileno(err), unprivileged);
   r.out = slurp(out);
   r.err = slurp(err);
   std::fclose(in);
@@ -158,8 +187,12 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Asked of the shell once a run: the tests ask again before each case that needs it.
 inline bool haveProgram(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+  static std::map<std::string, bool> known;
+  const auto [at, fresh] = known.try_emplace(name, false);
+  if (fresh) at->second = std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+  return at->second;
 }
 
 // Why a test that reads a PDF back cannot run: the first of these poppler tools that is
