@@ -5,11 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/hostile_noise.sh"
 
-e2e_dir
-e2e_start "KEYSTRIP_LPT1=$E2E_DIR/lpt1.prn"
-e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
-e2e_keys Space
-e2e_at_menu
+start_at_menu
 # A legend to store.
 e2e_type e
 e2e_wait_for "USE CURSOR KEYS TO SELECT ENTRY TO"

@@ -27,3 +27,13 @@ unmoved() {
   e2e_expect_screen <"$E2E_DIR/.before"
   [ -n "$(e2e_pid)" ] || e2e_fail "the program ended at: $1"
 }
+
+# The start of a journey that begins at the menu: the program in a folder of its own, with
+# LPT1 a file there.
+start_at_menu() {
+  e2e_dir
+  e2e_start "KEYSTRIP_LPT1=$E2E_DIR/lpt1.prn"
+  e2e_wait_for "THE OFFICIAL QUILLOR VERSION 1.10"
+  e2e_keys Space
+  e2e_at_menu
+}
