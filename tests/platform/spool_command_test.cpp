@@ -95,7 +95,9 @@ TEST(PosixSpoolCommand, TheCommandGetsFreshSignalsAndOursStayAsTheyWere) {
   ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
   {
     posix::SpoolCommand cmd;
-    ASSERT_EQ(cmd.start("grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + out + "'"), 0);
+    // The command's own status, not the shell's: a shell blocks every signal for a moment
+    // around each command it starts.
+    ASSERT_EQ(cmd.start("exec grep -E '^Sig(Blk|Ign):' /proc/self/status > '" + out + "'"), 0);
     ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
     EXPECT_EQ(cmd.finish(within(10s)), 0);
   }
