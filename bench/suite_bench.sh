@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/test}"
 cores=$(nproc 2>/dev/null || echo 2)
-name="ctest: the whole suite's wall time on $cores cores (median of 3; CPU in all)"
+name="ctest: the whole suite's wall time on $cores cores (median of 3; CPU of a run)"
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
   printf '%s\tnot measured (no %s: run ./test first)\t< 15 s\t-\n' "$name" "$build"
   exit 0
