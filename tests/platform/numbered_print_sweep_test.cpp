@@ -201,21 +201,7 @@ TEST_F(NumberedPrintSweep, TheNumberedPdfAppearsOnlyWholeAndOnlyAtTheEnd) {
     for (int step = 1; step <= static_cast<int>(sequence.size()) + 1; ++step) {
       SCOPED_TRACE(mode + ": killed before step " + std::to_string(step));
       clear();
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        CallFaults faults;
-        applyMode(faults, unnamed);
-        faults.killBefore(step);
-        try {
-          (void)print();
-        } catch (...) {
-        }
-        ::_exit(0);
-      }
-      ASSERT_GT(pid, 0);
-      int status = 0;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      ASSERT_NE(runKilledBefore(step, unnamed, [&] { (void)print(); }), -1);
       std::vector<std::string> visible;
       for (const std::string& n : names())
         if (!n.starts_with(".")) visible.push_back(n);

@@ -344,6 +344,28 @@ inline void applyMode(CallFaults& faults, bool unnamed) {
   if (!unnamed) faults.withoutUnnamedFiles();
 }
 
+// Runs `run` in a child of its own under the sweep's mode, killed (SIGKILL) just before its
+// call number `step`; waits for it. The child's wait status, or -1 when no child was made.
+// A fork, not a spawn: the child runs the path itself and must really die there.
+inline int runKilledBefore(int step, bool unnamed, const std::function<void()>& run) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    CallFaults faults;
+    applyMode(faults, unnamed);
+    faults.killBefore(step);
+    try {
+      run();
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 // Once the fault is gone the same path succeeds, and leaves no hidden file, a stale one of
 // an earlier run removed.
 inline void expectCleanRun(const FaultPath& p, bool unnamed, const std::string& newBytes) {
@@ -459,22 +481,9 @@ inline std::string sweepPathIn(const FaultPath& p, bool unnamed) {
     SCOPED_TRACE(p.name + " (" + mode + "): killed before step " + std::to_string(step) + " of " +
                  std::to_string(steps));
     putOldFile(p);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      CallFaults faults;
-      applyMode(faults, unnamed);
-      faults.killBefore(step);
-      try {
-        (void)p.run();
-      } catch (...) {
-      }
-      ::_exit(0);
-    }
-    EXPECT_GT(pid, 0);
-    if (pid < 0) break;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = runKilledBefore(step, unnamed, [&] { (void)p.run(); });
+    EXPECT_NE(status, -1);
+    if (status == -1) break;
     if (step < steps) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     } else {
